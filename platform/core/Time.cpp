@@ -1,0 +1,28 @@
+#include "platform/core/Time.h"
+
+namespace platform {
+
+Time::State Time::s;
+
+void Time::BeginFrame(float unscaledDelta) {
+    s.unscaledDeltaTime = unscaledDelta;
+    s.frameDelta = unscaledDelta * s.timeScale;
+    s.deltaTime = s.frameDelta;
+    s.time += s.frameDelta;
+    s.unscaledTime += unscaledDelta;
+    ++s.frameCount;
+}
+
+void Time::BeginFixedStep() {
+    s.inFixedStep = true;
+    s.deltaTime = s.fixedDeltaTime;
+}
+
+void Time::EndFixedStep() {
+    s.inFixedStep = false;
+    s.deltaTime = s.frameDelta;
+}
+
+void Time::Reset() { s = State{}; }
+
+}  // namespace platform

@@ -1,0 +1,193 @@
+#pragma once
+// How each kind of field value is read from a data file. References to other objects are not
+// set at once: the load context resolves them after the whole tree exists (two-phase loading).
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/scene/Object.h"
+
+namespace platform {
+
+class SceneObject;
+class Component;
+class Prefab;
+
+// What the loader knows while reading one file: where it is (for messages) and how to resolve.
+class LoadContext {
+public:
+    virtual ~LoadContext() = default;
+    // Stops the load with a message naming the file and the JSON pointer of the current spot.
+    [[noreturn]] virtual void Fail(const std::string& what) = 0;
+    // The JSON pointer of the value being read, e.g. "/children/0/components/1/speed".
+    virtual std::string Pointer() const = 0;
+    // Enters or leaves a key or an index of the current value (for messages).
+    virtual void Push(std::string key) = 0;
+    virtual void Pop() = 0;
+    // Resolves {"ref": path, "component": type} inside the tree being built, after it is built.
+    // `assign` gets the object (a SceneObject, or the component when a type is named) and
+    // returns an empty string, or what is wrong with it.
+    virtual void DeferRef(const nlohmann::json& ref, const std::string& wantType,
+                          std::function<std::string(Object*)> assign) = 0;
+    // Loads another template or an asset by resource path, now.
+    virtual Prefab LoadPrefab(const std::string& path) = 0;
+    virtual Object* LoadAsset(const std::string& path, const std::string& wantType) = 0;
+};
+
+// Scoped Push/Pop.
+struct LoadScope {
+    LoadScope(LoadContext& c, std::string key) : ctx(c) { ctx.Push(std::move(key)); }
+    ~LoadScope() { ctx.Pop(); }
+    LoadContext& ctx;
+};
+
+template <class T, class = void>
+struct FieldCodec;  // specialised per value kind; an unsupported field type fails to compile
+
+// Names for enum values in data files; specialise with a `static constexpr const char* names[]`.
+template <class E>
+struct EnumNames;
+
+enum class ArgKind { None, Bool, Int, Float, Float2, String };
+// The fixed argument of an authored call.
+struct AuthoredArg {
+    bool b = false;
+    int i = 0;
+    float f = 0, f2 = 0;
+    std::string s;
+};
+
+namespace codec {
+inline float Number(const nlohmann::json& v, LoadContext& ctx) {
+    if (!v.is_number()) ctx.Fail("expected a number, found " + std::string(v.type_name()));
+    return v.get<float>();
+}
+inline void Floats(const nlohmann::json& v, LoadContext& ctx, float* out, std::size_t n) {
+    if (!v.is_array() || v.size() != n)
+        ctx.Fail("expected a list of " + std::to_string(n) + " numbers, found " + v.dump());
+    for (std::size_t i = 0; i < n; ++i) {
+        LoadScope s(ctx, std::to_string(i));
+        out[i] = Number(v[i], ctx);
+    }
+}
+}  // namespace codec
+
+template <>
+struct FieldCodec<bool> {
+    static void Read(const nlohmann::json& v, bool& out, LoadContext& ctx) {
+        if (!v.is_boolean()) ctx.Fail("expected true or false, found " + v.dump());
+        out = v.get<bool>();
+    }
+};
+template <>
+struct FieldCodec<int> {
+    static void Read(const nlohmann::json& v, int& out, LoadContext& ctx) {
+        if (!v.is_number_integer()) ctx.Fail("expected a whole number, found " + v.dump());
+        auto n = v.get<long long>();
+        if (n < INT32_MIN || n > INT32_MAX) ctx.Fail("number out of range: " + v.dump());
+        out = static_cast<int>(n);
+    }
+};
+template <>
+struct FieldCodec<float> {
+    static void Read(const nlohmann::json& v, float& out, LoadContext& ctx) { out = codec::Number(v, ctx); }
+};
+template <>
+struct FieldCodec<std::string> {
+    static void Read(const nlohmann::json& v, std::string& out, LoadContext& ctx) {
+        if (!v.is_string()) ctx.Fail("expected a string, found " + v.dump());
+        out = v.get<std::string>();
+    }
+};
+template <>
+struct FieldCodec<Vector2> {
+    static void Read(const nlohmann::json& v, Vector2& out, LoadContext& ctx) { codec::Floats(v, ctx, &out.x, 2); }
+};
+template <>
+struct FieldCodec<Vector3> {
+    static void Read(const nlohmann::json& v, Vector3& out, LoadContext& ctx) { codec::Floats(v, ctx, &out.x, 3); }
+};
+// Colours as [r, g, b] or [r, g, b, a] (0..1), or "#rrggbb" / "#rrggbbaa".
+template <>
+struct FieldCodec<Color> {
+    static void Read(const nlohmann::json& v, Color& out, LoadContext& ctx);
+};
+// Rotations as Euler degrees [x, y, z].
+template <>
+struct FieldCodec<Quaternion> {
+    static void Read(const nlohmann::json& v, Quaternion& out, LoadContext& ctx) {
+        Vector3 e;
+        codec::Floats(v, ctx, &e.x, 3);
+        out = Quaternion::Euler(e);
+    }
+};
+template <class E>
+struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static void Read(const nlohmann::json& v, E& out, LoadContext& ctx) {
+        const auto& names = EnumNames<E>::names;
+        int count = static_cast<int>(std::size(names));
+        if (v.is_number_integer()) {
+            int n = v.get<int>();
+            if (n < 0 || n >= count) ctx.Fail("no such value: " + v.dump());
+            out = static_cast<E>(n);
+            return;
+        }
+        if (v.is_string())
+            for (int i = 0; i < count; ++i)
+                if (v.get<std::string>() == names[i]) {
+                    out = static_cast<E>(i);
+                    return;
+                }
+        std::string list;
+        for (int i = 0; i < count; ++i) list += (i ? ", " : "") + std::string(names[i]);
+        ctx.Fail("expected one of " + list + ", found " + v.dump());
+    }
+};
+template <class T>
+struct FieldCodec<std::vector<T>> {
+    static void Read(const nlohmann::json& v, std::vector<T>& out, LoadContext& ctx) {
+        if (!v.is_array()) ctx.Fail("expected a list, found " + std::string(v.type_name()));
+        out.clear();
+        out.resize(v.size());  // element addresses stay put: deferred references write into them later
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            LoadScope s(ctx, std::to_string(i));
+            FieldCodec<T>::Read(v[i], out[i], ctx);
+        }
+    }
+};
+
+// The registered type name of T for reference checks (defined where the registry is known).
+template <class T>
+std::string ReferenceTypeName();
+
+// A reference to an object or component in the same tree ({"ref": "Body/Hand", "component": "X"})
+// or to an asset ({"asset": "GameData"}); null is allowed and leaves the reference empty.
+template <class T>
+struct FieldCodec<Ref<T>> {
+    static void Read(const nlohmann::json& v, Ref<T>& out, LoadContext& ctx) {
+        out.reset();
+        if (v.is_null()) return;
+        if (!v.is_object()) ctx.Fail("expected a reference like {\"ref\": \"Path\"} or {\"asset\": \"Name\"}, found " + v.dump());
+        if (v.contains("asset")) {
+            if (!v["asset"].is_string()) ctx.Fail("\"asset\" must name a resource path");
+            Object* o = ctx.LoadAsset(v["asset"].get<std::string>(), ReferenceTypeName<T>());
+            T* t = dynamic_cast<T*>(o);
+            if (!t) ctx.Fail("the asset \"" + v["asset"].get<std::string>() + "\" is not a " + ReferenceTypeName<T>());
+            out = Ref<T>(t);
+            return;
+        }
+        Ref<T>* slot = &out;
+        ctx.DeferRef(v, ReferenceTypeName<T>(), [slot](Object* o) -> std::string {
+            T* t = dynamic_cast<T*>(o);
+            if (!t) return "the referenced object is not a " + ReferenceTypeName<T>();
+            *slot = Ref<T>(t);
+            return {};
+        });
+    }
+};
+
+}  // namespace platform

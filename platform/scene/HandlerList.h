@@ -1,0 +1,106 @@
+#pragma once
+// An ordered, immutable list of handlers behind an atomic pointer. Subscribing builds a new list
+// and swaps it in with compare-and-exchange (retrying when another change got in first); a raise
+// reads the list once and calls that snapshot, so handlers added during a raise wait for the next.
+// A handler bound to an engine object that has been destroyed is skipped, never called.
+#include <atomic>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+#include "platform/scene/Object.h"
+
+namespace platform {
+
+template <class... Args>
+class HandlerList {
+public:
+    struct Handler {
+        const void* target = nullptr;
+        unsigned char method[2 * sizeof(void*)] = {};  // the member pointer's bytes: identity for Unsubscribe
+        std::shared_ptr<ObjectControl> life;           // set when the target is an engine object
+        std::function<void(Args...)> call;
+
+        bool SameAs(const Handler& o) const {
+            return target == o.target && std::memcmp(method, o.method, sizeof(method)) == 0;
+        }
+        bool Alive() const { return !life || life->target != nullptr; }
+    };
+    using List = std::vector<Handler>;
+
+    HandlerList() : list_(std::make_shared<const List>()) {}
+
+    // Subscribes target->method. The same pair subscribed twice is called twice.
+    template <class T, class R, class... P>
+    void Subscribe(T* target, R (T::*method)(P...)) {
+        Add(Make(target, method));
+    }
+    template <class T, class R, class... P>
+    void Unsubscribe(T* target, R (T::*method)(P...)) {
+        Remove(Make(target, method));
+    }
+    // A free function or lambda, identified by `owner` (pass the same owner to unsubscribe).
+    void Subscribe(const void* owner, std::function<void(Args...)> fn) {
+        Handler h;
+        h.target = owner;
+        h.call = std::move(fn);
+        Add(std::move(h));
+    }
+    void Unsubscribe(const void* owner) {
+        Handler h;
+        h.target = owner;
+        Remove(h);
+    }
+
+    // Calls the handlers as the list stood when the raise began, in subscription order.
+    void Raise(Args... args) const {
+        std::shared_ptr<const List> snapshot = list_.load();
+        for (const Handler& h : *snapshot)
+            if (h.Alive()) h.call(args...);
+    }
+
+    std::size_t Count() const { return list_.load()->size(); }
+    void Clear() { list_.store(std::make_shared<const List>()); }
+
+private:
+    template <class T, class R, class... P>
+    static Handler Make(T* target, R (T::*method)(P...)) {
+        static_assert(sizeof(method) <= sizeof(Handler::method));
+        Handler h;
+        h.target = target;
+        std::memcpy(h.method, &method, sizeof(method));
+        if constexpr (std::is_base_of_v<Object, T>) h.life = target->control();
+        h.call = [target, method](Args... args) { (target->*method)(args...); };
+        return h;
+    }
+
+    template <class Change>
+    void Swap(Change change) {
+        std::shared_ptr<const List> current = list_.load();
+        while (true) {
+            auto next = std::make_shared<List>(*current);
+            change(*next);
+            std::shared_ptr<const List> frozen = std::move(next);
+            if (list_.compare_exchange_weak(current, frozen)) return;
+        }
+    }
+    void Add(Handler h) {
+        Swap([&](List& l) { l.push_back(h); });
+    }
+    // Removes the last matching handler (like removing a delegate); no match leaves the list as it is.
+    void Remove(const Handler& h) {
+        Swap([&](List& l) {
+            for (auto it = l.rbegin(); it != l.rend(); ++it)
+                if (it->SameAs(h)) {
+                    l.erase(std::next(it).base());
+                    return;
+                }
+        });
+    }
+
+    std::atomic<std::shared_ptr<const List>> list_;
+};
+
+}  // namespace platform

@@ -1,0 +1,146 @@
+#include "platform/scene/Resources.h"
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "platform/scene/Registry.h"
+#include "platform/scene/Scene.h"
+
+namespace platform {
+namespace {
+
+struct Cache {
+    std::filesystem::path root = "assets";
+    std::map<std::string, std::shared_ptr<nlohmann::json>, std::less<>> json;
+    std::map<std::string, std::shared_ptr<const TemplateData>, std::less<>> prefabs;
+    std::map<std::string, std::unique_ptr<Object>, std::less<>> assets;
+    std::set<std::string, std::less<>> loadingAssets;
+};
+Cache& TheCache() {
+    static Cache cache;
+    return cache;
+}
+
+// Reads an asset's fields; assets may name other assets and templates, never scene objects.
+class AssetContext : public LoadContext {
+public:
+    explicit AssetContext(std::string file) : file_(std::move(file)) {}
+    [[noreturn]] void Fail(const std::string& what) override { throw ContentError(file_, Pointer(), what); }
+    std::string Pointer() const override {
+        std::string p;
+        for (const auto& k : path_) p += "/" + k;
+        return p;
+    }
+    void Push(std::string key) override { path_.push_back(std::move(key)); }
+    void Pop() override { path_.pop_back(); }
+    void DeferRef(const nlohmann::json&, const std::string&, std::function<std::string(Object*)>) override {
+        Fail("an asset cannot refer to scene objects; use {\"asset\": ...} or {\"template\": ...}");
+    }
+    Prefab LoadPrefab(const std::string& path) override {
+        try {
+            return Resources::LoadPrefab(path);
+        } catch (const ContentError& e) {
+            Fail("cannot load template \"" + path + "\": " + e.what());
+        }
+    }
+    Object* LoadAsset(const std::string& path, const std::string&) override {
+        try {
+            return Resources::LoadAsset(path);
+        } catch (const ContentError& e) {
+            Fail("cannot load asset \"" + path + "\": " + e.what());
+        }
+    }
+
+private:
+    std::string file_;
+    std::vector<std::string> path_;
+};
+
+}  // namespace
+
+void Resources::SetRoot(std::filesystem::path root) {
+    Clear();
+    TheCache().root = std::move(root);
+}
+const std::filesystem::path& Resources::Root() { return TheCache().root; }
+
+std::filesystem::path Resources::FileFor(const std::string& resourcePath) {
+    return TheCache().root / (resourcePath + ".json");
+}
+
+bool Resources::Exists(const std::string& resourcePath) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(FileFor(resourcePath), ec);
+}
+
+const nlohmann::json& Resources::LoadJson(const std::string& resourcePath) {
+    Cache& c = TheCache();
+    if (auto it = c.json.find(resourcePath); it != c.json.end()) return *it->second;
+    std::string file = FileFor(resourcePath).string();
+    // Resource paths are names inside the assets folder, never a way out of it.
+    if (resourcePath.empty() || resourcePath.find("..") != std::string::npos || resourcePath[0] == '/')
+        throw ContentError(file, "", "\"" + resourcePath + "\" is not a resource path inside the assets folder");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw ContentError(file, "", "file not found (resource \"" + resourcePath + "\")");
+    std::stringstream text;
+    text << in.rdbuf();
+    auto doc = std::make_shared<nlohmann::json>();
+    try {
+        *doc = nlohmann::json::parse(text.str());
+    } catch (const nlohmann::json::parse_error& e) {
+        throw ContentError(file, "", std::string("not valid JSON: ") + e.what());
+    }
+    return *c.json.emplace(resourcePath, std::move(doc)).first->second;
+}
+
+Prefab Resources::LoadPrefab(const std::string& resourcePath) {
+    Cache& c = TheCache();
+    if (auto it = c.prefabs.find(resourcePath); it != c.prefabs.end()) return Prefab(it->second);
+    const nlohmann::json& doc = LoadJson(resourcePath);
+    auto data = std::make_shared<TemplateData>();
+    data->path = resourcePath;
+    data->file = FileFor(resourcePath).string();
+    data->root = doc;
+    if (!doc.is_object()) throw ContentError(data->file, "", "a template is one scene object (a JSON object)");
+    c.prefabs[resourcePath] = data;
+    return Prefab(data);
+}
+
+Object* Resources::LoadAsset(const std::string& resourcePath) {
+    Cache& c = TheCache();
+    if (auto it = c.assets.find(resourcePath); it != c.assets.end()) return it->second.get();
+    std::string file = FileFor(resourcePath).string();
+    if (c.loadingAssets.count(resourcePath)) throw ContentError(file, "", "the asset refers to itself");
+    const nlohmann::json& doc = LoadJson(resourcePath);
+    if (!doc.is_object() || !doc.contains("type") || !doc["type"].is_string())
+        throw ContentError(file, "/type", "an asset file needs a \"type\", e.g. {\"type\": \"GameConfig\", ...}");
+    std::string type = doc["type"].get<std::string>();
+    const TypeInfo* info = Registry::Global().Find(type);
+    if (!info || info->isComponent || !info->create)
+        throw ContentError(file, "/type", "unknown asset type \"" + type + "\"");
+    std::unique_ptr<Object> asset = info->create();
+    asset->name = resourcePath;
+    c.loadingAssets.insert(resourcePath);
+    try {
+        AssetContext ctx(file);
+        ReadFields(*info, info->self(*asset), doc, ctx, {"type"});
+    } catch (...) {
+        c.loadingAssets.erase(resourcePath);
+        throw;
+    }
+    c.loadingAssets.erase(resourcePath);
+    Object* raw = asset.get();
+    c.assets[resourcePath] = std::move(asset);
+    return raw;
+}
+
+void Resources::Clear() {
+    Cache& c = TheCache();
+    c.json.clear();
+    c.prefabs.clear();
+    c.assets.clear();
+    c.loadingAssets.clear();
+}
+
+}  // namespace platform

@@ -1,0 +1,311 @@
+#include "platform/scene/Scene.h"
+
+#include <algorithm>
+#include <exception>
+#include <unordered_set>
+
+namespace platform {
+
+Scene* Scene::active_ = nullptr;
+
+ContentError::ContentError(std::string f, std::string p, std::string what)
+    : std::runtime_error(f + (p.empty() ? "" : " at " + p) + ": " + what),
+      file(std::move(f)), pointer(std::move(p)), detail(std::move(what)) {}
+
+Scene::Scene() = default;
+
+Scene::~Scene() {
+    clearing_ = true;
+    for (auto& o : objects_) o->keepOnLoad_ = false;
+    Clear();
+    if (active_ == this) active_ = nullptr;
+}
+
+void Scene::ReportFailure(const Component* where, const char* moment) {
+    try {
+        throw;
+    } catch (const ContentError&) {
+        throw;  // bad data stops the program with its message
+    } catch (const std::exception& e) {
+        Log::Error(std::string(e.what()) + " [in " + moment + "]", where);
+    } catch (...) {
+        Log::Error(std::string("unknown failure [in ") + moment + "]", where);
+    }
+}
+
+template <class F>
+void Scene::Call(Component& c, const char* moment, F&& f) {
+    try {
+        f();
+    } catch (...) {
+        ReportFailure(&c, moment);
+    }
+}
+
+SceneObject* Scene::CreateObject(std::string name, Transform* parent) {
+    SceneObject* o = CreateForBuild(std::move(name), parent);
+    o->building_ = false;
+    return o;
+}
+
+SceneObject* Scene::CreateForBuild(std::string name, Transform* parent) {
+    auto obj = std::make_unique<SceneObject>();
+    SceneObject* raw = obj.get();
+    raw->name = std::move(name);
+    raw->scene_ = this;
+    raw->building_ = true;
+    auto t = std::make_unique<Transform>();
+    t->owner_ = raw;
+    t->awoken_ = true;
+    raw->transform_ = t.get();
+    raw->components_.push_back(std::move(t));
+    objects_.push_back(std::move(obj));
+    if (parent) {
+        raw->transform_->parent_ = parent;
+        parent->children_.push_back(raw->transform_);
+    } else {
+        roots_.push_back(raw->transform_);
+    }
+    return raw;
+}
+
+void Scene::FinishBuild(SceneObject& root) {
+    auto clear = [](auto& self, SceneObject& o) -> void {
+        o.building_ = false;
+        for (Transform* c : o.transform().children()) self(self, c->gameObject());
+    };
+    clear(clear, root);
+    if (root.activeInHierarchy()) Awaken(root);
+}
+
+void Scene::Awaken(SceneObject& obj) {
+    if (!obj.activeSelf_ || obj.destroying_) return;
+    for (std::size_t i = 0; i < obj.components_.size(); ++i) {
+        Component& c = *obj.components_[i];
+        if (c.destroying_) continue;
+        if (!c.awoken_) {
+            c.awoken_ = true;
+            Call(c, "Awake", [&c] { c.Awake(); });
+        }
+        // Awake may have switched the object (or an ancestor) off.
+        if (!obj.activeInHierarchy()) return;
+        if (c.enabled_ && !c.enableCalled_ && !c.destroying_) Enable(c);
+    }
+    std::vector<Transform*> children = obj.transform().children();
+    for (Transform* child : children)
+        if (child->parent() == &obj.transform()) Awaken(child->gameObject());
+}
+
+void Scene::AwakeAndEnable(Component& c) {
+    c.awoken_ = true;
+    Call(c, "Awake", [&c] { c.Awake(); });
+    if (c.enabled_ && !c.enableCalled_ && !c.destroying_ && c.gameObject().activeInHierarchy()) Enable(c);
+}
+
+void Scene::Enable(Component& c) {
+    c.enableCalled_ = true;
+    List(c);
+    Call(c, "OnEnable", [&c] { c.OnEnable(); });
+}
+
+void Scene::Disable(Component& c) {
+    c.enableCalled_ = false;
+    Call(c, "OnDisable", [&c] { c.OnDisable(); });
+}
+
+void Scene::PropagateActive(SceneObject& obj, bool nowActive) {
+    if (nowActive) {
+        Awaken(obj);
+        return;
+    }
+    for (auto& c : obj.components_)
+        if (c->enableCalled_) Disable(*c);
+    std::vector<Transform*> children = obj.transform().children();
+    for (Transform* child : children)
+        if (child->gameObject().activeSelf_) PropagateActive(child->gameObject(), false);
+}
+
+void Scene::List(Component& c) {
+    if (c.listed_) return;
+    c.listed_ = true;
+    updateList_.push_back(&c);
+}
+
+void Scene::AttachRoot(Transform& t) { roots_.push_back(&t); }
+void Scene::DetachRoot(Transform& t) { std::erase(roots_, &t); }
+
+void Scene::Destroy(SceneObject& obj) {
+    if (obj.destroying_) return;
+    MarkDestroying(obj);
+    pendingObjects_.push_back(&obj);
+}
+
+void Scene::Destroy(Component& c) {
+    if (c.destroying_) return;
+    if (dynamic_cast<Transform*>(&c)) {
+        Log::Error("A Transform cannot be destroyed on its own; destroy its scene object", &c);
+        return;
+    }
+    c.destroying_ = true;
+    pendingComponents_.push_back(&c);
+}
+
+void Scene::MarkDestroying(SceneObject& obj) {
+    obj.destroying_ = true;
+    for (auto& c : obj.components_) c->destroying_ = true;
+    for (Transform* child : obj.transform().children()) MarkDestroying(child->gameObject());
+}
+
+void Scene::DontDestroyOnLoad(SceneObject& obj) {
+    if (obj.transform().parent()) obj.transform().SetParent(nullptr, true);
+    obj.keepOnLoad_ = true;
+}
+
+SceneObject* Scene::Find(std::string_view name) const {
+    auto search = [&](auto& self, Transform* t) -> SceneObject* {
+        SceneObject& o = t->gameObject();
+        if (!o.activeSelf_) return nullptr;
+        if (o.name == name) return &o;
+        for (Transform* c : t->children())
+            if (SceneObject* f = self(self, c)) return f;
+        return nullptr;
+    };
+    for (Transform* r : roots_)
+        if (SceneObject* f = search(search, r)) return f;
+    return nullptr;
+}
+
+namespace {
+bool Runnable(const Component* c) { return c && c->enabled() && !c->isDestroying(); }
+}  // namespace
+
+void Scene::RunStarts() {
+    // Start runs once, before a component's first FixedUpdate or Update.
+    std::size_t n = updateList_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = updateList_[i];
+        if (!c || c->started_ || !c->enableCalled_ || c->destroying_) continue;
+        c->started_ = true;
+        Call(*c, "Start", [c] { c->Start(); });
+    }
+}
+
+void Scene::RunFixedUpdate() {
+    RunStarts();
+    std::size_t n = updateList_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = updateList_[i];
+        if (!c || !c->started_ || !c->enableCalled_ || !Runnable(c)) continue;
+        Call(*c, "FixedUpdate", [c] { c->FixedUpdate(); });
+    }
+}
+
+void Scene::RunStartAndUpdate() {
+    RunStarts();
+    std::size_t n = updateList_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = updateList_[i];
+        if (!c || !c->started_ || !c->enableCalled_ || !Runnable(c)) continue;
+        Call(*c, "Update", [c] { c->Update(); });
+    }
+}
+
+void Scene::RunLateUpdate() {
+    std::size_t n = updateList_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = updateList_[i];
+        if (!c || !c->started_ || !c->enableCalled_ || !Runnable(c)) continue;
+        Call(*c, "LateUpdate", [c] { c->LateUpdate(); });
+    }
+}
+
+void Scene::TearDown(Component& c) {
+    if (c.enableCalled_) Disable(c);
+    if (c.awoken_) Call(c, "OnDestroy", [&c] { c.OnDestroy(); });
+}
+
+void Scene::FlushDestroyed() {
+    // OnDestroy may destroy more; keep going until nothing is pending.
+    while (!pendingComponents_.empty() || !pendingObjects_.empty()) {
+        std::vector<Component*> comps;
+        comps.swap(pendingComponents_);
+        std::vector<SceneObject*> objs;
+        objs.swap(pendingObjects_);
+
+        std::unordered_set<const Component*> deadComponents;
+        for (Component* c : comps) {
+            SceneObject& owner = c->gameObject();
+            if (owner.destroying_) continue;  // goes with its object below
+            TearDown(*c);
+            deadComponents.insert(c);
+        }
+        // Disable and destroy moments for whole subtrees, children after their parents.
+        std::vector<SceneObject*> order;
+        auto collect = [&](auto& self, SceneObject& o) -> void {
+            order.push_back(&o);
+            for (Transform* ch : o.transform().children()) self(self, ch->gameObject());
+        };
+        for (SceneObject* o : objs) collect(collect, *o);
+        for (SceneObject* o : order)
+            for (auto& c : o->components_)
+                if (c->enableCalled_) Disable(*c);
+        for (SceneObject* o : order)
+            for (auto& c : o->components_)
+                if (c->awoken_) Call(*c, "OnDestroy", [cp = c.get()] { cp->OnDestroy(); });
+
+        FreeComponents(deadComponents);
+        FreeObjects(objs, order);
+    }
+}
+
+void Scene::FreeComponents(const std::unordered_set<const Component*>& dead) {
+    if (dead.empty()) return;
+    for (Component*& c : updateList_)
+        if (c && dead.count(c)) c = nullptr;
+    std::erase(updateList_, nullptr);
+    for (const Component* c : dead) {
+        auto& list = c->gameObject().components_;
+        std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    }
+}
+
+void Scene::FreeObjects(const std::vector<SceneObject*>& tops, const std::vector<SceneObject*>& all) {
+    if (all.empty()) return;
+    std::unordered_set<const SceneObject*> dead(all.begin(), all.end());
+    std::unordered_set<const Component*> deadComps;
+    for (const SceneObject* o : all)
+        for (auto& c : o->components_) deadComps.insert(c.get());
+    for (Component*& c : updateList_)
+        if (c && deadComps.count(c)) c = nullptr;
+    std::erase(updateList_, nullptr);
+    for (SceneObject* o : tops) {
+        Transform& t = o->transform();
+        if (Transform* p = t.parent()) {
+            if (!dead.count(&p->gameObject())) std::erase(p->children_, &t);
+        } else {
+            DetachRoot(t);
+        }
+    }
+    std::erase_if(objects_, [&](const std::unique_ptr<SceneObject>& p) { return dead.count(p.get()) > 0; });
+}
+
+void Scene::FreeNow(SceneObject& root) {
+    std::vector<SceneObject*> order;
+    auto collect = [&](auto& self, SceneObject& o) -> void {
+        o.destroying_ = true;
+        order.push_back(&o);
+        for (Transform* ch : o.transform().children()) self(self, ch->gameObject());
+    };
+    collect(collect, root);
+    std::erase_if(pendingObjects_, [&](SceneObject* p) { return std::find(order.begin(), order.end(), p) != order.end(); });
+    FreeObjects({&root}, order);
+}
+
+void Scene::Clear() {
+    std::vector<Transform*> roots = roots_;
+    for (Transform* r : roots)
+        if (!r->gameObject().keepOnLoad_) Destroy(r->gameObject());
+    FlushDestroyed();
+}
+
+}  // namespace platform

@@ -1,0 +1,115 @@
+#pragma once
+// The loaded scene: owns every scene object, runs the components' moments in frame order,
+// destroys at the end of the frame and reloads on request.
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/scene/SceneObject.h"
+
+namespace platform {
+
+class Scene {
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // The scene the game is playing; set by the Application (and by tests).
+    static Scene* Active() { return active_; }
+    static void SetActive(Scene* scene) { active_ = scene; }
+
+    // A new empty object, live at once (active, no components but its Transform).
+    SceneObject* CreateObject(std::string name, Transform* parent = nullptr);
+
+    // Building a tree without running moments, then bringing it to life in tree order.
+    SceneObject* CreateForBuild(std::string name, Transform* parent);
+    void FinishBuild(SceneObject& root);
+
+    // Marks for destruction at the end of the frame; the object stays readable until then and
+    // gets no further moments. Destroying a scene object takes its children with it.
+    void Destroy(SceneObject& obj);
+    void Destroy(Component& c);
+    // Keeps an object (a root) alive across scene reloads.
+    void DontDestroyOnLoad(SceneObject& obj);
+
+    // The first component of type T on an active object of type T in scene order (roots, depth first).
+    template <class T>
+    T* FindFirstObjectOfType() const {
+        for (Transform* root : roots_)
+            if (T* t = root->gameObject().GetComponentInChildren<T>(false)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> out;
+        for (Transform* root : roots_)
+            for (T* t : root->gameObject().GetComponentsInChildren<T>(false)) out.push_back(t);
+        return out;
+    }
+    // First object by name, active ones only, in scene order.
+    SceneObject* Find(std::string_view name) const;
+    const std::vector<Transform*>& roots() const { return roots_; }
+    std::size_t objectCount() const { return objects_.size(); }
+
+    // Frame loop steps.
+    void RunFixedUpdate();
+    void RunStartAndUpdate();
+    void RunLateUpdate();
+    void FlushDestroyed();
+    // Destroys everything not kept on load, at once (used by reloads and teardown).
+    void Clear();
+
+    // Asks for a reload of the scene at the end of this frame.
+    void RequestReload() { reloadRequested_ = true; }
+    bool TakeReloadRequest() { bool r = reloadRequested_; reloadRequested_ = false; return r; }
+
+    // Called for every component moment that throws: content errors go on up, others are logged.
+    static void ReportFailure(const Component* where, const char* moment);
+
+private:
+    friend class SceneObject;
+    friend class Transform;
+    friend class Component;
+    template <class F> void Call(Component& c, const char* moment, F&& f);
+    void Awaken(SceneObject& obj);                 // Awake + OnEnable for an object's subtree, tree order
+    void AwakeAndEnable(Component& c);             // one component added to a live object
+    void Enable(Component& c);
+    void Disable(Component& c);
+    void PropagateActive(SceneObject& obj, bool nowActive);
+    void MarkDestroying(SceneObject& obj);
+    void RunStarts();
+    void TearDown(Component& c);
+    void FreeComponents(const std::unordered_set<const Component*>& dead);
+    void FreeObjects(const std::vector<SceneObject*>& tops, const std::vector<SceneObject*>& all);
+
+public:
+    // Frees a tree at once without any moment (a half-built template that failed to load).
+    void FreeNow(SceneObject& root);
+
+private:
+    void List(Component& c);
+    void AttachRoot(Transform& t);
+    void DetachRoot(Transform& t);
+
+    std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::vector<Transform*> roots_;
+    std::vector<Component*> updateList_;  // components in order of first enabling; null once freed
+    std::vector<Component*> pendingComponents_;  // destroyed components whose objects live on
+    std::vector<SceneObject*> pendingObjects_;
+    bool reloadRequested_ = false;
+    bool clearing_ = false;
+    static Scene* active_;
+};
+
+// A fault in the game's data files: names the file, the JSON pointer of the spot, and what was expected.
+class ContentError : public std::runtime_error {
+public:
+    ContentError(std::string file, std::string pointer, std::string what);
+    std::string file, pointer, detail;
+};
+
+}  // namespace platform

@@ -1,0 +1,32 @@
+#include "platform/scene/SceneObject.h"
+
+#include "platform/scene/Scene.h"
+
+namespace platform {
+
+bool SceneObject::activeInHierarchy() const {
+    for (const Transform* t = transform_; t; t = t->parent())
+        if (!t->gameObject().activeSelf_) return false;
+    return true;
+}
+
+void SceneObject::SetActive(bool value) {
+    if (activeSelf_ == value) return;
+    bool was = activeInHierarchy();
+    activeSelf_ = value;
+    bool now = activeInHierarchy();
+    if (building_ || destroying_ || was == now) return;
+    scene_->PropagateActive(*this, now);
+}
+
+Component* SceneObject::AddComponent(std::unique_ptr<Component> c) {
+    Component* raw = c.get();
+    raw->owner_ = this;
+    components_.push_back(std::move(c));
+    if (!building_ && !destroying_ && activeInHierarchy()) {
+        scene_->AwakeAndEnable(*raw);
+    }
+    return raw;
+}
+
+}  // namespace platform

@@ -1,0 +1,383 @@
+// Turning template and scene files into live scene objects, in two phases: build every object
+// and set every plain field, then resolve references by path, then run the creation moments.
+#include <algorithm>
+#include <set>
+
+#include "platform/scene/Prefab.h"
+#include "platform/scene/Registry.h"
+#include "platform/scene/Resources.h"
+#include "platform/scene/Scene.h"
+
+namespace platform {
+namespace {
+
+std::string EscapePointer(const std::string& key) {
+    std::string out;
+    for (char c : key) {
+        if (c == '~') out += "~0";
+        else if (c == '/') out += "~1";
+        else out += c;
+    }
+    return out;
+}
+
+// Templates being built right now, to catch a template that contains itself.
+std::vector<std::string>& BuildStack() {
+    static std::vector<std::string> stack;
+    return stack;
+}
+
+class TreeBuilder : public LoadContext {
+public:
+    TreeBuilder(Scene& scene, std::string file) : scene_(scene), file_(std::move(file)) {}
+
+    [[noreturn]] void Fail(const std::string& what) override { throw ContentError(file_, Pointer(), what); }
+    std::string Pointer() const override {
+        if (!pointerOverride_.empty()) return pointerOverride_;
+        std::string p;
+        for (const auto& k : path_) p += "/" + EscapePointer(k);
+        return p;
+    }
+    void Push(std::string key) override { path_.push_back(std::move(key)); }
+    void Pop() override { path_.pop_back(); }
+
+    void DeferRef(const nlohmann::json& ref, const std::string& wantType,
+                  std::function<std::string(Object*)> assign) override {
+        if (!ref.is_object() || !ref.contains("ref") || !ref["ref"].is_string())
+            Fail("expected a reference like {\"ref\": \"Path/To/Object\"}, found " + ref.dump());
+        for (auto it = ref.begin(); it != ref.end(); ++it)
+            if (it.key() != "ref" && it.key() != "component")
+                Fail("unknown key \"" + it.key() + "\" in a reference (keys: ref, component)");
+        if (ref.contains("component") && !ref["component"].is_string()) Fail("\"component\" must name a type");
+        deferred_.push_back({ref["ref"].get<std::string>(),
+                             ref.contains("component") ? ref["component"].get<std::string>() : std::string(),
+                             wantType, std::move(assign), Pointer(), sceneMode_ ? nullptr : currentRoot_});
+    }
+
+    Prefab LoadPrefab(const std::string& path) override {
+        try {
+            return Resources::LoadPrefab(path);
+        } catch (const ContentError& e) {
+            Fail("cannot load template \"" + path + "\": " + e.what());
+        }
+    }
+
+    Object* LoadAsset(const std::string& path, const std::string&) override {
+        try {
+            return Resources::LoadAsset(path);
+        } catch (const ContentError& e) {
+            Fail("cannot load asset \"" + path + "\": " + e.what());
+        }
+    }
+
+    // Builds one node (and its subtree) under `parent`; the first node built is the template root.
+    SceneObject* BuildNode(const nlohmann::json& node, Transform* parent) {
+        if (!node.is_object()) Fail("expected a scene object (a JSON object), found " + std::string(node.type_name()));
+        if (node.contains("template")) return BuildNested(node, parent);
+
+        std::string name = "Object";
+        if (node.contains("name")) {
+            LoadScope s(*this, "name");
+            FieldCodec<std::string>::Read(node["name"], name, *this);
+        }
+        SceneObject* obj = scene_.CreateForBuild(name, parent);
+        built_.push_back(obj);
+        if (!currentRoot_) currentRoot_ = obj;
+        ReadPose(node, *obj, {"name", "components", "children"});
+
+        if (node.contains("components")) {
+            LoadScope s(*this, "components");
+            const auto& list = node["components"];
+            if (!list.is_array()) Fail("expected a list of components");
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                LoadScope si(*this, std::to_string(i));
+                AddComponent(*obj, list[i]);
+            }
+        }
+        if (node.contains("children")) {
+            LoadScope s(*this, "children");
+            const auto& list = node["children"];
+            if (!list.is_array()) Fail("expected a list of child objects");
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                LoadScope si(*this, std::to_string(i));
+                BuildNode(list[i], &obj->transform());
+            }
+        }
+        return obj;
+    }
+
+    void ResolveAll(const std::vector<SceneObject*>& sceneRoots) {
+        for (auto& d : deferred_) {
+            pointerOverride_ = d.pointer;
+            Object* target = Locate(d, sceneRoots);
+            std::string bad = d.assign(target);
+            if (!bad.empty()) Fail(bad);
+        }
+        pointerOverride_.clear();
+        deferred_.clear();
+    }
+
+    void FreeBuilt() {
+        // Only the topmost built objects; their subtrees go with them.
+        for (SceneObject* o : built_) {
+            Transform* p = o->transform().parent();
+            bool top = !p || std::find(built_.begin(), built_.end(), &p->gameObject()) == built_.end();
+            if (top) scene_.FreeNow(*o);
+        }
+        built_.clear();
+    }
+
+    SceneObject* root() const { return currentRoot_; }
+    void StartNewRoot() { currentRoot_ = nullptr; }
+    // References name a scene root by its name as the first part of the path.
+    void UseSceneRoots() { sceneMode_ = true; }
+
+private:
+    struct Deferred {
+        std::string path, component, wantType;
+        std::function<std::string(Object*)> assign;
+        std::string pointer;
+        SceneObject* root;  // null: the scene's roots
+    };
+
+    void ReadPose(const nlohmann::json& node, SceneObject& obj, std::initializer_list<std::string_view> others) {
+        static const std::set<std::string, std::less<>> poseKeys = {"tag", "layer", "active", "position", "rotation", "scale"};
+        for (auto it = node.begin(); it != node.end(); ++it) {
+            const std::string& k = it.key();
+            if (std::find(others.begin(), others.end(), k) != others.end()) continue;
+            LoadScope s(*this, k);
+            if (!poseKeys.count(k))
+                Fail("unknown key \"" + k + "\" of a scene object (keys: name, tag, layer, active, position, "
+                     "rotation, scale, components, children, template, set)");
+            const auto& v = it.value();
+            Transform& t = obj.transform();
+            if (k == "tag") FieldCodec<std::string>::Read(v, obj.tag, *this);
+            else if (k == "layer") {
+                FieldCodec<int>::Read(v, obj.layer, *this);
+                if (obj.layer < 0 || obj.layer > 31) Fail("a layer is a number from 0 to 31");
+            } else if (k == "active") {
+                bool a = true;
+                FieldCodec<bool>::Read(v, a, *this);
+                obj.SetActive(a);
+            } else if (k == "position") {
+                Vector3 p;
+                FieldCodec<Vector3>::Read(v, p, *this);
+                t.setLocalPosition(p);
+            } else if (k == "rotation") {
+                Quaternion q;
+                FieldCodec<Quaternion>::Read(v, q, *this);
+                t.setLocalRotation(q);
+            } else if (k == "scale") {
+                Vector3 sc;
+                if (v.is_number()) sc = Vector3::one() * v.get<float>();
+                else FieldCodec<Vector3>::Read(v, sc, *this);
+                t.setLocalScale(sc);
+            }
+        }
+    }
+
+    void AddComponent(SceneObject& obj, const nlohmann::json& c) {
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+            Fail("a component needs a \"type\", e.g. {\"type\": \"Rigidbody\"}");
+        std::string type = c["type"].get<std::string>();
+        const TypeInfo* info = Registry::Global().Find(type);
+        if (!info || !info->isComponent || !info->create) {
+            LoadScope s(*this, "type");
+            Fail("unknown component type \"" + type + "\"");
+        }
+        std::unique_ptr<Object> made = info->create();
+        auto* comp = dynamic_cast<Component*>(made.get());
+        if (!comp) Fail("\"" + type + "\" is not a component");
+        made.release();
+        obj.AddComponent(std::unique_ptr<Component>(comp));
+        ReadFields(*info, info->self(*comp), c, *this, {"type"});
+    }
+
+    SceneObject* BuildNested(const nlohmann::json& node, Transform* parent) {
+        std::string path;
+        {
+            LoadScope s(*this, "template");
+            FieldCodec<std::string>::Read(node["template"], path, *this);
+        }
+        Prefab prefab;
+        {
+            LoadScope s(*this, "template");
+            prefab = LoadPrefab(path);
+        }
+        auto& stack = BuildStack();
+        if (std::find(stack.begin(), stack.end(), path) != stack.end()) {
+            LoadScope s(*this, "template");
+            Fail("the template \"" + path + "\" contains itself");
+        }
+        TreeBuilder inner(scene_, prefab.data()->file);
+        stack.push_back(path);
+        SceneObject* obj = nullptr;
+        try {
+            obj = inner.BuildNode(prefab.data()->root, parent);
+            inner.ResolveAll({});
+        } catch (...) {
+            stack.pop_back();
+            inner.FreeBuilt();
+            throw;
+        }
+        stack.pop_back();
+        for (SceneObject* b : inner.built_) built_.push_back(b);
+        if (!currentRoot_) currentRoot_ = obj;
+
+        if (node.contains("name")) {
+            LoadScope s(*this, "name");
+            FieldCodec<std::string>::Read(node["name"], obj->name, *this);
+        }
+        ReadPose(node, *obj, {"name", "template", "set"});
+        if (node.contains("set")) ApplyOverrides(*obj, node["set"]);
+        return obj;
+    }
+
+    // {"path": "Body", "component": "Enemy", "fields": {...}}: changes fields of the instance.
+    void ApplyOverrides(SceneObject& instance, const nlohmann::json& list) {
+        LoadScope s(*this, "set");
+        if (!list.is_array()) Fail("expected a list of overrides");
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            LoadScope si(*this, std::to_string(i));
+            const auto& o = list[i];
+            if (!o.is_object() || !o.contains("component") || !o["component"].is_string() || !o.contains("fields"))
+                Fail("an override needs \"component\" and \"fields\" (and \"path\" inside the instance)");
+            std::string p = o.contains("path") && o["path"].is_string() ? o["path"].get<std::string>() : "";
+            Transform* t = instance.transform().Find(p);
+            if (!t) Fail("no object at \"" + p + "\" inside the instance");
+            const TypeInfo* info = Registry::Global().Find(o["component"].get<std::string>());
+            if (!info) Fail("unknown component type \"" + o["component"].get<std::string>() + "\"");
+            Component* target = nullptr;
+            for (const auto& c : t->gameObject().components())
+                if (info->isInstance(*c)) { target = c.get(); break; }
+            if (!target) Fail("the object \"" + p + "\" has no " + info->name);
+            LoadScope sf(*this, "fields");
+            ReadFields(*info, info->self(*target), o["fields"], *this, {});
+        }
+    }
+
+    Object* Locate(const Deferred& d, const std::vector<SceneObject*>& sceneRoots) {
+        SceneObject* obj = nullptr;
+        if (d.root) {
+            Transform* t = d.root->transform().Find(d.path);
+            obj = t ? &t->gameObject() : nullptr;
+        } else {
+            std::string_view path = d.path;
+            auto slash = path.find('/');
+            std::string_view first = path.substr(0, slash);
+            for (SceneObject* r : sceneRoots)
+                if (r->name == first) {
+                    Transform* t = r->transform().Find(slash == std::string_view::npos ? "" : path.substr(slash + 1));
+                    obj = t ? &t->gameObject() : nullptr;
+                    break;
+                }
+        }
+        if (!obj) Fail("no object at the path \"" + d.path + "\"");
+        std::string type = !d.component.empty() ? d.component : d.wantType;
+        if (type.empty() || type == "SceneObject") return obj;
+        const TypeInfo* info = Registry::Global().Find(type);
+        if (!info) Fail("unknown component type \"" + type + "\"");
+        for (const auto& c : obj->components())
+            if (info->isInstance(*c)) return c.get();
+        Fail("the object \"" + d.path + "\" has no " + type + " component");
+    }
+
+    Scene& scene_;
+    std::string file_;
+    std::vector<std::string> path_;
+    std::string pointerOverride_;
+    std::vector<Deferred> deferred_;
+    std::vector<SceneObject*> built_;
+    SceneObject* currentRoot_ = nullptr;
+    bool sceneMode_ = false;
+};
+
+}  // namespace
+
+const std::string& Prefab::path() const {
+    static const std::string none;
+    return data_ ? data_->path : none;
+}
+
+SceneObject* Prefab::Instantiate(Transform* parent) const {
+    return Instantiate(*Scene::Active(), nullptr, nullptr, parent);
+}
+SceneObject* Prefab::Instantiate(Vector3 position, Quaternion rotation, Transform* parent) const {
+    return Instantiate(*Scene::Active(), &position, &rotation, parent);
+}
+SceneObject* Prefab::Instantiate(Scene& scene, Transform* parent) const {
+    return Instantiate(scene, nullptr, nullptr, parent);
+}
+
+SceneObject* Prefab::Instantiate(Scene& scene, const Vector3* position, const Quaternion* rotation,
+                                 Transform* parent) const {
+    if (!data_) throw MissingReferenceError("Instantiate was given an empty template");
+    TreeBuilder builder(scene, data_->file);
+    BuildStack().push_back(data_->path);
+    SceneObject* root = nullptr;
+    try {
+        root = builder.BuildNode(data_->root, parent);
+        builder.ResolveAll({});
+    } catch (...) {
+        BuildStack().pop_back();
+        builder.FreeBuilt();
+        throw;
+    }
+    BuildStack().pop_back();
+    if (position) root->transform().setPosition(*position);
+    if (rotation) root->transform().setRotation(*rotation);
+    scene.FinishBuild(*root);
+    return root;
+}
+
+void FieldCodec<Prefab>::Read(const nlohmann::json& v, Prefab& out, LoadContext& ctx) {
+    if (v.is_null()) {
+        out = Prefab();
+        return;
+    }
+    if (!v.is_object() || !v.contains("template") || !v["template"].is_string() || v.size() != 1)
+        ctx.Fail("expected a template reference like {\"template\": \"prefabs/Ball\"}, found " + v.dump());
+    out = ctx.LoadPrefab(v["template"].get<std::string>());
+}
+
+void LoadSceneFile(Scene& scene, const std::string& resourcePath) {
+    const nlohmann::json& doc = Resources::LoadJson(resourcePath);
+    std::string file = Resources::FileFor(resourcePath).string();
+    TreeBuilder builder(scene, file);
+    builder.UseSceneRoots();
+    std::vector<SceneObject*> roots;
+    try {
+        if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
+            builder.Fail("a scene file is {\"objects\": [ ...scene objects... ]}");
+        LoadScope s(builder, "objects");
+        const auto& list = doc["objects"];
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            LoadScope si(builder, std::to_string(i));
+            builder.StartNewRoot();
+            SceneObject* r = builder.BuildNode(list[i], nullptr);
+            roots.push_back(r);
+        }
+        builder.ResolveAll(roots);
+    } catch (...) {
+        builder.FreeBuilt();
+        throw;
+    }
+    for (SceneObject* r : roots) scene.FinishBuild(*r);
+}
+
+void CheckTemplate(Scene& scene, const Prefab& prefab) {
+    TreeBuilder builder(scene, prefab.data()->file);
+    BuildStack().push_back(prefab.path());
+    try {
+        builder.BuildNode(prefab.data()->root, nullptr);
+        builder.ResolveAll({});
+    } catch (...) {
+        BuildStack().pop_back();
+        builder.FreeBuilt();
+        throw;
+    }
+    BuildStack().pop_back();
+    builder.FreeBuilt();
+}
+
+}  // namespace platform
