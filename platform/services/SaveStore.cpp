@@ -1,0 +1,221 @@
+#include "platform/services/SaveStore.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "platform/core/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace platform {
+namespace {
+constexpr const char* kFileName = "save.json";
+
+std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+std::string LastError() { return std::strerror(errno); }
+
+bool IsBlank(const std::string& text) {
+    return text.find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
+// Writes all of `text` to `path` and forces it to the disk; empty on success, else what failed.
+std::string WriteDurably(const fs::path& path, const std::string& text) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return "cannot create " + Quoted(path) + ": " + LastError();
+    std::string failure;
+    for (size_t done = 0; done < text.size() && failure.empty();) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n >= 0)
+            done += static_cast<size_t>(n);
+        else if (errno != EINTR)
+            failure = "cannot write " + Quoted(path) + ": " + LastError();
+    }
+    if (failure.empty() && ::fsync(fd) != 0) failure = "cannot flush " + Quoted(path) + ": " + LastError();
+    if (::close(fd) != 0 && failure.empty()) failure = "cannot close " + Quoted(path) + ": " + LastError();
+    return failure;
+}
+
+// So the rename itself survives a power cut; best effort, the data is already safe in the file.
+void SyncFolder(const fs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+}  // namespace
+
+SaveStore& SaveStore::Main() {
+    static SaveStore store;
+    return store;
+}
+
+fs::path SaveStore::DefaultFolder() {
+    // The XDG rule: a relative XDG_DATA_HOME is ignored.
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / "balloon_toss";
+    const char* home = std::getenv("HOME");
+    if (home && *home) return fs::path(home) / ".local" / "share" / "balloon_toss";
+    return fs::path("balloon_toss");  // no home at all: next to the working directory
+}
+
+fs::path SaveStore::FilePath() const { return folder_ / kFileName; }
+
+void SaveStore::Open(fs::path folder) {
+    if (folder.empty()) throw std::invalid_argument("SaveStore::Open: empty folder path");
+    folder_ = std::move(folder);
+    entries_ = nlohmann::json::object();
+    opened_ = true;
+    persistent_ = true;
+    std::error_code ec;
+    fs::create_directories(folder_, ec);
+    if (ec) {
+        GoMemoryOnly("cannot create save folder " + Quoted(folder_) + ": " + ec.message());
+        return;
+    }
+    ReadFile();
+}
+
+void SaveStore::ReadFile() {
+    const fs::path file = FilePath();
+    std::error_code ec;
+    const fs::file_status status = fs::status(file, ec);
+    if (status.type() == fs::file_type::not_found) return;  // first run
+    if (ec || status.type() != fs::file_type::regular) {
+        GoMemoryOnly("cannot read save file " + Quoted(file) + ": " +
+                     (ec ? ec.message() : std::string("not a regular file")));
+        return;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) {
+        GoMemoryOnly("cannot read save file " + Quoted(file) + ": " + LastError());
+        return;
+    }
+
+    std::string damage;
+    nlohmann::json parsed;
+    if (IsBlank(text)) {
+        damage = "the file is empty";
+    } else {
+        try {
+            parsed = nlohmann::json::parse(text);
+            if (!parsed.is_object())
+                damage = std::string("expected an object at the top level, found ") + parsed.type_name();
+        } catch (const nlohmann::json::parse_error& e) {
+            damage = std::string("not valid JSON: ") + e.what();
+        }
+    }
+    if (damage.empty()) {
+        entries_ = std::move(parsed);
+        return;
+    }
+    std::string error;
+    if (auto aside = MoveAside(error))
+        Log::Warning("SaveStore: save file " + Quoted(file) + " is damaged (" + damage + "); moved it to " +
+                     Quoted(*aside) + ", starting with an empty store");
+    else
+        GoMemoryOnly("save file " + Quoted(file) + " is damaged (" + damage +
+                     ") and could not be moved aside: " + error);
+}
+
+std::optional<fs::path> SaveStore::MoveAside(std::string& error) {
+    const fs::path file = FilePath();
+    for (int n = 1; n < 100000; ++n) {
+        fs::path aside = file;
+        aside += n == 1 ? std::string(".damaged") : ".damaged-" + std::to_string(n);
+        std::error_code ec;
+        const auto status = fs::symlink_status(aside, ec);
+        if (status.type() != fs::file_type::not_found) {
+            if (ec) {
+                error = "cannot inspect " + Quoted(aside) + ": " + ec.message();
+                return std::nullopt;
+            }
+            continue;  // an earlier damaged file: keep it
+        }
+        fs::rename(file, aside, ec);
+        if (ec) {
+            error = "cannot rename to " + Quoted(aside) + ": " + ec.message();
+            return std::nullopt;
+        }
+        return aside;
+    }
+    error = "too many damaged files already";
+    return std::nullopt;
+}
+
+void SaveStore::GoMemoryOnly(const std::string& what) {
+    Log::Error("SaveStore: " + what + "; keeping saves in memory for the rest of this run");
+    persistent_ = false;
+}
+
+void SaveStore::WriteFile() {
+    if (!opened_) {
+        if (!warnedUnopened_) Log::Warning("SaveStore: saved before Open; keeping saves in memory only");
+        warnedUnopened_ = true;
+        return;
+    }
+    if (!persistent_) return;  // the failure was reported when it happened
+    const fs::path tmp = folder_ / (std::string(kFileName) + ".tmp");
+    std::string failure = WriteDurably(tmp, entries_.dump(2) + "\n");
+    if (failure.empty() && ::rename(tmp.c_str(), FilePath().c_str()) != 0)
+        failure = "cannot replace " + Quoted(FilePath()) + ": " + LastError();
+    if (!failure.empty()) {
+        ::unlink(tmp.c_str());  // the good save.json stays as it was
+        GoMemoryOnly(failure);
+        return;
+    }
+    SyncFolder(folder_);
+}
+
+bool SaveStore::HasKey(std::string_view key) const { return entries_.contains(std::string(key)); }
+
+const nlohmann::json& SaveStore::Find(std::string_view key) const {
+    const auto it = entries_.find(std::string(key));
+    if (it == entries_.end())
+        throw std::runtime_error("SaveStore: no entry under key \"" + std::string(key) + "\"");
+    return *it;
+}
+
+void SaveStore::ThrowWrongShape(std::string_view key, const std::string& what) const {
+    throw std::runtime_error("SaveStore: entry \"" + std::string(key) + "\" has the wrong shape: " + what);
+}
+
+void SaveStore::SaveJson(std::string_view key, nlohmann::json value) {
+    try {
+        (void)value.dump();  // reject now what could never be written (text that isn't UTF-8)
+    } catch (const nlohmann::json::type_error& e) {
+        throw std::invalid_argument("SaveStore: value for key \"" + std::string(key) +
+                                    "\" cannot be saved: " + e.what());
+    }
+    entries_[std::string(key)] = std::move(value);
+    WriteFile();
+}
+
+nlohmann::json SaveStore::LoadJson(std::string_view key) const { return Find(key); }
+
+bool SaveStore::Quarantine(std::string reason) {
+    entries_ = nlohmann::json::object();
+    const fs::path file = FilePath();
+    std::error_code ec;
+    if (!opened_ || !fs::exists(fs::symlink_status(file, ec))) {
+        Log::Warning("SaveStore: entries rejected (" + reason + "); no save file to move aside, starting with an empty store");
+        return false;
+    }
+    std::string error;
+    const auto aside = MoveAside(error);
+    if (!aside) {
+        GoMemoryOnly("save file " + Quoted(file) + " rejected (" + reason + ") but could not be moved aside: " + error);
+        return false;
+    }
+    Log::Warning("SaveStore: save file " + Quoted(file) + " rejected (" + reason + "); moved it to " +
+                 Quoted(*aside) + ", starting with an empty store");
+    return true;
+}
+
+}  // namespace platform

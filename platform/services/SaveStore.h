@@ -1,0 +1,74 @@
+#pragma once
+// The persistent key-value store: JSON values under string keys, kept in `save.json` inside a
+// save folder as one object of key -> value, e.g. {"UserData": {"levelNo": 3}}.
+// Every save rewrites the file atomically. A damaged file is moved aside and reported; a folder
+// that can't be written is reported and the store keeps working in memory. Main thread only.
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace platform {
+
+class SaveStore {
+public:
+    static SaveStore& Main();  // the game's store; Open it before the first boot
+    // $XDG_DATA_HOME/balloon_toss, else ~/.local/share/balloon_toss.
+    static std::filesystem::path DefaultFolder();
+
+    // Starts over on `folder` (created if missing): loads save.json, or starts empty when it is
+    // missing, damaged (moved aside with a warning) or unreadable (memory only, with an error).
+    void Open(std::filesystem::path folder);
+
+    bool HasKey(std::string_view key) const;
+
+    // Stores `value` (through its to_json) and rewrites the file at once.
+    template <class T>
+    void Save(std::string_view key, const T& value) {
+        SaveJson(key, nlohmann::json(value));
+    }
+    // The value under `key` (through its from_json). std::runtime_error when the key is missing
+    // or the stored value doesn't convert to T.
+    template <class T>
+    T Load(std::string_view key) const {
+        const nlohmann::json& value = Find(key);
+        try {
+            return value.template get<T>();
+        } catch (const nlohmann::json::exception& e) {
+            ThrowWrongShape(key, e.what());
+        }
+    }
+
+    // std::invalid_argument when the value can't be written as JSON (text that isn't UTF-8).
+    void SaveJson(std::string_view key, nlohmann::json value);
+    nlohmann::json LoadJson(std::string_view key) const;  // std::runtime_error when missing
+
+    // For a caller that finds an entry of the wrong shape: moves the file aside like a damaged
+    // one (warning names the reason) and empties the store. True when a file was moved aside.
+    bool Quarantine(std::string reason);
+
+    const std::filesystem::path& Folder() const { return folder_; }
+    std::filesystem::path FilePath() const;
+    // False before Open and after a failure to create, read or write: values live in memory only.
+    bool IsPersistent() const { return persistent_; }
+
+private:
+    const nlohmann::json& Find(std::string_view key) const;
+    [[noreturn]] void ThrowWrongShape(std::string_view key, const std::string& what) const;
+    void ReadFile();
+    void WriteFile();
+    // Renames save.json to the first free save.json.damaged[-N]; empty (and `error` set) on failure.
+    std::optional<std::filesystem::path> MoveAside(std::string& error);
+    void GoMemoryOnly(const std::string& what);
+
+    std::filesystem::path folder_;
+    nlohmann::json entries_ = nlohmann::json::object();
+    bool opened_ = false;
+    bool persistent_ = false;
+    bool warnedUnopened_ = false;
+};
+
+}  // namespace platform

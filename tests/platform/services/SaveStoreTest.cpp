@@ -1,0 +1,309 @@
+#include "platform/services/SaveStore.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <set>
+#include <stdexcept>
+#include <string>
+
+#include "platform/core/Log.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using platform::LogLevel;
+using platform::SaveStore;
+
+namespace {
+
+struct Progress {
+    int levelNo = 0;
+};
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE(Progress, levelNo)
+
+std::string ReadText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+void WriteText(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+
+std::set<std::string> FilesIn(const fs::path& dir) {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+    return names;
+}
+
+class SaveStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        root = fs::temp_directory_path() /
+               ("bt_savestore_" + std::string(test->name()) + "_" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root);
+        folder = root / "save";
+        file = folder / "save.json";
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+    // Lines of `level` whose message contains every one of `parts`.
+    int Lines(LogLevel level, std::initializer_list<std::string> parts) const {
+        int n = 0;
+        for (const auto& e : log.entries) {
+            bool all = e.level == level;
+            for (const auto& p : parts) all = all && e.message.find(p) != std::string::npos;
+            n += all;
+        }
+        return n;
+    }
+    int Lines(LogLevel level) const { return Lines(level, {}); }
+
+    fs::path root, folder, file;
+    platform::LogCapture log;
+};
+
+TEST_F(SaveStoreTest, ValuesSurviveARestartInTheDocumentedFormat) {
+    {
+        SaveStore store;
+        store.Open(folder);  // created on the way
+        store.Save("UserData", Progress{3});
+        store.Save("Volume", 0.5);
+        store.Save("UserData", Progress{4});  // overwrite keeps the other key
+    }
+    EXPECT_EQ(json::parse(ReadText(file)), (json{{"UserData", {{"levelNo", 4}}}, {"Volume", 0.5}}));
+
+    SaveStore restarted;
+    restarted.Open(folder);
+    ASSERT_TRUE(restarted.HasKey("UserData"));
+    EXPECT_EQ(restarted.Load<Progress>("UserData").levelNo, 4);
+    EXPECT_EQ(restarted.LoadJson("Volume"), json(0.5));
+    EXPECT_TRUE(restarted.IsPersistent());
+    EXPECT_EQ(Lines(LogLevel::Warning) + Lines(LogLevel::Error), 0);
+}
+
+TEST_F(SaveStoreTest, FirstRunStartsEmptyAndWritesNothingUntilASave) {
+    SaveStore store;
+    store.Open(folder);
+    EXPECT_FALSE(store.HasKey("UserData"));
+    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_TRUE(FilesIn(folder).empty());
+    EXPECT_TRUE(log.entries.empty());
+}
+
+TEST_F(SaveStoreTest, SaveReplacesTheFileAtomicallyLeavingNoTemporary) {
+    fs::create_directories(folder);
+    WriteText(folder / "save.json.tmp", "left over from a crash mid-write");
+    SaveStore store;
+    store.Open(folder);
+    store.Save("UserData", Progress{1});
+    store.Save("UserData", Progress{2});
+    EXPECT_EQ(FilesIn(folder), std::set<std::string>{"save.json"});
+    EXPECT_EQ(json::parse(ReadText(file))["UserData"]["levelNo"], 2);
+}
+
+TEST_F(SaveStoreTest, MissingKeyOrWrongShapeIsAClearCallerError) {
+    SaveStore store;
+    store.Open(folder);
+    store.Save("UserData", std::string("not a record"));
+    auto message = [](auto&& call) -> std::string {
+        try {
+            call();
+        } catch (const std::runtime_error& e) {
+            return e.what();
+        }
+        return "no std::runtime_error";
+    };
+    EXPECT_NE(message([&] { store.Load<int>("Missing"); }).find("\"Missing\""), std::string::npos);
+    EXPECT_NE(message([&] { store.LoadJson("Missing"); }).find("\"Missing\""), std::string::npos);
+    EXPECT_NE(message([&] { store.Load<Progress>("UserData"); }).find("wrong shape"), std::string::npos);
+}
+
+TEST_F(SaveStoreTest, TextThatIsNotUtf8IsRejectedAndTheStoreIsUnchanged) {
+    SaveStore store;
+    store.Open(folder);
+    store.Save("Name", std::string("ok"));
+    EXPECT_THROW(store.Save("Name", std::string("\xff\xfe")), std::invalid_argument);
+    EXPECT_EQ(store.Load<std::string>("Name"), "ok");
+    EXPECT_EQ(json::parse(ReadText(file))["Name"], "ok");
+}
+
+struct DamagedCase {
+    const char* name;
+    std::string content;
+    const char* reasonPart;  // what the warning must say went wrong
+};
+void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
+
+class SaveStoreDamagedTest : public SaveStoreTest, public ::testing::WithParamInterface<DamagedCase> {};
+
+TEST_P(SaveStoreDamagedTest, IsMovedAsideWithAWarningAndTheStoreStartsEmpty) {
+    fs::create_directories(folder);
+    WriteText(file, GetParam().content);
+
+    SaveStore store;
+    store.Open(folder);
+
+    EXPECT_FALSE(store.HasKey("UserData"));
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(ReadText(folder / "save.json.damaged"), GetParam().content) << "kept byte for byte";
+    EXPECT_EQ(Lines(LogLevel::Warning, {file.string(), GetParam().reasonPart, "save.json.damaged"}), 1);
+    EXPECT_EQ(Lines(LogLevel::Error), 0);
+
+    store.Save("UserData", Progress{0});  // and it goes on saving normally
+    EXPECT_EQ(json::parse(ReadText(file))["UserData"]["levelNo"], 0);
+    EXPECT_TRUE(store.IsPersistent());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, SaveStoreDamagedTest,
+    ::testing::Values(DamagedCase{"NotJson", "levelNo=3", "not valid JSON"},
+                      DamagedCase{"CutShort", "{\"UserData\": {\"levelNo\": 3", "not valid JSON"},
+                      DamagedCase{"Empty", "", "empty"},
+                      DamagedCase{"OnlyWhitespace", " \n\t", "empty"},
+                      DamagedCase{"TopLevelArray", "[{\"levelNo\": 3}]", "object at the top level, found array"},
+                      DamagedCase{"TopLevelNumber", "3", "object at the top level, found number"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SaveStoreTest, MovedAsideFilesAreNumberedAndNeverOverwritten) {
+    fs::create_directories(folder);
+    WriteText(folder / "save.json.damaged", "first");
+    WriteText(folder / "save.json.damaged-2", "second");
+    for (const char* bad : {"third", "fourth"}) {
+        WriteText(file, bad);
+        SaveStore store;
+        store.Open(folder);
+    }
+    EXPECT_EQ(ReadText(folder / "save.json.damaged"), "first");
+    EXPECT_EQ(ReadText(folder / "save.json.damaged-2"), "second");
+    EXPECT_EQ(ReadText(folder / "save.json.damaged-3"), "third");
+    EXPECT_EQ(ReadText(folder / "save.json.damaged-4"), "fourth");
+    EXPECT_EQ(Lines(LogLevel::Warning, {"save.json.damaged-4"}), 1);
+}
+
+TEST_F(SaveStoreTest, FolderThatCannotBeCreatedIsReportedOnceAndSavesStayInMemory) {
+    WriteText(root / "a_file", "");  // a regular file as parent: no folder can be made, even as root
+    const fs::path impossible = root / "a_file" / "save";
+
+    SaveStore store;
+    store.Open(impossible);
+    store.Save("UserData", Progress{5});
+    store.Save("UserData", Progress{6});
+
+    EXPECT_EQ(store.Load<Progress>("UserData").levelNo, 6);
+    EXPECT_FALSE(store.IsPersistent());
+    EXPECT_EQ(Lines(LogLevel::Error, {impossible.string()}), 1);
+    EXPECT_EQ(Lines(LogLevel::Error), 1);
+}
+
+TEST_F(SaveStoreTest, FailedWriteKeepsTheGoodFileAndGoesOnInMemory) {
+    {
+        SaveStore store;
+        store.Open(folder);
+        store.Save("UserData", Progress{2});
+    }
+    const std::string good = ReadText(file);
+    fs::create_directories(folder / "save.json.tmp");  // the temporary can't be created now
+
+    SaveStore store;
+    store.Open(folder);
+    store.Save("UserData", Progress{3});
+    store.Save("UserData", Progress{4});
+
+    EXPECT_EQ(store.Load<Progress>("UserData").levelNo, 4);
+    EXPECT_FALSE(store.IsPersistent());
+    EXPECT_EQ(ReadText(file), good);
+    EXPECT_EQ(Lines(LogLevel::Error, {"save.json.tmp"}), 1);
+    EXPECT_EQ(Lines(LogLevel::Error), 1);
+
+    fs::remove(folder / "save.json.tmp");
+    SaveStore restarted;
+    restarted.Open(folder);
+    EXPECT_EQ(restarted.Load<Progress>("UserData").levelNo, 2);
+}
+
+TEST_F(SaveStoreTest, SaveFileThatCannotBeReadIsLeftAloneAndSavesStayInMemory) {
+    fs::create_directories(file);  // "save.json" is a folder: unreadable, but not ours to move
+    SaveStore store;
+    store.Open(folder);
+    store.Save("UserData", Progress{1});
+
+    EXPECT_EQ(store.Load<Progress>("UserData").levelNo, 1);
+    EXPECT_TRUE(fs::is_directory(file));
+    EXPECT_EQ(Lines(LogLevel::Error, {file.string()}), 1);
+}
+
+TEST_F(SaveStoreTest, QuarantineMovesTheFileAsideAndEmptiesTheStore) {
+    SaveStore store;
+    store.Open(folder);
+    store.Save("UserData", Progress{-1});
+    const std::string rejected = ReadText(file);
+
+    EXPECT_TRUE(store.Quarantine("negative level number"));
+
+    EXPECT_FALSE(store.HasKey("UserData"));
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(ReadText(folder / "save.json.damaged"), rejected);
+    EXPECT_EQ(Lines(LogLevel::Warning, {file.string(), "negative level number", "save.json.damaged"}), 1);
+
+    store.Save("UserData", Progress{0});
+    SaveStore restarted;
+    restarted.Open(folder);
+    EXPECT_EQ(restarted.Load<Progress>("UserData").levelNo, 0);
+}
+
+TEST_F(SaveStoreTest, QuarantineWithNoFileStillEmptiesAndWarns) {
+    SaveStore store;
+    store.Open(folder);
+    EXPECT_FALSE(store.Quarantine("bad shape"));
+    EXPECT_EQ(Lines(LogLevel::Warning, {"bad shape"}), 1);
+    EXPECT_TRUE(FilesIn(folder).empty());
+}
+
+// --- where the save folder lives ---
+
+class SaveStoreDefaultFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : {"XDG_DATA_HOME", "HOME"})
+            if (const char* v = std::getenv(name)) saved[name] = v;
+    }
+    void TearDown() override {
+        for (const char* name : {"XDG_DATA_HOME", "HOME"}) Set(name, saved.count(name) ? std::optional(saved[name]) : std::nullopt);
+    }
+    static void Set(const char* name, std::optional<std::string> value) {
+        if (value)
+            ::setenv(name, value->c_str(), 1);
+        else
+            ::unsetenv(name);
+    }
+    std::map<std::string, std::string> saved;
+};
+
+TEST_F(SaveStoreDefaultFolderTest, FollowsXdgDataHomeElseHome) {
+    struct Case {
+        std::optional<std::string> xdg;
+        fs::path expected;
+    };
+    const Case cases[] = {
+        {"/data/xdg", "/data/xdg/balloon_toss"},
+        {std::nullopt, "/home/player/.local/share/balloon_toss"},
+        {"", "/home/player/.local/share/balloon_toss"},
+        {"relative/dir", "/home/player/.local/share/balloon_toss"},  // XDG says: ignore it
+    };
+    Set("HOME", "/home/player");
+    for (const auto& c : cases) {
+        Set("XDG_DATA_HOME", c.xdg);
+        EXPECT_EQ(SaveStore::DefaultFolder(), c.expected) << "XDG_DATA_HOME=" << c.xdg.value_or("(unset)");
+    }
+}
+
+}  // namespace

@@ -1,0 +1,7 @@
+#pragma once
+// An empty placeholder class of the game's own code.
+namespace Code {
+
+class Tools {};
+
+}  // namespace Code
