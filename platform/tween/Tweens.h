@@ -1,0 +1,47 @@
+#pragma once
+// The tween manager: owns every playing tween and sequence and advances them once per frame,
+// in the order they were made. The tween functions (MoveTo, FloatTo, After ...) add to Main().
+#include <memory>
+#include <vector>
+
+#include "platform/tween/Sequence.h"
+#include "platform/tween/Tween.h"
+
+namespace platform {
+
+class Tweens {
+public:
+    Tweens() = default;
+    ~Tweens();
+    Tweens(const Tweens&) = delete;
+    Tweens& operator=(const Tweens&) = delete;
+
+    // The manager the frame loop advances and the tween functions add to.
+    static Tweens& Main();
+
+    // Advances every tween once: game-time tweens by `scaledDelta`, real-time ones by
+    // `unscaledDelta`. Tweens made meanwhile (in callbacks) first move in the next Update.
+    void Update(float scaledDelta, float unscaledDelta);
+    // Both clocks advance alike (tests, and frames without a time scale).
+    void Update(float delta) { Update(delta, delta); }
+
+    // Kills every tween quietly: no callbacks.
+    void Clear();
+    // Tweens and sequences waiting or playing here (tweens inside sequences not counted).
+    int Count() const;
+
+    // A new empty sequence that starts playing on the next Update; fill it before then.
+    platform::Sequence Sequence();
+
+    // Takes a new tween into the manager; the tween functions call this.
+    Tween Add(std::shared_ptr<detail::TweenCore> core);
+
+private:
+    void Compact();
+
+    std::vector<std::shared_ptr<detail::TweenCore>> playing_;
+    std::vector<std::shared_ptr<detail::TweenCore>> arrived_;  // made during Update
+    bool updating_ = false;
+};
+
+}  // namespace platform
