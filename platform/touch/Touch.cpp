@@ -1,0 +1,159 @@
+#include "platform/touch/Touch.h"
+
+#include <algorithm>
+#include <deque>
+#include <map>
+
+namespace platform {
+
+namespace {
+
+constexpr float kReferenceShortSide = 1080.0f;
+
+struct InputEvent {
+    enum Kind { Press, Move, Release } kind;
+    Vector2 position;
+};
+
+struct RawFinger {
+    bool held = false;                // the input's state now, as the calls left it
+    std::deque<InputEvent> pending;   // not yet applied to the finger record
+};
+
+struct State {
+    Vector2 screenSize{1080, 1920};
+    Touch::OverGuiQuery overGui;
+    std::map<int, RawFinger> raw;     // ordered by index
+    std::vector<Finger> fingers;      // ordered by index
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+Finger* Tracked(int index) {
+    for (Finger& f : S().fingers)
+        if (f.index == index) return &f;
+    return nullptr;
+}
+
+// Applies the finger's pending input in order until its touching state changes once.
+void Replay(Finger& f, RawFinger& raw) {
+    while (!raw.pending.empty()) {
+        InputEvent e = raw.pending.front();
+        raw.pending.pop_front();
+        bool changed = false;
+        switch (e.kind) {
+            case InputEvent::Press:
+                if (!f.set) {
+                    f.set = true;
+                    changed = true;
+                }
+                f.screenPosition = e.position;
+                break;
+            case InputEvent::Move:
+                if (f.set) f.screenPosition = e.position;
+                break;
+            case InputEvent::Release:
+                if (f.set) {
+                    f.set = false;
+                    changed = true;
+                }
+                break;
+        }
+        if (changed) return;
+    }
+}
+
+}  // namespace
+
+void Touch::SetScreenSize(int width, int height) {
+    S().screenSize = Vector2(static_cast<float>(std::max(width, 1)), static_cast<float>(std::max(height, 1)));
+}
+
+Vector2 Touch::ScreenSize() { return S().screenSize; }
+
+float Touch::ScalingFactor() {
+    return std::min(S().screenSize.x, S().screenSize.y) / kReferenceShortSide;
+}
+
+void Touch::SetOverGuiQuery(OverGuiQuery query) { S().overGui = std::move(query); }
+
+void Touch::Press(int index, Vector2 screenPos) {
+    RawFinger& raw = S().raw[index];
+    raw.pending.push_back({raw.held ? InputEvent::Move : InputEvent::Press, screenPos});
+    raw.held = true;
+}
+
+void Touch::Move(int index, Vector2 screenPos) {
+    auto it = S().raw.find(index);
+    if (it == S().raw.end() || !it->second.held) return;
+    it->second.pending.push_back({InputEvent::Move, screenPos});
+}
+
+void Touch::Release(int index) {
+    auto it = S().raw.find(index);
+    if (it == S().raw.end() || !it->second.held) return;
+    it->second.pending.push_back({InputEvent::Release, {}});
+    it->second.held = false;
+}
+
+bool Touch::IsHeld(int index) {
+    auto it = S().raw.find(index);
+    return it != S().raw.end() && it->second.held;
+}
+
+void Touch::Update() {
+    State& s = S();
+    // Fingers whose lift was reported last frame are done.
+    std::erase_if(s.fingers, [](const Finger& f) { return !f.set; });
+
+    for (auto& [index, raw] : s.raw) {
+        Finger* f = Tracked(index);
+        if (!f) {
+            if (raw.pending.empty()) continue;
+            Finger fresh;
+            fresh.index = index;
+            auto at = std::find_if(s.fingers.begin(), s.fingers.end(), [&](const Finger& o) { return o.index > index; });
+            f = &*s.fingers.insert(at, fresh);
+        }
+        f->lastSet = f->set;
+        f->lastScreenPosition = f->screenPosition;
+        Replay(*f, raw);
+        if (f->Down()) {
+            f->lastScreenPosition = f->screenPosition;  // no movement in the first frame
+            f->startScreenPosition = f->screenPosition;
+            f->age = 0;
+        } else if (f->set) {
+            ++f->age;
+        }
+    }
+    // A finger that never came down (its input was only moves) is not reported.
+    std::erase_if(s.fingers, [](const Finger& f) { return !f.set && !f.lastSet; });
+    std::erase_if(s.raw, [](const auto& kv) { return !kv.second.held && kv.second.pending.empty(); });
+
+    for (Finger& f : s.fingers) {
+        f.isOverGui = s.overGui ? s.overGui(f.screenPosition) : false;
+        if (f.Down()) f.startedOverGui = f.isOverGui;
+    }
+
+    // Handlers may record input or reset the library; they read this frame's records from a copy.
+    const std::vector<Finger> frame = s.fingers;
+    for (const Finger& f : frame) {
+        if (f.Down()) OnFingerDown.Raise(f);
+        OnFingerUpdate.Raise(f);
+        if (f.Up()) OnFingerUp.Raise(f);
+    }
+}
+
+const std::vector<Finger>& Touch::Fingers() { return S().fingers; }
+
+const Finger* Touch::GetFinger(int index) { return Tracked(index); }
+
+void Touch::Reset() {
+    S().raw.clear();
+    S().fingers.clear();
+}
+
+}  // namespace platform

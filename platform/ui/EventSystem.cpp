@@ -1,0 +1,123 @@
+#include "platform/ui/EventSystem.h"
+
+#include "platform/scene/Scene.h"
+#include "platform/touch/Touch.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectLayout.h"
+#include "platform/ui/Selectable.h"
+
+namespace platform {
+
+namespace {
+
+void Walk(const SceneObject& obj, Vector2 p, Graphic*& top) {
+    if (!obj.activeSelf() || obj.isDestroying()) return;
+    for (Graphic* g : obj.GetComponents<Graphic>())
+        if (g->enabled() && g->IsRaycastable() && RectLayout::ScreenRectOf(obj).Contains(p)) top = g;
+    for (const Transform* child : obj.transform().children()) Walk(child->gameObject(), p, top);
+}
+
+// The control that handles pointers for a graphic: the first live one at or above it.
+Selectable* HandlerFor(const Graphic* g) {
+    if (!g) return nullptr;
+    for (const Transform* t = &g->transform(); t; t = t->parent())
+        for (Selectable* s : t->gameObject().GetComponents<Selectable>())
+            if (s->isActiveAndEnabled()) return s;
+    return nullptr;
+}
+
+}  // namespace
+
+EventSystem& EventSystem::Main() {
+    static EventSystem main;
+    return main;
+}
+
+void EventSystem::Attach() {
+    if (attached_) return;
+    attached_ = true;
+    Touch::OnFingerDown.Subscribe(this, &EventSystem::FingerDown);
+    Touch::OnFingerUpdate.Subscribe(this, &EventSystem::FingerUpdate);
+    Touch::OnFingerUp.Subscribe(this, &EventSystem::FingerUp);
+    Touch::SetOverGuiQuery([this](Vector2 p) { return IsOverUI(p); });
+}
+
+void EventSystem::Detach() {
+    if (!attached_) return;
+    attached_ = false;
+    Touch::OnFingerDown.Unsubscribe(this, &EventSystem::FingerDown);
+    Touch::OnFingerUpdate.Unsubscribe(this, &EventSystem::FingerUpdate);
+    Touch::OnFingerUp.Unsubscribe(this, &EventSystem::FingerUp);
+    Touch::SetOverGuiQuery(nullptr);
+}
+
+Graphic* EventSystem::RaycastTop(const Scene& scene, Vector2 p) {
+    Graphic* top = nullptr;
+    for (const Transform* root : scene.roots()) Walk(root->gameObject(), p, top);
+    return top;
+}
+
+Graphic* EventSystem::RaycastTop(Vector2 p) const {
+    const Scene* scene = Scene::Active();
+    return scene ? RaycastTop(*scene, p) : nullptr;
+}
+
+void EventSystem::PointerDown(int pointerId, Vector2 p) {
+    Press press;
+    press.data.pointerId = pointerId;
+    press.data.position = press.data.pressPosition = p;
+    press.target = Ref<Selectable>(HandlerFor(RaycastTop(p)));
+    Selectable* target = press.target.get();
+    Press& stored = presses_[pointerId] = press;
+    if (target) target->OnPointerDown(stored.data);
+}
+
+void EventSystem::PointerMove(int pointerId, Vector2 p) {
+    auto it = presses_.find(pointerId);
+    if (it == presses_.end()) return;
+    Press& press = it->second;
+    if (p == press.data.position) return;
+    press.data.delta = p - press.data.position;
+    press.data.position = p;
+    if (Selectable* target = press.target.get()) target->OnDrag(press.data);
+}
+
+void EventSystem::PointerUp(int pointerId, Vector2 p) {
+    auto it = presses_.find(pointerId);
+    if (it == presses_.end()) return;
+    Press press = it->second;  // handlers may press again with the same id
+    presses_.erase(it);
+    press.data.delta = p - press.data.position;
+    press.data.position = p;
+    Selectable* target = press.target.get();
+    if (!target) return;
+    target->OnPointerUp(press.data);
+    // The release must land on the control that took the press (which may have gone meanwhile).
+    if (press.target && HandlerFor(RaycastTop(p)) == press.target.get()) press.target->OnPointerClick(press.data);
+}
+
+Selectable* EventSystem::PressedBy(int pointerId) const {
+    auto it = presses_.find(pointerId);
+    return it == presses_.end() ? nullptr : it->second.target.get();
+}
+
+void EventSystem::Click(Button& button) {
+    PointerEventData data;
+    data.pointerId = kScriptedPointer;
+    data.position = data.pressPosition = RectLayout::ScreenRectOf(button.gameObject()).center();
+    Ref<Button> alive(&button);
+    button.OnPointerDown(data);
+    if (alive) button.OnPointerUp(data);
+    if (alive) button.OnPointerClick(data);
+}
+
+void EventSystem::FingerDown(const Finger& f) { PointerDown(f.index, f.screenPosition); }
+
+void EventSystem::FingerUpdate(const Finger& f) {
+    if (f.set) PointerMove(f.index, f.screenPosition);
+}
+
+void EventSystem::FingerUp(const Finger& f) { PointerUp(f.index, f.screenPosition); }
+
+}  // namespace platform
