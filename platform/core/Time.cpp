@@ -4,10 +4,10 @@ namespace platform {
 
 Time::State Time::s;
 
-void Time::BeginFrame(float unscaledDelta) {
-    s.unscaledDeltaTime = unscaledDelta;
+void Time::BeginFrame(double unscaledDelta) {
+    s.unscaledDeltaTime = static_cast<float>(unscaledDelta);
     s.frameDelta = unscaledDelta * s.timeScale;
-    s.deltaTime = s.frameDelta;
+    s.deltaTime = static_cast<float>(s.frameDelta);
     s.time += s.frameDelta;
     s.unscaledTime += unscaledDelta;
     ++s.frameCount;
@@ -20,7 +20,7 @@ void Time::BeginFixedStep() {
 
 void Time::EndFixedStep() {
     s.inFixedStep = false;
-    s.deltaTime = s.frameDelta;
+    s.deltaTime = static_cast<float>(s.frameDelta);
 }
 
 void Time::Reset() { s = State{}; }

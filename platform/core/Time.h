@@ -7,8 +7,9 @@ public:
     static float deltaTime() { return s.deltaTime; }           // scaled; the fixed step inside FixedUpdate
     static float unscaledDeltaTime() { return s.unscaledDeltaTime; }
     static float fixedDeltaTime() { return s.fixedDeltaTime; }
-    static float time() { return s.time; }                     // scaled seconds since start
-    static float unscaledTime() { return s.unscaledTime; }
+    static float time() { return static_cast<float>(s.time); }  // scaled seconds since start
+    static double timeAsDouble() { return s.time; }               // the same, unrounded (traces, scripts)
+    static float unscaledTime() { return static_cast<float>(s.unscaledTime); }
     static float timeScale() { return s.timeScale; }
     static void setTimeScale(float scale) { s.timeScale = scale < 0 ? 0 : scale; }
     static long frameCount() { return s.frameCount; }
@@ -19,15 +20,17 @@ public:
     static void setTargetFrameRate(int fps) { s.targetFrameRate = fps; }
 
     // Frame loop only.
-    static void BeginFrame(float unscaledDelta);
+    static void BeginFrame(double unscaledDelta);
     static void BeginFixedStep();
     static void EndFixedStep();
     static void Reset();  // back to the start-of-process state (tests)
 
 private:
     struct State {
-        float deltaTime = 0, unscaledDeltaTime = 0, fixedDeltaTime = 0.02f, time = 0, unscaledTime = 0;
-        float timeScale = 1, frameDelta = 0;
+        float deltaTime = 0, unscaledDeltaTime = 0, fixedDeltaTime = 0.02f;
+        double time = 0, unscaledTime = 0;  // summed in double so long runs keep exact frame times
+        float timeScale = 1;
+        double frameDelta = 0;
         long frameCount = 0;
         bool inFixedStep = false;
         int targetFrameRate = -1;

@@ -1,0 +1,267 @@
+#include "platform/app/Application.h"
+
+#include <filesystem>
+#include <iostream>
+
+#include "platform/app/Trace.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/scene/Prefab.h"
+#include "platform/scene/Registry.h"
+#include "platform/scene/Resources.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/MainThreadQueue.h"
+#include "platform/services/SaveStore.h"
+#include "platform/touch/Touch.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Panel.h"
+#include "platform/ui/Text.h"
+
+namespace platform {
+namespace {
+
+constexpr int kMaxFixedStepsPerFrame = 8;  // beyond this the game slows down instead of spiralling
+constexpr double kIdleRunLimit = 600;      // game seconds a run may last when nothing else stops it
+
+}  // namespace
+
+Application::Application(Options options, GameHooks hooks)
+    : options_(std::move(options)), hooks_(std::move(hooks)), scene_(std::make_unique<Scene>()) {}
+
+Application::~Application() {
+    if (Scene::Active() == scene_.get()) Scene::SetActive(nullptr);
+    Tweens::Main().Clear();
+    scene_.reset();
+    Trace::ClearListeners();
+    Trace::SetOutput(nullptr);
+    Text::OnTextChanged.Unsubscribe(this);
+    Panel::OnActiveChanged.Unsubscribe(this);
+    Analytics::ClearListeners();
+}
+
+bool Application::ClickButton(const std::string& objectName) {
+    Scene* scene = Scene::Active();
+    if (!scene) return false;
+    for (Button* b : scene->FindObjectsOfType<Button>())
+        if (b->gameObject().name == objectName) {
+            EventSystem::Main().Click(*b);
+            return true;
+        }
+    return false;
+}
+
+int Application::Run() {
+    if (options_.help) {
+        std::cout << Usage();
+        return 0;
+    }
+    if (options_.validate) {
+        Resources::SetRoot(options_.assets);
+        if (hooks_.registerTypes) hooks_.registerTypes(Registry::Global());
+        std::vector<std::string> faults = CheckContent();
+        for (const auto& f : faults) std::cerr << "bad content: " << f << '\n';
+        if (!faults.empty()) {
+            std::cerr << faults.size() << " fault(s) in " << options_.assets << '\n';
+            return 3;
+        }
+        std::cout << "content OK: " << options_.assets << '\n';
+        return 0;
+    }
+    if (!options_.script.empty()) {
+        try {
+            script_ = Script::Load(options_.script);
+        } catch (const std::invalid_argument& e) {
+            std::cerr << "bad script: " << e.what() << '\n';
+            return 2;
+        }
+    }
+    try {
+        if (!Start()) return 3;
+        double dt = 1.0 / options_.fps;
+        while (!ShouldStop()) Frame(dt);
+        Stop();
+    } catch (const ContentError& e) {
+        std::cerr << "bad content: " << e.what() << '\n';
+        return 3;
+    }
+    return 0;
+}
+
+bool Application::Start() {
+    Time::Reset();
+    Resources::SetRoot(options_.assets);
+    if (hooks_.registerTypes) hooks_.registerTypes(Registry::Global());
+    if (options_.seed) Random::InitState(*options_.seed);
+
+    if (options_.trace) {
+        Trace::SetOutput(&std::cout);
+        Log::SetSink([](const LogEntry& e) {
+            nlohmann::json f = {{"level", ToString(e.level)}, {"message", e.message}};
+            if (!e.context.empty()) f["context"] = e.context;
+            Trace::Emit("log", std::move(f));
+        });
+    } else {
+        Log::SetSink([](const LogEntry& e) {
+            if (e.level != LogLevel::Info) Log::PrintToStderr(e);
+        });
+        if (options_.narrate) Trace::AddListener([this](const nlohmann::json& r) { Narrate(r); });
+    }
+    Analytics::AddListener([](const nlohmann::json& report) { Trace::Emit("analytics", report); });
+
+    std::filesystem::path saveDir = options_.saveDir.empty() ? SaveStore::DefaultFolder() : std::filesystem::path(options_.saveDir);
+    SaveStore::Main().Open(saveDir);
+    Analytics::SetSink(std::make_unique<FileAnalyticsSink>(saveDir));
+
+    MainThreadQueue::Main().BindToCurrentThread();
+    Touch::Reset();
+    Touch::SetScreenSize(options_.width, options_.height);
+    Canvas::SetScreenSize(options_.width, options_.height);
+    EventSystem::Main().Attach();
+    Text::OnTextChanged.Subscribe(this, [](const Text& t) { Trace::UiText(t.gameObject().name, t.text()); });
+    Panel::OnActiveChanged.Subscribe(this, [](const Panel& p, bool shown) { Trace::UiActive(p.gameObject().name, shown); });
+
+    // Bad data stops the program before play rather than in the middle of a level.
+    std::vector<std::string> faults = CheckContent();
+    if (!faults.empty()) {
+        for (const auto& f : faults) std::cerr << "bad content: " << f << '\n';
+        return false;
+    }
+    if (hooks_.beforeBoot) hooks_.beforeBoot(options_);
+    Scene::SetActive(scene_.get());
+    try {
+        LoadMainScene();
+    } catch (const ContentError& e) {
+        std::cerr << "bad content: " << e.what() << '\n';
+        return false;
+    }
+    started_ = true;
+    return true;
+}
+
+void Application::LoadMainScene() { LoadSceneFile(*scene_, hooks_.mainScene); }
+
+void Application::Frame(double unscaledDelta) {
+    Time::BeginFrame(unscaledDelta);
+    if (hooks_.beforeFrame) hooks_.beforeFrame();
+    if (script_) script_->ApplyDue(Time::timeAsDouble(), &Application::ClickButton);
+    try {
+        Touch::Update();
+    } catch (const ContentError&) {
+        throw;
+    } catch (const std::exception& e) {
+        // A failing finger handler stops that finger's event, not the frame.
+        Log::Error(std::string(e.what()) + " [in a finger event]");
+    }
+
+    fixedAccumulator_ += Time::deltaTime();
+    const double fixed = Time::fixedDeltaTime();
+    int steps = 0;
+    while (fixedAccumulator_ + 1e-6 >= fixed && steps < kMaxFixedStepsPerFrame) {
+        Time::BeginFixedStep();
+        scene_->RunFixedUpdate();
+        for (auto& hook : fixedStepHooks_) hook();
+        Time::EndFixedStep();
+        fixedAccumulator_ -= fixed;
+        ++steps;
+    }
+    if (steps == kMaxFixedStepsPerFrame) fixedAccumulator_ = 0;
+
+    scene_->RunStartAndUpdate();
+    MainThreadQueue::Main().Drain();
+    Tweens::Main().Update(Time::deltaTime(), Time::unscaledDeltaTime());
+    scene_->RunLateUpdate();
+    for (auto& hook : renderHooks_) hook();
+
+    scene_->FlushDestroyed();
+    if (scene_->TakeReloadRequest()) {
+        // A reload starts the level afresh: nothing of the old scene may run on.
+        Tweens::Main().Clear();
+        EventSystem::Main().Reset();
+        scene_->Clear();
+        LoadMainScene();
+    }
+}
+
+void Application::Stop() {
+    if (!started_) return;
+    started_ = false;
+    nlohmann::json fields = {{"frames", Time::frameCount()}};
+    if (hooks_.summary) {
+        nlohmann::json game = hooks_.summary();
+        for (auto& [k, v] : game.items()) fields[k] = v;
+    }
+    Trace::Emit("summary", fields);
+}
+
+bool Application::ShouldStop() const {
+    if (options_.frames) return Time::frameCount() >= *options_.frames;
+    if (options_.seconds) return Time::timeAsDouble() + 1e-9 >= *options_.seconds;
+    if (hooks_.finished && hooks_.finished()) return true;
+    return Time::time() >= kIdleRunLimit;
+}
+
+void Application::Narrate(const nlohmann::json& r) {
+    const std::string kind = r.value("kind", "");
+    auto t = [&] {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "[%7.2fs] ", r.value("t", 0.0));
+        return std::string(buf);
+    };
+    if (kind == "level") {
+        std::cout << t() << "Level " << r["levelNo"].get<long>() + 1 << " loaded (template \""
+                  << r["name"].get<std::string>() << "\", list entry " << r["index"] << ")\n";
+    } else if (kind == "event") {
+        const std::string name = r.value("name", "");
+        if (name == "StartGame") std::cout << t() << "Play started\n";
+        else if (name == "EndGame") std::cout << t() << (r.value("state", false) ? "Level won\n" : "Level lost\n");
+        else if (name == "NextLevel") std::cout << t() << "Next level chosen\n";
+        else if (name == "RestartGame") std::cout << t() << "Retry chosen\n";
+    } else if (kind == "analytics") {
+        std::cout << t() << "Reported: " << r.value("report", "") << " " << r.value("level", "")
+                  << (r.value("report", "") == "finished" ? (r.value("won", false) ? " (won)" : " (lost)") : "") << '\n';
+    } else if (kind == "summary") {
+        std::cout << t() << "Run over after " << r["frames"] << " frames";
+        if (r.contains("outcome")) std::cout << ", outcome " << r["outcome"].get<std::string>();
+        if (r.contains("levelNo")) std::cout << ", level number " << r["levelNo"];
+        if (r.contains("balls")) std::cout << ", " << r["balls"] << " balls carried";
+        std::cout << '\n';
+    }
+}
+
+std::vector<std::string> Application::CheckContent() {
+    std::vector<std::string> faults;
+    Scene scratch;  // templates are built here without any moment running, then freed
+    std::error_code ec;
+    std::filesystem::path root = Resources::Root();
+    if (!std::filesystem::is_directory(root, ec)) return {root.string() + ": the assets folder does not exist"};
+    std::vector<std::filesystem::path> files;
+    for (auto& e : std::filesystem::recursive_directory_iterator(root, ec))
+        if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    for (const auto& f : files) {
+        std::string resource = std::filesystem::relative(f, root).replace_extension().generic_string();
+        try {
+            const nlohmann::json& doc = Resources::LoadJson(resource);
+            if (doc.is_object() && doc.contains("type")) {
+                Resources::LoadAsset(resource);
+            } else if (doc.is_object() && doc.contains("objects")) {
+                CheckSceneFile(scratch, resource);
+            } else if (doc.is_object()) {
+                CheckTemplate(scratch, Resources::LoadPrefab(resource));
+            }
+        } catch (const ContentError& e) {
+            faults.push_back(e.what());
+        } catch (const std::exception& e) {
+            faults.push_back(f.string() + ": " + e.what());
+        }
+    }
+    if (hooks_.checkContent)
+        for (auto& m : hooks_.checkContent()) faults.push_back(m);
+    return faults;
+}
+
+}  // namespace platform

@@ -1,0 +1,83 @@
+#pragma once
+// The frame loop and the program around it: options, content, save folder, trace, input.
+// Each frame, in this order:
+//   1. input: scripted or window fingers are recorded, then the touch library raises its events
+//   2. fixed steps due (0.02 s of scaled time each, at most 8 a frame): FixedUpdate, then the
+//      fixed-step hooks (physics and its contact moments)
+//   3. Start for components not yet started, then Update; main-thread tasks run
+//   4. tweens and timer sequences advance
+//   5. LateUpdate
+//   6. render hooks (none headless)
+//   7. end of frame: deferred destroys; a requested scene reload happens here
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/app/CommandLine.h"
+#include "platform/app/Script.h"
+#include "platform/scene/Scene.h"
+
+namespace platform {
+
+class Registry;
+
+// What the game plugs into the program.
+struct GameHooks {
+    std::function<void(Registry&)> registerTypes;  // called once per process
+    std::string mainScene = "scenes/Main";          // the single scene, reloaded per attempt
+    // Game-specific content checks for --validate (each message names file and spot).
+    std::function<std::vector<std::string>()> checkContent;
+    // Called after the save folder is open and before the first scene load.
+    std::function<void(const Options&)> beforeBoot;
+    // Called at the start of every frame, before input (bots, attempt chaining).
+    std::function<void()> beforeFrame;
+    // True when the run has done what it was asked (used when no frame or time limit is given).
+    std::function<bool()> finished;
+    // Fields of the closing summary record (outcome, levelNo, balls).
+    std::function<nlohmann::json()> summary;
+};
+
+class Application {
+public:
+    Application(Options options, GameHooks hooks);
+    ~Application();
+
+    // The whole program: returns the exit code (0 ran, 2 bad arguments, 3 bad content).
+    int Run();
+
+    // Pieces for tests and tools.
+    // Prepares the engine services and loads the main scene; false (message printed) on bad content.
+    bool Start();
+    void Frame(double unscaledDelta);
+    void Stop();  // emits the summary
+    Scene& scene() { return *scene_; }
+    const Options& options() const { return options_; }
+    // Runs after FixedUpdate in every fixed step (physics plugs in here).
+    void AddFixedStepHook(std::function<void()> hook) { fixedStepHooks_.push_back(std::move(hook)); }
+    // Runs in the render step (the window's renderer plugs in here).
+    void AddRenderHook(std::function<void()> hook) { renderHooks_.push_back(std::move(hook)); }
+    // Presses the active button whose object has this name, as a finger would.
+    static bool ClickButton(const std::string& objectName);
+
+    // Checks every data file under the assets folder; returns one message per fault.
+    std::vector<std::string> CheckContent();
+
+private:
+    void LoadMainScene();
+    void Narrate(const nlohmann::json& record);
+    bool ShouldStop() const;
+
+    Options options_;
+    GameHooks hooks_;
+    std::unique_ptr<Scene> scene_;
+    std::optional<Script> script_;
+    std::vector<std::function<void()>> fixedStepHooks_;
+    std::vector<std::function<void()>> renderHooks_;
+    double fixedAccumulator_ = 0;
+    bool started_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,195 @@
+#include "platform/app/Window.h"
+
+#define SDL_MAIN_HANDLED
+#include <SDL.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/touch/Touch.h"
+#include "platform/ui/Canvas.h"
+
+namespace platform {
+
+namespace {
+
+bool IsRealDriver(const char* driver) {
+    return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+}
+
+double Now() { return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency()); }
+
+void SetContextAttributes(bool multisample) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);  // the renderer gathers blob shadows in alpha
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, multisample ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisample ? 4 : 0);
+}
+
+}  // namespace
+
+Window::~Window() { Close(); }
+
+bool Window::DisplayAvailable() {
+    if (const char* forced = std::getenv("SDL_VIDEODRIVER"); forced && !IsRealDriver(forced)) return false;
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return IsRealDriver(SDL_GetCurrentVideoDriver());
+    // With no display SDL falls back to its offscreen driver, so ask which driver it picked.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    bool real = IsRealDriver(SDL_GetCurrentVideoDriver());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return real;
+}
+
+bool Window::Open(int width, int height, bool offscreen, const std::string& title) {
+    Close();
+    if (offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    // Touches come as touch events; don't let SDL echo them as mouse clicks (finger 0 twice).
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Log::Error(std::string("No video: ") + SDL_GetError());
+        return false;
+    }
+    offscreen_ = !IsRealDriver(SDL_GetCurrentVideoDriver());
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
+    if (offscreen_) flags |= SDL_WINDOW_HIDDEN;
+    // Four samples smooth the edges of the toy shapes; fall back to none where the driver refuses.
+    for (bool multisample : {true, false}) {
+        SetContextAttributes(multisample);
+        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+        if (window_) context_ = SDL_GL_CreateContext(window_);
+        if (context_) break;
+        if (window_) SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
+    if (!context_) {
+        Log::Error(std::string("No GL ES 3.0 context: ") + SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    SDL_GL_MakeCurrent(window_, context_);
+    SDL_GL_SetSwapInterval(offscreen_ ? 0 : 1);
+    closeRequested_ = false;
+    fingers_.clear();
+    nextFrameAt_ = 0;
+    Resized();
+    return true;
+}
+
+void Window::Close() {
+    if (!window_) return;
+    SDL_GL_DeleteContext(context_);
+    SDL_DestroyWindow(window_);
+    context_ = nullptr;
+    window_ = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Window::Resized() {
+    SDL_GL_GetDrawableSize(window_, &width_, &height_);
+    Touch::SetScreenSize(width_, height_);
+    Canvas::SetScreenSize(width_, height_);
+}
+
+bool Window::PollEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(e);
+    return !closeRequested_;
+}
+
+int Window::FingerIndex(long long sdlFingerId, bool create) {
+    if (auto it = fingers_.find(sdlFingerId); it != fingers_.end()) return it->second;
+    if (!create) return -1;
+    int index = 1;  // 0 is the mouse
+    for (bool taken = true; taken; ++index) {
+        taken = false;
+        for (const auto& [id, i] : fingers_) taken = taken || i == index;
+        if (!taken) break;
+    }
+    fingers_[sdlFingerId] = index;
+    return index;
+}
+
+void Window::HandleEvent(const SDL_Event& e) {
+    // SDL's window coordinates have y down; the touch library's y goes up.
+    int windowW = 1, windowH = 1;
+    SDL_GetWindowSize(window_, &windowW, &windowH);
+    auto mouse = [&](int x, int y) {
+        return Vector2(static_cast<float>(x) * width_ / windowW, static_cast<float>(windowH - y) * height_ / windowH);
+    };
+    auto touch = [&](float nx, float ny) { return Vector2(nx * width_, (1.0f - ny) * height_); };
+    switch (e.type) {
+        case SDL_QUIT: closeRequested_ = true; break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Resized();
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                Touch::Press(0, mouse(e.button.x, e.button.y));
+            break;
+        case SDL_MOUSEMOTION:
+            if ((e.motion.state & SDL_BUTTON_LMASK) && e.motion.which != SDL_TOUCH_MOUSEID)
+                Touch::Move(0, mouse(e.motion.x, e.motion.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+                Touch::Move(0, mouse(e.button.x, e.button.y));
+                Touch::Release(0);
+            }
+            break;
+        case SDL_FINGERDOWN: Touch::Press(FingerIndex(e.tfinger.fingerId, true), touch(e.tfinger.x, e.tfinger.y)); break;
+        case SDL_FINGERMOTION:
+            if (int i = FingerIndex(e.tfinger.fingerId, false); i > 0) Touch::Move(i, touch(e.tfinger.x, e.tfinger.y));
+            break;
+        case SDL_FINGERUP:
+            if (int i = FingerIndex(e.tfinger.fingerId, false); i > 0) {
+                Touch::Move(i, touch(e.tfinger.x, e.tfinger.y));
+                Touch::Release(i);
+                fingers_.erase(e.tfinger.fingerId);
+            }
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.repeat) break;
+            if (e.key.keysym.sym == SDLK_ESCAPE && onEscape_) onEscape_();
+            if (e.key.keysym.sym == SDLK_F11) ToggleFullscreen();
+            break;
+        default: break;
+    }
+}
+
+void Window::ToggleFullscreen() {
+    if (!window_) return;
+    bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    Resized();
+}
+
+void Window::Swap() {
+    if (window_) SDL_GL_SwapWindow(window_);
+}
+
+void Window::WaitForNextFrame() {
+    // The game settles on 60 frames a second: that is what phone displays show (faster panels
+    // gain little for this game), and every frame drawn beyond it costs battery and heat.
+    int fps = Time::targetFrameRate();
+    if (fps <= 0) return;
+    double period = 1.0 / fps, now = Now();
+    // Keep to a steady beat; after a long stall start afresh instead of racing to catch up.
+    if (nextFrameAt_ == 0 || now - nextFrameAt_ > period) nextFrameAt_ = now;
+    nextFrameAt_ += period;
+    double wait = nextFrameAt_ - now;
+    if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+}
+
+}  // namespace platform
