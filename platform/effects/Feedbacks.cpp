@@ -1,0 +1,161 @@
+#include "platform/effects/Feedbacks.h"
+
+#include <functional>
+#include <utility>
+
+#include "platform/core/Log.h"
+#include "platform/effects/CameraShake.h"
+#include "platform/effects/FeedbackPlayer.h"
+#include "platform/effects/Haptics.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/tween/TransformTweens.h"
+#include "platform/tween/ValueTweens.h"
+
+namespace platform {
+
+// ---- punch scale --------------------------------------------------------------------------
+
+void PunchScaleFeedback::Reflect(TypeBuilder<PunchScaleFeedback>& t) {
+    ReflectCommon(t);
+    t.Field("target", &PunchScaleFeedback::target)
+        .Field("punch", &PunchScaleFeedback::punch)
+        .Field("duration", &PunchScaleFeedback::duration)
+        .Field("vibrato", &PunchScaleFeedback::vibrato)
+        .Field("elasticity", &PunchScaleFeedback::elasticity);
+}
+
+void PunchScaleFeedback::Play(FeedbackPlayer& player) {
+    Reset();
+    Transform& t = target ? *target : player.transform();
+    punched_ = Ref<Transform>(&t);
+    restScale_ = t.localScale();
+    tween_ = PunchScale(t, punch, duration, vibrato, elasticity);
+}
+
+void PunchScaleFeedback::Reset() {
+    if (!tween_.IsActive()) return;
+    tween_.Kill();
+    if (Transform* t = punched_.get()) t->setLocalScale(restScale_);
+}
+
+// ---- flash --------------------------------------------------------------------------------
+
+void FlashFeedback::Reflect(TypeBuilder<FlashFeedback>& t) {
+    ReflectCommon(t);
+    t.Field("target", &FlashFeedback::target).Field("color", &FlashFeedback::color).Field("duration", &FlashFeedback::duration);
+}
+
+void FlashFeedback::Play(FeedbackPlayer& player) {
+    const Object* owner = &player;
+    ColorAccess a = access;
+    if (!a) {
+        Object* o = target.get();
+        if (auto* c = dynamic_cast<Component*>(o)) {
+            a = ColorTargets::For(*c);
+            owner = c;
+        } else if (auto* obj = dynamic_cast<SceneObject*>(o)) {
+            Component* found = nullptr;
+            a = ColorTargets::For(*obj, &found);
+            owner = found;
+        }
+    }
+    if (!a) {
+        Log::Warning("FeedbackPlayer: a flash has no colour to change (its target is unset, destroyed or has no colour)", &player);
+        return;
+    }
+    if (tween_.IsActive()) {
+        tween_.Kill();
+    } else {
+        original_ = a.get();
+    }
+    flashing_ = a;
+    a.set(color);
+    tween_ = ColorTo(*owner, a.get, a.set, original_, duration);
+}
+
+void FlashFeedback::Reset() {
+    if (!tween_.IsActive()) return;
+    tween_.Kill();
+    flashing_.set(original_);
+}
+
+// ---- particles, shake, haptics -----------------------------------------------------------
+
+void ParticleBurstFeedback::Reflect(TypeBuilder<ParticleBurstFeedback>& t) {
+    ReflectCommon(t);
+    t.Field("effect", &ParticleBurstFeedback::effect).Field("offset", &ParticleBurstFeedback::offset);
+}
+
+void ParticleBurstFeedback::Play(FeedbackPlayer& player) {
+    if (!effect) {
+        Log::Warning("FeedbackPlayer: a particle burst has no effect template", &player);
+        return;
+    }
+    Vector3 at = player.transform().position() + offset;
+    Quaternion none = Quaternion::identity();
+    effect.Instantiate(player.gameObject().scene(), &at, &none, nullptr);
+}
+
+void CameraShakeFeedback::Reflect(TypeBuilder<CameraShakeFeedback>& t) {
+    ReflectCommon(t);
+    t.Field("amplitude", &CameraShakeFeedback::amplitude)
+        .Field("duration", &CameraShakeFeedback::duration)
+        .Field("frequency", &CameraShakeFeedback::frequency);
+}
+
+void CameraShakeFeedback::Play(FeedbackPlayer&) { CameraShake::Shake({amplitude, duration, frequency}); }
+void CameraShakeFeedback::Reset() { CameraShake::Stop(); }
+
+void HapticFeedback::Reflect(TypeBuilder<HapticFeedback>& t) {
+    ReflectCommon(t);
+    t.Field("duration", &HapticFeedback::duration);
+}
+
+void HapticFeedback::Play(FeedbackPlayer&) { Haptics::Pulse(duration); }
+
+// ---- reading ------------------------------------------------------------------------------
+
+namespace {
+
+struct Kind {
+    const char* name;
+    std::unique_ptr<Feedback> (*read)(const nlohmann::json& v, LoadContext& ctx);
+};
+
+template <class K>
+Kind KindOf(const char* name) {
+    return {name, [](const nlohmann::json& v, LoadContext& ctx) -> std::unique_ptr<Feedback> {
+                auto made = std::make_unique<K>();
+                ReadFields(RecordInfo<K>(), made.get(), v, ctx, {"kind"});
+                return made;
+            }};
+}
+
+const std::vector<Kind>& Kinds() {
+    static const std::vector<Kind> kinds = {
+        KindOf<PunchScaleFeedback>("punchScale"), KindOf<FlashFeedback>("flash"),
+        KindOf<ParticleBurstFeedback>("particles"), KindOf<CameraShakeFeedback>("cameraShake"),
+        KindOf<HapticFeedback>("haptic"),
+    };
+    return kinds;
+}
+
+}  // namespace
+
+void FieldCodec<std::unique_ptr<Feedback>>::Read(const nlohmann::json& v, std::unique_ptr<Feedback>& out, LoadContext& ctx) {
+    std::string names;
+    for (const Kind& k : Kinds()) names += (names.empty() ? "" : ", ") + std::string(k.name);
+    if (!v.is_object() || !v.contains("kind") || !v["kind"].is_string())
+        ctx.Fail("a feedback effect is {\"kind\": ..., fields...} with a kind of " + names);
+    const std::string kind = v["kind"].get<std::string>();
+    for (const Kind& k : Kinds()) {
+        if (kind != k.name) continue;
+        out = k.read(v, ctx);
+        return;
+    }
+    LoadScope s(ctx, "kind");
+    ctx.Fail("unknown feedback kind \"" + kind + "\" (kinds: " + names + ")");
+}
+
+}  // namespace platform

@@ -1,0 +1,65 @@
+#pragma once
+// A perspective camera: the object's position and rotation are the eye, looking along its
+// forward (+z) with +y up. Viewport coordinates run 0..1 from the bottom left of the screen;
+// screen coordinates are pixels from the bottom left (as fingers report them); the z of both
+// is the distance in front of the camera along its forward, in world units.
+// Template use: {"type": "Camera", "fieldOfView": 50, "nearClipPlane": 0.3, "farClipPlane": 500,
+//                "depthTextureMode": "Depth"}
+#include "platform/core/Math.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/FieldCodec.h"
+#include "platform/scene/Registry.h"
+
+namespace platform {
+
+// Whether the camera also renders a depth texture that materials can sample.
+enum class DepthTextureMode { None, Depth };
+
+template <>
+struct EnumNames<DepthTextureMode> {
+    static constexpr const char* names[] = {"None", "Depth"};
+};
+
+class Camera : public Component {
+public:
+    float fieldOfView = 60.0f;  // vertical, degrees
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000.0f;
+    DepthTextureMode depthTextureMode = DepthTextureMode::None;
+
+    // The screen in pixels (at least 1x1) that cameras render to; the app sets it at start and
+    // on every resize. Until then 540x960.
+    static void SetScreenSize(int width, int height);
+    static Vector2 ScreenSize();
+
+    // Width over height: the screen's, unless set here. ResetAspect goes back to the screen's.
+    float aspect() const;
+    void setAspect(float widthOverHeight);
+    void ResetAspect();
+
+    // World -> camera space in GL's convention (the camera looks down -z there).
+    Matrix4x4 worldToCameraMatrix() const;
+    Matrix4x4 projectionMatrix() const;
+
+    // World point -> viewport (x, y in 0..1 on screen, z distance in front of the camera).
+    Vector3 WorldToViewportPoint(Vector3 world) const;
+    // Viewport point at distance z in front of the camera -> world point.
+    Vector3 ViewportToWorldPoint(Vector3 viewport) const;
+    // Screen pixels <-> viewport; z is kept.
+    Vector3 ScreenToViewportPoint(Vector3 screen) const;
+    Vector3 ViewportToScreenPoint(Vector3 viewport) const;
+    Vector3 WorldToScreenPoint(Vector3 world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
+    Vector3 ScreenToWorldPoint(Vector3 screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
+
+    // The first active and enabled camera tagged "MainCamera" in Scene::Active(), in scene
+    // order; nullptr when there is none. Searches the scene on every call: keep the result
+    // for the frame when calling it often.
+    static Camera* main();
+
+    static void Reflect(TypeBuilder<Camera>& t);
+
+private:
+    float aspectOverride_ = 0;  // 0: the screen's
+};
+
+}  // namespace platform
