@@ -4,6 +4,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Joystick.h"
 #include "platform/ui/Panel.h"
 #include "platform/ui/RectLayout.h"
 #include "platform/ui/Slider.h"
@@ -21,6 +22,7 @@ void RegisterUiTypes(Registry& registry) {
     registry.AddComponent<Panel>("Panel");
     registry.AddComponent<Button>("Button");
     registry.AddComponent<Slider>("Slider");
+    registry.AddComponent<Joystick>("Joystick");
 }
 
 }  // namespace platform

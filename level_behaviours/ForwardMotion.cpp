@@ -1,0 +1,16 @@
+#include "level_behaviours/ForwardMotion.h"
+
+#include "platform/core/Time.h"
+#include "platform/scene/Transform.h"
+
+namespace Code::Utils {
+
+void ForwardMotion::FixedUpdate() {
+    transform().Translate(direction * (speed * platform::Time::deltaTime()), platform::Space::Self);
+}
+
+void ForwardMotion::Reflect(platform::TypeBuilder<ForwardMotion>& t) {
+    t.Field("speed", &ForwardMotion::speed).Field("direction", &ForwardMotion::direction);
+}
+
+}  // namespace Code::Utils

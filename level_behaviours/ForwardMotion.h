@@ -1,0 +1,21 @@
+#pragma once
+// Slides its object along a local direction at a steady speed, in every phase of the game
+// (menu and end screen included), unlike Mover.
+#include "platform/core/Vector.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Registry.h"
+
+namespace Code::Utils {
+
+class ForwardMotion : public platform::Component {
+public:
+    float speed = 2;
+    platform::Vector3 direction{};  // local axes; its length scales the speed
+
+    // Every physics step: moves by direction times speed times the step.
+    void FixedUpdate() override;
+
+    static void Reflect(platform::TypeBuilder<ForwardMotion>& t);
+};
+
+}  // namespace Code::Utils

@@ -1,0 +1,16 @@
+#include "level_behaviours/Mover.h"
+
+#include "framework/MirelEvents.h"
+#include "platform/core/Time.h"
+#include "platform/scene/Transform.h"
+
+namespace Code::Utils {
+
+void Mover::FixedUpdate() {
+    if (Mirel::MirelEvents::gameState != GameState::Game) return;
+    transform().Translate(motion * platform::Time::deltaTime(), platform::Space::Self);
+}
+
+void Mover::Reflect(platform::TypeBuilder<Mover>& t) { t.Field("motion", &Mover::motion); }
+
+}  // namespace Code::Utils

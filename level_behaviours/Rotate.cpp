@@ -1,0 +1,10 @@
+#include "level_behaviours/Rotate.h"
+
+#include "platform/core/Time.h"
+#include "platform/scene/Transform.h"
+
+void Rotate::Update() { transform().Rotate(eulerAngles * speed * platform::Time::deltaTime(), platform::Space::Self); }
+
+void Rotate::Reflect(platform::TypeBuilder<Rotate>& t) {
+    t.Field("speed", &Rotate::speed).Field("eulerAngles", &Rotate::eulerAngles);
+}

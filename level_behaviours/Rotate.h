@@ -1,0 +1,17 @@
+#pragma once
+// Spins its object about its own axes every rendered frame (so a turn per second follows the
+// frame's delta time, not the physics step).
+#include "platform/core/Vector.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Registry.h"
+
+class Rotate : public platform::Component {
+public:
+    float speed = 0;
+    platform::Vector3 eulerAngles{};  // degrees per second per unit of speed
+
+    // Every frame: turns by eulerAngles times speed times the frame's delta.
+    void Update() override;
+
+    static void Reflect(platform::TypeBuilder<Rotate>& t);
+};

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include "BehaviourScene.h"
+#include "level_behaviours/ForwardMotion.h"
+#include "level_behaviours/Mover.h"
+#include "level_behaviours/Rotate.h"
+#include "platform/core/Time.h"
+#include "platform/scene/SceneObject.h"
+
+using platform::Quaternion;
+using platform::Vector3;
+
+namespace {
+
+void ExpectNear(Vector3 got, Vector3 want) {
+    EXPECT_NEAR(got.x, want.x, 1e-4f);
+    EXPECT_NEAR(got.y, want.y, 1e-4f);
+    EXPECT_NEAR(got.z, want.z, 1e-4f);
+}
+
+class Movers : public bt_test::BehaviourScene {
+protected:
+    // An object turned a quarter turn about y, so its local x is the world's -z.
+    platform::SceneObject* TurnedObject() {
+        platform::SceneObject* o = scene.CreateObject("Platform");
+        o->transform().setPosition({1, 2, 3});
+        o->transform().setRotation(Quaternion::Euler(0, 90, 0));
+        return o;
+    }
+};
+
+TEST_F(Movers, MoverMovesAlongItsOwnAxesOnlyWhileInPlay) {
+    struct Case {
+        GameState phase;
+        bool moves;
+    };
+    for (Case c : {Case{GameState::Boot, false}, Case{GameState::Game, true}, Case{GameState::Win, false},
+                   Case{GameState::Fail, false}}) {
+        SCOPED_TRACE(ToString(c.phase));
+        Mirel::MirelEvents::gameState = c.phase;
+        platform::SceneObject* o = TurnedObject();
+        o->AddComponent<Code::Utils::Mover>()->motion = {2, 0, 0};
+        Steps(5);  // 0.1 s
+        ExpectNear(o->transform().position(), c.moves ? Vector3{1, 2, 3 - 0.2f} : Vector3{1, 2, 3});
+        scene.Clear();
+    }
+}
+
+TEST_F(Movers, ForwardMotionMovesInEveryPhase) {
+    for (GameState phase : {GameState::Boot, GameState::Game, GameState::Win, GameState::Fail}) {
+        SCOPED_TRACE(ToString(phase));
+        Mirel::MirelEvents::gameState = phase;
+        platform::SceneObject* o = TurnedObject();
+        auto* m = o->AddComponent<Code::Utils::ForwardMotion>();
+        m->direction = {1, 0, 0.5f};
+        m->speed = 3;
+        Steps(10);  // 0.2 s: 0.6 units per unit of direction
+        ExpectNear(o->transform().position(), Vector3{1 + 0.3f, 2, 3 - 0.6f});
+        scene.Clear();
+    }
+}
+
+TEST_F(Movers, SteppedMoversIgnoreRenderedFrames) {
+    Mirel::MirelEvents::gameState = GameState::Game;
+    platform::SceneObject* a = scene.CreateObject("A");
+    a->AddComponent<Code::Utils::Mover>()->motion = {0, 0, 1};
+    platform::SceneObject* b = scene.CreateObject("B");
+    b->AddComponent<Code::Utils::ForwardMotion>()->direction = {0, 0, 1};
+    for (int i = 0; i < 4; ++i) Frame(0.25f);
+    EXPECT_EQ(a->transform().position(), Vector3::zero());
+    EXPECT_EQ(b->transform().position(), Vector3::zero());
+    Step();
+    ExpectNear(a->transform().position(), {0, 0, 0.02f});
+    ExpectNear(b->transform().position(), {0, 0, 0.04f});  // default speed 2
+}
+
+TEST_F(Movers, RotateTurnsPerRenderedFrameByItsDelta) {
+    platform::SceneObject* o = scene.CreateObject("Blocker");
+    auto* r = o->AddComponent<Rotate>();
+    r->speed = 2;
+    r->eulerAngles = {0, 45, 0};
+    Steps(20);  // physics steps turn nothing
+    EXPECT_NEAR(Quaternion::Angle(o->transform().rotation(), Quaternion::identity()), 0, 1e-3f);
+    Frame(0.1f);   // 9 degrees
+    Frame(0.05f);  // 4.5 more
+    Frame(0.2f);   // 18 more
+    EXPECT_NEAR(Quaternion::Angle(o->transform().rotation(), Quaternion::Euler(0, 31.5f, 0)), 0, 1e-2f);
+}
+
+TEST_F(Movers, RotateFollowsTheTimeScale) {
+    platform::SceneObject* o = scene.CreateObject("Blocker");
+    auto* r = o->AddComponent<Rotate>();
+    r->speed = 1;
+    r->eulerAngles = {90, 0, 0};
+    platform::Time::setTimeScale(0.5f);
+    Frame(0.2f);  // 0.1 s of game time
+    EXPECT_NEAR(Quaternion::Angle(o->transform().rotation(), Quaternion::Euler(9, 0, 0)), 0, 1e-2f);
+}
+
+}  // namespace
