@@ -7,6 +7,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/Prefab.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/Resources.h"
@@ -117,9 +119,11 @@ bool Application::Start() {
     Analytics::SetSink(std::make_unique<FileAnalyticsSink>(saveDir));
 
     MainThreadQueue::Main().BindToCurrentThread();
+    PhysicsWorld::Main().Reset();
     Touch::Reset();
     Touch::SetScreenSize(options_.width, options_.height);
     Canvas::SetScreenSize(options_.width, options_.height);
+    Camera::SetScreenSize(options_.width, options_.height);
     EventSystem::Main().Attach();
     Text::OnTextChanged.Subscribe(this, [](const Text& t) { Trace::UiText(t.gameObject().name, t.text()); });
     Panel::OnActiveChanged.Subscribe(this, [](const Panel& p, bool shown) { Trace::UiActive(p.gameObject().name, shown); });
@@ -163,6 +167,7 @@ void Application::Frame(double unscaledDelta) {
     while (fixedAccumulator_ + 1e-6 >= fixed && steps < kMaxFixedStepsPerFrame) {
         Time::BeginFixedStep();
         scene_->RunFixedUpdate();
+        PhysicsWorld::Main().Step(*scene_, static_cast<float>(fixed));
         for (auto& hook : fixedStepHooks_) hook();
         Time::EndFixedStep();
         fixedAccumulator_ -= fixed;
@@ -182,6 +187,7 @@ void Application::Frame(double unscaledDelta) {
         Tweens::Main().Clear();
         EventSystem::Main().Reset();
         scene_->Clear();
+        PhysicsWorld::Main().Reset();
         LoadMainScene();
     }
 }
@@ -259,8 +265,14 @@ std::vector<std::string> Application::CheckContent() {
             faults.push_back(f.string() + ": " + e.what());
         }
     }
-    if (hooks_.checkContent)
-        for (auto& m : hooks_.checkContent()) faults.push_back(m);
+    if (hooks_.checkContent) {
+        try {
+            for (auto& m : hooks_.checkContent()) faults.push_back(m);
+        } catch (const ContentError& e) {
+            // Usually a file the scan above already named; say it once.
+            if (std::find(faults.begin(), faults.end(), e.what()) == faults.end()) faults.push_back(e.what());
+        }
+    }
     return faults;
 }
 

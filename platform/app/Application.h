@@ -3,7 +3,7 @@
 // Each frame, in this order:
 //   1. input: scripted or window fingers are recorded, then the touch library raises its events
 //   2. fixed steps due (0.02 s of scaled time each, at most 8 a frame): FixedUpdate, then the
-//      fixed-step hooks (physics and its contact moments)
+//      physics step and its contact moments, then the fixed-step hooks
 //   3. Start for components not yet started, then Update; main-thread tasks run
 //   4. tweens and timer sequences advance
 //   5. LateUpdate

@@ -56,6 +56,9 @@ struct FieldCodec<Prefab> {
 // any root by its name as the first part of the path. Throws ContentError on bad data.
 void LoadSceneFile(Scene& scene, const std::string& resourcePath);
 
+// Builds a scene file without running any moment, checks it, and frees it again.
+void CheckSceneFile(Scene& scene, const std::string& resourcePath);
+
 // Builds a template into `scene` without running any moment, checks it, and frees it again
 // (the content check). Throws ContentError on bad data.
 void CheckTemplate(Scene& scene, const Prefab& prefab);

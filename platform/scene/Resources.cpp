@@ -41,14 +41,14 @@ public:
         try {
             return Resources::LoadPrefab(path);
         } catch (const ContentError& e) {
-            Fail("cannot load template \"" + path + "\": " + e.what());
+            throw ContentError(file_, Pointer(), "cannot load template \"" + path + "\": " + e.what());
         }
     }
     Object* LoadAsset(const std::string& path, const std::string&) override {
         try {
             return Resources::LoadAsset(path);
         } catch (const ContentError& e) {
-            Fail("cannot load asset \"" + path + "\": " + e.what());
+            throw ContentError(file_, Pointer(), "cannot load asset \"" + path + "\": " + e.what());
         }
     }
 

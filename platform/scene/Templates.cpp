@@ -58,7 +58,7 @@ public:
         try {
             return Resources::LoadPrefab(path);
         } catch (const ContentError& e) {
-            Fail("cannot load template \"" + path + "\": " + e.what());
+            throw ContentError(file_, Pointer(), "cannot load template \"" + path + "\": " + e.what());
         }
     }
 
@@ -66,7 +66,7 @@ public:
         try {
             return Resources::LoadAsset(path);
         } catch (const ContentError& e) {
-            Fail("cannot load asset \"" + path + "\": " + e.what());
+            throw ContentError(file_, Pointer(), "cannot load asset \"" + path + "\": " + e.what());
         }
     }
 
@@ -119,12 +119,13 @@ public:
 
     void FreeBuilt() {
         // Only the topmost built objects; their subtrees go with them.
+        std::vector<SceneObject*> tops;
         for (SceneObject* o : built_) {
             Transform* p = o->transform().parent();
-            bool top = !p || std::find(built_.begin(), built_.end(), &p->gameObject()) == built_.end();
-            if (top) scene_.FreeNow(*o);
+            if (!p || std::find(built_.begin(), built_.end(), &p->gameObject()) == built_.end()) tops.push_back(o);
         }
         built_.clear();
+        for (SceneObject* o : tops) scene_.FreeNow(*o);
     }
 
     SceneObject* root() const { return currentRoot_; }
@@ -340,24 +341,42 @@ void FieldCodec<Prefab>::Read(const nlohmann::json& v, Prefab& out, LoadContext&
     out = ctx.LoadPrefab(v["template"].get<std::string>());
 }
 
-void LoadSceneFile(Scene& scene, const std::string& resourcePath) {
+namespace {
+// Builds and resolves every root of a scene file; the roots are returned still being built.
+std::vector<SceneObject*> BuildSceneFile(Scene& scene, const std::string& resourcePath, TreeBuilder& builder) {
     const nlohmann::json& doc = Resources::LoadJson(resourcePath);
-    std::string file = Resources::FileFor(resourcePath).string();
-    TreeBuilder builder(scene, file);
     builder.UseSceneRoots();
     std::vector<SceneObject*> roots;
+    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
+        builder.Fail("a scene file is {\"objects\": [ ...scene objects... ]}");
+    LoadScope s(builder, "objects");
+    const auto& list = doc["objects"];
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        LoadScope si(builder, std::to_string(i));
+        builder.StartNewRoot();
+        roots.push_back(builder.BuildNode(list[i], nullptr));
+    }
+    builder.ResolveAll(roots);
+    return roots;
+}
+}  // namespace
+
+void CheckSceneFile(Scene& scene, const std::string& resourcePath) {
+    TreeBuilder builder(scene, Resources::FileFor(resourcePath).string());
     try {
-        if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
-            builder.Fail("a scene file is {\"objects\": [ ...scene objects... ]}");
-        LoadScope s(builder, "objects");
-        const auto& list = doc["objects"];
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            LoadScope si(builder, std::to_string(i));
-            builder.StartNewRoot();
-            SceneObject* r = builder.BuildNode(list[i], nullptr);
-            roots.push_back(r);
-        }
-        builder.ResolveAll(roots);
+        BuildSceneFile(scene, resourcePath, builder);
+    } catch (...) {
+        builder.FreeBuilt();
+        throw;
+    }
+    builder.FreeBuilt();
+}
+
+void LoadSceneFile(Scene& scene, const std::string& resourcePath) {
+    TreeBuilder builder(scene, Resources::FileFor(resourcePath).string());
+    std::vector<SceneObject*> roots;
+    try {
+        roots = BuildSceneFile(scene, resourcePath, builder);
     } catch (...) {
         builder.FreeBuilt();
         throw;

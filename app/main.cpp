@@ -1,0 +1,19 @@
+// Balloon Toss: parse the command line and run the game.
+#include <iostream>
+
+#include "game/GameSession.h"
+#include "platform/app/Application.h"
+#include "platform/app/CommandLine.h"
+
+int main(int argc, char** argv) {
+    platform::ParseResult parsed = platform::ParseCommandLine({argv + 1, argv + argc});
+    if (!parsed.error.empty()) {
+        std::cerr << "balloon_toss: " << parsed.error << '\n' << platform::Usage();
+        return 2;
+    }
+    platform::Options options = parsed.options;
+    if (options.assets.empty()) options.assets = BT_DEFAULT_ASSETS;
+    game::GameSession session(options.attempts);
+    platform::Application app(options, session.Hooks());
+    return app.Run();
+}

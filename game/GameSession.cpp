@@ -1,0 +1,92 @@
+#include "game/GameSession.h"
+
+#include "carrier/Transporter.h"
+#include "framework/GameConfig.h"
+#include "framework/LevelsData.h"
+#include "framework/MirelConsts.h"
+#include "framework/MirelEvents.h"
+#include "framework/UserData.h"
+#include "game/register_game_types.h"
+#include "platform/app/Trace.h"
+#include "platform/core/Time.h"
+#include "platform/scene/Resources.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/SaveStore.h"
+
+namespace game {
+namespace {
+// The end screen opens one second after the end; a person reads it for a moment, then chooses.
+constexpr double kChoiceDelay = 1.6;
+}  // namespace
+
+platform::GameHooks GameSession::Hooks() {
+    platform::GameHooks h;
+    h.registerTypes = &RegisterGameTypes;
+    h.checkContent = &CheckLevelList;
+    h.beforeBoot = [](const platform::Options& o) {
+        if (o.level) platform::SaveStore::Main().Save("UserData", Mirel::UserData{*o.level});
+    };
+    h.beforeFrame = [this] { BeforeFrame(); };
+    h.finished = [this] { return Finished(); };
+    h.summary = [this] { return Summary(); };
+    platform::Trace::AddListener([this](const nlohmann::json& r) {
+        if (r.value("kind", "") != "analytics" || r.value("report", "") != "finished") return;
+        ++finished_;
+        lastOutcome_ = r.value("won", false);
+        chooseAt_ = platform::Time::time() + kChoiceDelay;
+    });
+    return h;
+}
+
+void GameSession::BeforeFrame() {
+    if (!chooseAt_ || platform::Time::time() < *chooseAt_) return;
+    chooseAt_.reset();
+    // Next after a win, retry after a loss, as a player chasing progress would.
+    const char* button = lastOutcome_.value_or(false) ? "NextLevelButton" : "RetryButton";
+    platform::Application::ClickButton(button);
+    if (finished_ >= attempts_) {
+        choiceMade_ = true;
+        choiceFrame_ = platform::Time::frameCount();
+    }
+}
+
+bool GameSession::Finished() const {
+    // Stop once the choice after the last attempt has reloaded the scene (a frame later).
+    return choiceMade_ && platform::Time::frameCount() > choiceFrame_ + 1;
+}
+
+nlohmann::json GameSession::Summary() const {
+    nlohmann::json s;
+    s["outcome"] = !lastOutcome_ ? "none" : (*lastOutcome_ ? "win" : "fail");
+    auto& store = platform::SaveStore::Main();
+    s["levelNo"] = store.HasKey("UserData") ? store.Load<Mirel::UserData>("UserData").levelNo : 0;
+    Code::Transporter* carrier = Code::Transporter::Instance();
+    s["balls"] = carrier ? static_cast<int>(carrier->currenBalls.size()) : 0;
+    return s;
+}
+
+std::vector<std::string> CheckLevelList() {
+    std::vector<std::string> faults;
+    auto* config = platform::Resources::Load<Mirel::SOCodes::GameConfig>(Mirel::Editor::MirelConsts::currentGameDataName);
+    if (!config) return {"no GameConfig asset at \"" + Mirel::Editor::MirelConsts::currentGameDataName + "\""};
+    Mirel::SOCodes::LevelsData* levels = config->levelsData.get();
+    if (!levels) return {platform::Resources::FileFor(Mirel::Editor::MirelConsts::currentGameDataName).string() +
+                         " at /levelsData: the level list is not set"};
+    std::string file = platform::Resources::FileFor(levels->name).string();
+    if (config->autoLevelLoad) {
+        int n = static_cast<int>(levels->levels.size());
+        if (n == 0) faults.push_back(file + " at /levels: the level list is empty");
+        if (levels->loopLevel < 0 || (n > 0 && levels->loopLevel >= n))
+            faults.push_back(file + " at /loopLevel: the loop level must be a list index from 0 to " +
+                             std::to_string(n - 1));
+    }
+    for (std::size_t i = 0; i < levels->levels.size(); ++i) {
+        std::string path = "LevelPrefabs/" + levels->levels[i];
+        if (!platform::Resources::Exists(path))
+            faults.push_back(file + " at /levels/" + std::to_string(i) + ": no level template " +
+                             platform::Resources::FileFor(path).string());
+    }
+    return faults;
+}
+
+}  // namespace game

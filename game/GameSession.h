@@ -1,0 +1,37 @@
+#pragma once
+// The game's side of the program: what --level, --attempts and the closing summary mean for this
+// game, and the content checks that only the game knows (the level list and its loop level).
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/app/Application.h"
+
+namespace game {
+
+class GameSession {
+public:
+    explicit GameSession(int attempts) : attempts_(attempts) {}
+
+    // The hooks to hand to platform::Application. The session must outlive the application.
+    platform::GameHooks Hooks();
+
+    int finishedAttempts() const { return finished_; }
+
+private:
+    void BeforeFrame();
+    bool Finished() const;
+    nlohmann::json Summary() const;
+
+    int attempts_;
+    int finished_ = 0;
+    std::optional<bool> lastOutcome_;
+    std::optional<double> chooseAt_;   // game time at which to press next or retry
+    bool choiceMade_ = false;          // the button after the last attempt was pressed
+    long choiceFrame_ = -1;
+};
+
+// Content faults of the level list: an empty list, a loop level outside it, a missing template.
+std::vector<std::string> CheckLevelList();
+
+}  // namespace game

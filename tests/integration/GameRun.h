@@ -1,0 +1,87 @@
+#pragma once
+// Boots the real program (assets, scene, save folder) headless and drives it frame by frame,
+// collecting every trace record, for tests that play through the game as a person would.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "framework/MirelEvents.h"
+#include "game/GameSession.h"
+#include "platform/app/Application.h"
+#include "platform/app/Trace.h"
+#include "platform/core/Time.h"
+#include "platform/touch/Touch.h"
+
+namespace testing_support {
+
+class GameRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        work = std::filesystem::temp_directory_path() /
+               ("bt_run_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(work);
+        std::filesystem::create_directories(work);
+        options.headless = true;
+        options.assets = BT_ASSETS_DIR;
+        options.saveDir = (work / "save").string();
+        options.narrate = false;
+        Mirel::MirelEvents::gameState = GameState::Boot;
+        Mirel::MirelEvents::endGame = false;
+    }
+    void TearDown() override {
+        app.reset();
+        session.reset();
+        std::filesystem::remove_all(work);
+    }
+
+    // Starts the program; false when it refused its content.
+    bool Boot() {
+        session = std::make_unique<game::GameSession>(options.attempts);
+        app = std::make_unique<platform::Application>(options, session->Hooks());
+        platform::Trace::AddListener([this](const nlohmann::json& r) { records.push_back(r); });
+        return app->Start();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) app->Frame(1.0 / 60.0);
+    }
+    void RunUntil(double t) {
+        while (platform::Time::timeAsDouble() + 1e-9 < t) app->Frame(1.0 / 60.0);
+    }
+    // A tap at a viewport point (0..1, y up): down for two frames, then up.
+    void Tap(float x, float y) {
+        platform::Vector2 s = platform::Touch::ScreenSize();
+        platform::Touch::Press(0, {x * s.x, y * s.y});
+        Frames(2);
+        platform::Touch::Release(0);
+        Frames(2);
+    }
+
+    // Index of the first record from `from` on whose fields all equal `want`, or -1.
+    int Find(const nlohmann::json& want, int from = 0) const {
+        for (int i = from; i < static_cast<int>(records.size()); ++i) {
+            bool all = true;
+            for (auto& [k, v] : want.items())
+                if (!records[i].contains(k) || records[i][k] != v) { all = false; break; }
+            if (all) return i;
+        }
+        return -1;
+    }
+    int Count(const nlohmann::json& want) const {
+        int n = 0;
+        for (int i = Find(want); i >= 0; i = Find(want, i + 1)) ++n;
+        return n;
+    }
+    nlohmann::json SavedRecord() const;
+
+    std::filesystem::path work;
+    platform::Options options;
+    std::unique_ptr<game::GameSession> session;
+    std::unique_ptr<platform::Application> app;
+    std::vector<nlohmann::json> records;
+};
+
+}  // namespace testing_support

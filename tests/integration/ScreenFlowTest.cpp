@@ -1,0 +1,154 @@
+// The screen flow through the real scene: boot, tap to play, the end screen, next and retry.
+#include <fstream>
+
+#include "GameRun.h"
+#include "platform/scene/Scene.h"
+#include "ui/InGameUI.h"
+
+using testing_support::GameRun;
+using json = nlohmann::json;
+
+namespace {
+
+class ScreenFlow : public GameRun {
+protected:
+    // Ends the level through the in-game display's authored bindings.
+    void End(bool won) {
+        auto* display = platform::Scene::Active()->FindFirstObjectOfType<Code::InGameUI>();
+        ASSERT_NE(display, nullptr);
+        won ? display->Win() : display->Fail();
+    }
+};
+
+TEST_F(ScreenFlow, ATapLowOnTheMenuBootsAndStartsTheFirstLevel) {
+    ASSERT_TRUE(Boot());
+    RunUntil(0.5);
+    Tap(0.5f, 0.3f);
+    RunUntil(1.0);
+    int boot = Find({{"kind", "event"}, {"name", "BootGame"}});
+    int completed = Find({{"kind", "event"}, {"name", "BootGameCompleted"}}, boot + 1);
+    int level = Find({{"kind", "level"}, {"levelNo", 0}, {"index", 0}, {"name", "Level1"}}, completed + 1);
+    int menu = Find({{"kind", "ui"}, {"object", "LevelText"}, {"text", "LEVEL 1"}}, level + 1);
+    int start = Find({{"kind", "event"}, {"name", "StartGame"}}, menu + 1);
+    int report = Find({{"kind", "analytics"}, {"report", "started"}, {"level", "LEVEL0000"}}, start + 1);
+    EXPECT_GE(boot, 0);
+    EXPECT_GT(completed, boot);
+    EXPECT_GT(level, completed);
+    EXPECT_GT(menu, level);
+    EXPECT_GT(start, menu);
+    EXPECT_GT(report, start);
+    EXPECT_EQ(SavedRecord(), json::parse(R"({"UserData": {"levelNo": 0}})"));
+}
+
+TEST_F(ScreenFlow, ATapHighOnTheScreenStartsNothing) {
+    ASSERT_TRUE(Boot());
+    RunUntil(0.5);
+    Tap(0.5f, 0.8f);
+    RunUntil(2.0);
+    EXPECT_EQ(Find({{"kind", "event"}, {"name", "StartGame"}}), -1);
+}
+
+struct LevelCase {
+    int levelNo;
+    int index;
+    const char* name;
+    const char* menu;
+    const char* report;
+    friend void PrintTo(const LevelCase& c, std::ostream* os) { *os << "level number " << c.levelNo; }
+};
+
+class LevelNumbers : public GameRun, public ::testing::WithParamInterface<LevelCase> {};
+
+// Four levels with the loop starting at the second: past the end the list cycles 1, 2, 3.
+TEST_P(LevelNumbers, LoadTheTemplateTheLoopGivesAndShowTheNumber) {
+    const LevelCase& c = GetParam();
+    options.level = c.levelNo;
+    ASSERT_TRUE(Boot());
+    RunUntil(0.5);
+    Tap(0.5f, 0.3f);
+    EXPECT_GE(Find({{"kind", "level"}, {"levelNo", c.levelNo}, {"index", c.index}, {"name", c.name}}), 0);
+    EXPECT_GE(Find({{"kind", "ui"}, {"object", "LevelText"}, {"text", c.menu}}), 0);
+    EXPECT_GE(Find({{"kind", "analytics"}, {"report", "started"}, {"level", c.report}}), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Loop, LevelNumbers,
+                         ::testing::Values(LevelCase{0, 0, "Level1", "LEVEL 1", "LEVEL0000"},
+                                           LevelCase{3, 3, "Level4", "LEVEL 4", "LEVEL0003"},
+                                           LevelCase{4, 1, "Level2", "LEVEL 5", "LEVEL0004"},
+                                           LevelCase{5, 2, "Level3", "LEVEL 6", "LEVEL0005"},
+                                           LevelCase{6, 3, "Level4", "LEVEL 7", "LEVEL0006"},
+                                           LevelCase{7, 1, "Level2", "LEVEL 8", "LEVEL0007"},
+                                           LevelCase{12345, 3, "Level4", "LEVEL 12346", "LEVEL12345"},
+                                           LevelCase{2147483647, 1, "Level2", "LEVEL 2147483648", "LEVEL2147483647"}));
+
+TEST_F(ScreenFlow, AWinOpensTheEndScreenAfterASecondAndNextAdvances) {
+    ASSERT_TRUE(Boot());
+    RunUntil(0.5);
+    Tap(0.5f, 0.3f);
+    End(true);
+    double endedAt = platform::Time::timeAsDouble();
+    RunUntil(endedAt + 0.9);
+    EXPECT_EQ(Find({{"kind", "ui"}, {"object", "EndGameContent"}, {"active", true}}), -1) << "opens only after 1 s";
+    RunUntil(endedAt + 1.2);
+    EXPECT_GE(Find({{"kind", "ui"}, {"object", "EndGameContent"}, {"active", true}}), 0);
+    EXPECT_GE(Find({{"kind", "ui"}, {"object", "LevelCompleteText"}, {"text", "LEVEL 1\nCOMPLETE"}}), 0);
+    EXPECT_GE(Find({{"kind", "analytics"}, {"report", "finished"}, {"won", true}, {"level", "LEVEL0000"}}), 0);
+
+    ASSERT_TRUE(platform::Application::ClickButton("NextLevelButton"));
+    int clicked = static_cast<int>(records.size());
+    Frames(3);
+    EXPECT_GE(Find({{"kind", "event"}, {"name", "NextLevel"}}, clicked), 0);
+    EXPECT_GE(Find({{"kind", "level"}, {"levelNo", 1}, {"name", "Level2"}}, clicked), 0) << "the scene reloaded";
+    EXPECT_GE(Find({{"kind", "ui"}, {"object", "LevelText"}, {"text", "LEVEL 2"}}, clicked), 0);
+    EXPECT_EQ(SavedRecord()["UserData"]["levelNo"], 1);
+}
+
+TEST_F(ScreenFlow, RetryAfterALossReplaysTheSameLevel) {
+    options.level = 2;
+    ASSERT_TRUE(Boot());
+    RunUntil(0.5);
+    Tap(0.5f, 0.3f);
+    End(false);
+    RunUntil(platform::Time::timeAsDouble() + 1.1);
+    EXPECT_GE(Find({{"kind", "ui"}, {"object", "FailGroup"}, {"active", true}}), 0);
+    EXPECT_EQ(Find({{"kind", "ui"}, {"object", "WinGroup"}, {"active", true}}), -1);
+    ASSERT_TRUE(platform::Application::ClickButton("RetryButton"));
+    int clicked = static_cast<int>(records.size());
+    Frames(3);
+    EXPECT_GE(Find({{"kind", "event"}, {"name", "RestartGame"}}, clicked), 0);
+    EXPECT_GE(Find({{"kind", "level"}, {"levelNo", 2}, {"name", "Level3"}}, clicked), 0);
+    EXPECT_EQ(SavedRecord()["UserData"]["levelNo"], 2);
+}
+
+TEST_F(ScreenFlow, NextAndRetryBeforeTheEndDoNothing) {
+    ASSERT_TRUE(Boot());
+    RunUntil(0.5);
+    Tap(0.5f, 0.3f);
+    Mirel::MirelEvents::NextLevel(Mirel::DataContainer());
+    Mirel::MirelEvents::RestartGame(Mirel::DataContainer());
+    int raised = static_cast<int>(records.size());
+    Frames(3);
+    EXPECT_EQ(Find({{"kind", "event"}, {"name", "BootGame"}}, raised), -1) << "no reload during play";
+    EXPECT_EQ(SavedRecord()["UserData"]["levelNo"], 0);
+}
+
+TEST_F(ScreenFlow, ADamagedSaveIsMovedAsideAndTheGameStartsFromTheFirstLevel) {
+    std::filesystem::create_directories(options.saveDir);
+    std::ofstream(std::filesystem::path(options.saveDir) / "save.json") << "{\"UserData\": {\"levelNo\": ";
+    ASSERT_TRUE(Boot());
+    Frames(2);
+    EXPECT_GE(Find({{"kind", "level"}, {"levelNo", 0}}), 0);
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(options.saveDir) / "save.json.damaged"));
+    EXPECT_EQ(SavedRecord()["UserData"]["levelNo"], 0);
+}
+
+TEST_F(ScreenFlow, AnUnwritableSaveFolderIsReportedAndPlayGoesOn) {
+    std::ofstream(work / "file") << "x";
+    options.saveDir = (work / "file" / "save").string();
+    ASSERT_TRUE(Boot());
+    RunUntil(0.5);
+    Tap(0.5f, 0.3f);
+    EXPECT_GE(Find({{"kind", "event"}, {"name", "StartGame"}}), 0);
+}
+
+}  // namespace
