@@ -9,6 +9,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/render/Camera.h"
 #include "platform/touch/Touch.h"
 #include "platform/ui/Canvas.h"
 
@@ -52,7 +53,10 @@ bool Window::DisplayAvailable() {
 
 bool Window::Open(int width, int height, bool offscreen, const std::string& title) {
     Close();
-    if (offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    if (offscreen)
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    else
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);  // back to SDL_VIDEODRIVER or SDL's own choice
     // Touches come as touch events; don't let SDL echo them as mouse clicks (finger 0 twice).
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -99,6 +103,7 @@ void Window::Resized() {
     SDL_GL_GetDrawableSize(window_, &width_, &height_);
     Touch::SetScreenSize(width_, height_);
     Canvas::SetScreenSize(width_, height_);
+    Camera::SetScreenSize(width_, height_);
 }
 
 bool Window::PollEvents() {

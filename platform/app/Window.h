@@ -4,7 +4,7 @@
 //
 // Input: the left mouse button is finger 0, real touches are fingers 1..n (screen pixels, origin
 // bottom left, y up). Escape calls the escape handler (the tuning panel); F11 toggles full screen.
-// Every size change updates Touch::SetScreenSize and Canvas::SetScreenSize.
+// Opening and every size change set the screen size of Touch, Canvas and Camera.
 //
 // Offscreen (SDL_VIDEODRIVER=offscreen, through EGL) renders without a display: screenshots,
 // tests and CI. Desktop-only calls of the game live here and in the rest of platform/app.

@@ -1,0 +1,172 @@
+// Frame cost of the renderer on a level-sized scene at the phone's 540x960, offscreen under
+// Mesa's software GL: median and 99th-percentile frame time (glFinish included) and draw calls
+// per frame. Set BT_RENDER_BENCH_PNG=/path/frame.png to also save the frame it draws.
+#include <benchmark/benchmark.h>
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/app/Screenshot.h"
+#include "platform/app/Window.h"
+#include "platform/effects/ParticleSystem.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Renderer.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectLayout.h"
+#include "platform/ui/Text.h"
+
+namespace {
+
+using namespace platform;
+
+constexpr int kWidth = 540, kHeight = 960;
+
+MeshRenderer* Piece(Scene& s, Transform* parent, PrimitiveMesh mesh, Vector3 pos, Vector3 scale, Color color,
+                    bool shadow = false) {
+    SceneObject* o = s.CreateObject("Piece", parent);
+    o->transform().setLocalPosition(pos);
+    o->transform().setLocalScale(scale);
+    auto* r = o->AddComponent<MeshRenderer>();
+    r->mesh = mesh;
+    r->color = color;
+    r->castShadow = shadow;
+    return r;
+}
+
+// A character of primitives: body, head, arms; about 1.8 units tall.
+Transform* Character(Scene& s, Vector3 at, Color body, Color head) {
+    SceneObject* root = s.CreateObject("Character");
+    root->transform().setPosition(at);
+    Transform* t = &root->transform();
+    Piece(s, t, PrimitiveMesh::Capsule, {0, 0.75f, 0}, {0.6f, 0.45f, 0.45f}, body, true);
+    Piece(s, t, PrimitiveMesh::Sphere, {0, 1.5f, 0}, {0.5f, 0.5f, 0.5f}, head, true);
+    Piece(s, t, PrimitiveMesh::Capsule, {-0.42f, 0.85f, 0}, {0.16f, 0.32f, 0.16f}, body);
+    Piece(s, t, PrimitiveMesh::Capsule, {0.42f, 0.85f, 0}, {0.16f, 0.32f, 0.16f}, body);
+    return t;
+}
+
+SceneObject* UiBox(Scene& s, Transform* parent, Vector2 anchor, Vector2 position, Vector2 size) {
+    SceneObject* o = s.CreateObject("Ui", parent);
+    o->AddComponent<RectLayout>()->Place(anchor, position, size);
+    return o;
+}
+
+// A level as the game builds them: pastel ground strips, pickups, obstacles, enemies with
+// guards, the player with a hanging ball on its rope, the carrier's balls, the finish arch, a
+// burst of confetti, and the in-game display.
+void BuildLevel(Scene& s) {
+    SceneObject* cam = s.CreateObject("Main Camera");
+    cam->tag = "MainCamera";
+    cam->transform().setPosition({0, 7.5f, -9});
+    cam->transform().setEulerAngles({34, 0, 0});
+    cam->AddComponent<Camera>()->fieldOfView = 55;
+    SceneObject* sun = s.CreateObject("Sun");
+    sun->transform().setEulerAngles({50, -30, 0});
+    sun->AddComponent<Light>();
+
+    const Color strips[] = {{0.56f, 0.86f, 0.62f, 1}, {0.68f, 0.92f, 0.70f, 1}};
+    for (int i = -3; i < 30; ++i)
+        Piece(s, nullptr, PrimitiveMesh::Cube, {0, -0.25f, i * 4.0f}, {8, 0.5f, 4}, strips[(i + 4) % 2]);
+    for (int side : {-1, 1})
+        for (int i = -3; i < 30; ++i)
+            Piece(s, nullptr, PrimitiveMesh::Cube, {side * 4.3f, 0.2f, i * 4.0f}, {0.6f, 0.9f, 4}, {1.0f, 0.86f, 0.72f, 1});
+    const Color balloon[] = {{1.0f, 0.36f, 0.42f, 1}, {0.35f, 0.70f, 1.0f, 1}, {1.0f, 0.80f, 0.25f, 1}, {0.55f, 0.85f, 0.40f, 1}};
+    for (int i = 0; i < 40; ++i)
+        Piece(s, nullptr, PrimitiveMesh::Sphere, {(i % 5) * 1.4f - 2.8f, 0.35f, 12.0f + (i / 5) * 6.0f}, {0.7f, 0.7f, 0.7f},
+              balloon[i % 4], true);
+    for (int i = 0; i < 10; ++i)
+        Piece(s, nullptr, PrimitiveMesh::Cube, {(i % 3) * 2.5f - 2.5f, 0.75f, 20.0f + i * 9.0f}, {1.5f, 1.5f, 1.5f},
+              {0.72f, 0.62f, 0.95f, 1});
+    for (int i = 0; i < 4; ++i) {
+        Transform* enemy = Character(s, {(i % 2) * 3.0f - 1.5f, 0, 30.0f + i * 18.0f}, {0.95f, 0.35f, 0.30f, 1}, {1.0f, 0.80f, 0.65f, 1});
+        Piece(s, enemy, PrimitiveMesh::Cube, {0, 0.8f, -0.4f}, {0.9f, 1.0f, 0.15f}, {0.55f, 0.60f, 0.70f, 1});
+    }
+    Transform* player = Character(s, {0, 0, 0}, {0.30f, 0.55f, 1.0f, 1}, {1.0f, 0.82f, 0.68f, 1});
+    MeshRenderer* ball = Piece(s, nullptr, PrimitiveMesh::Sphere, {0.6f, 1.4f, -1.6f}, {0.9f, 0.9f, 0.9f}, balloon[0], true);
+    SceneObject* rope = s.CreateObject("Rope");
+    auto* line = rope->AddComponent<LineRenderer>();
+    line->positions = {player->position() + Vector3{0.42f, 0.9f, 0}, ball->transform().position()};
+    line->width = 0.05f;
+    line->color = {0.25f, 0.25f, 0.35f, 1};
+    for (int i = 0; i < 5; ++i)
+        Piece(s, nullptr, PrimitiveMesh::Sphere, {-0.3f + (i % 2) * 0.6f, 0.3f + (i / 2) * 0.45f, -2.6f}, {0.5f, 0.5f, 0.5f},
+              balloon[(i + 1) % 4], true);
+    for (int side : {-1, 1})
+        Piece(s, nullptr, PrimitiveMesh::Cylinder, {side * 3.5f, 2.0f, 116}, {0.5f, 2.0f, 0.5f}, {1, 1, 1, 1});
+    Piece(s, nullptr, PrimitiveMesh::Cube, {0, 4.2f, 116}, {7.6f, 0.6f, 0.6f}, {1.0f, 0.45f, 0.55f, 1});
+    Piece(s, nullptr, PrimitiveMesh::Cone, {2.5f, 0.5f, 8}, {1, 1, 1}, {1.0f, 0.65f, 0.3f, 1});
+
+    SceneObject* burst = s.CreateObject("Confetti");
+    burst->transform().setPosition({0, 2.5f, 6});
+    auto* particles = burst->AddComponent<ParticleSystem>();
+    particles->count = 60;
+    particles->palette = {balloon[0], balloon[1], balloon[2], balloon[3]};
+    particles->destroyOnFinish = false;
+    particles->Play();
+    particles->Simulate(0.25f);
+
+    SceneObject* canvas = s.CreateObject("Canvas");
+    canvas->AddComponent<Canvas>();
+    SceneObject* count = s.CreateObject("BallCount", &player->transform());
+    count->transform().setLocalPosition({0, 2.3f, -2.6f});
+    auto* countText = count->AddComponent<Text>();
+    countText->worldSpace = true;
+    countText->fontSize = 90;
+    countText->SetText("5");
+    SceneObject* title = UiBox(s, &canvas->transform(), {0.5f, 1}, {0, -220}, {800, 160});
+    auto* titleText = title->AddComponent<Text>();
+    titleText->fontSize = 110;
+    titleText->SetText("LEVEL 1");
+    SceneObject* button = UiBox(s, &canvas->transform(), {0.5f, 0}, {0, 260}, {560, 170});
+    button->AddComponent<Image>()->setColor({0.33f, 0.63f, 1.0f, 1});
+    SceneObject* label = UiBox(s, &button->transform(), {0.5f, 0.5f}, {0, 0}, {560, 170});
+    auto* labelText = label->AddComponent<Text>();
+    labelText->fontSize = 72;
+    labelText->SetText("TAP TO PLAY");
+}
+
+void BM_RenderLevelFrame(benchmark::State& state) {
+    Window window;
+    if (!window.Open(kWidth, kHeight, true)) {
+        state.SkipWithError("no GL ES 3.0 context");
+        return;
+    }
+    Camera::SetScreenSize(kWidth, kHeight);
+    Renderer renderer;
+    if (!renderer.Init()) {
+        state.SkipWithError("renderer failed to start");
+        return;
+    }
+    Scene scene;
+    Scene::SetActive(&scene);
+    BuildLevel(scene);
+    Camera* camera = Camera::main();
+    renderer.Render(scene, camera);  // warm-up: first-use costs of the driver
+    glFinish();
+    if (const char* png = std::getenv("BT_RENDER_BENCH_PNG")) WriteFramePng(png, kWidth, kHeight);
+
+    std::vector<double> ms;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        renderer.Render(scene, camera);
+        glFinish();
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    state.counters["draw_calls"] = renderer.drawCalls();
+    state.counters["objects"] = static_cast<double>(scene.objectCount());
+    Scene::SetActive(nullptr);
+}
+BENCHMARK(BM_RenderLevelFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace

@@ -1,0 +1,69 @@
+#include "platform/physics/Physics.h"
+
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsSettings.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/detail/World.h"
+#include "platform/scene/Transform.h"
+
+namespace platform {
+namespace {
+
+bool queriesHitTriggers_ = true;
+
+bool SeesTriggers(QueryTriggerInteraction q) {
+    return q == QueryTriggerInteraction::Collide || (q == QueryTriggerInteraction::UseGlobal && queriesHitTriggers_);
+}
+
+}  // namespace
+
+Rigidbody* RaycastHit::rigidbody() const {
+    Collider* c = collider.get();
+    return c ? c->attachedRigidbody() : nullptr;
+}
+
+Transform* RaycastHit::transform() const {
+    if (Rigidbody* b = rigidbody()) return &b->transform();
+    Collider* c = collider.get();
+    return c ? &c->transform() : nullptr;
+}
+
+bool Physics::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask,
+                      QueryTriggerInteraction triggers) {
+    return PhysicsWorld::Main().impl().Raycast(origin, direction, hit, maxDistance, layerMask, SeesTriggers(triggers));
+}
+
+bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
+                      QueryTriggerInteraction triggers) {
+    RaycastHit ignored;
+    return Raycast(origin, direction, ignored, maxDistance, layerMask, triggers);
+}
+
+std::vector<Collider*> Physics::OverlapSphere(Vector3 center, float radius, int layerMask,
+                                              QueryTriggerInteraction triggers) {
+    return PhysicsWorld::Main().impl().OverlapSphere(center, radius, layerMask, SeesTriggers(triggers));
+}
+
+void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) {
+        Log::Error("IgnoreLayerCollision: layers are 0..31, got " + std::to_string(a) + " and " + std::to_string(b));
+        return;
+    }
+    detail::LayerMatrix::Set(a, b, !ignore);
+}
+
+bool Physics::GetIgnoreLayerCollision(int a, int b) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+    return !detail::LayerMatrix::Collide(a, b);
+}
+
+void Physics::ResetLayerCollisionMatrix() { detail::LayerMatrix::Reset(); }
+
+Vector3 Physics::gravity() { return PhysicsSettings::gravity(); }
+void Physics::setGravity(Vector3 g) { PhysicsSettings::setGravity(g); }
+
+bool Physics::queriesHitTriggers() { return queriesHitTriggers_; }
+void Physics::setQueriesHitTriggers(bool value) { queriesHitTriggers_ = value; }
+
+}  // namespace platform

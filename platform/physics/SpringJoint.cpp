@@ -1,0 +1,75 @@
+#include "platform/physics/SpringJoint.h"
+
+#include <algorithm>
+
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/detail/World.h"
+#include "platform/scene/SceneObject.h"
+
+namespace platform {
+
+SpringJoint::~SpringJoint() {
+    if (registered_) PhysicsWorld::Main().impl().Remove(*this);
+}
+
+void SpringJoint::OnEnable() { PhysicsWorld::Main().impl().Add(*this); }
+
+void SpringJoint::OnDisable() {
+    if (registered_) PhysicsWorld::Main().impl().Remove(*this);
+}
+
+Rigidbody* SpringJoint::body() const { return gameObject().GetComponent<Rigidbody>(); }
+
+Vector3 SpringJoint::worldAnchor() const { return transform().TransformPoint(anchor); }
+
+Vector3 SpringJoint::worldConnectedAnchor() const {
+    if (Rigidbody* other = connectedBody.get()) return other->transform().TransformPoint(connectedAnchor);
+    return connectedAnchor;
+}
+
+void SpringJoint::ApplySpring() {
+    Rigidbody* self = body();
+    if (!self || isDestroying()) return;
+    // Set once and gone since: nothing left to hold on to.
+    bool connected = !(connectedBody == Ref<Rigidbody>());
+    Rigidbody* other = connectedBody.get();
+    if (connected && !other) return;
+
+    if (autoConfigureConnectedAnchor && (!configured_ || !(configuredFor_ == connectedBody))) {
+        Vector3 here = worldAnchor();
+        connectedAnchor = other ? other->transform().InverseTransformPoint(here) : here;
+        configured_ = true;
+        configuredFor_ = connectedBody;
+    }
+
+    Vector3 from = worldAnchor(), to = worldConnectedAnchor();
+    Vector3 line = to - from;
+    float distance = line.magnitude();
+    if (distance < 1e-6f) return;
+    Vector3 dir = line / distance;
+    float lo = minDistance, hi = std::max(minDistance, maxDistance);
+    float excess = distance > hi ? distance - hi : (distance < lo ? distance - lo : 0.0f);
+    if (excess == 0.0f) return;  // inside the free range
+
+    Vector3 vFrom = self->GetPointVelocity(from);
+    Vector3 vTo = other ? other->GetPointVelocity(to) : Vector3::zero();
+    float separating = Vector3::Dot(vTo - vFrom, dir);
+    Vector3 pull = dir * (spring * excess + damper * separating);
+    self->AddForceAtPosition(pull, from);
+    if (other) other->AddForceAtPosition(-pull, to);
+}
+
+void SpringJoint::Reflect(TypeBuilder<SpringJoint>& t) {
+    t.Field("connectedBody", &SpringJoint::connectedBody)
+        .Field("anchor", &SpringJoint::anchor)
+        .Field("connectedAnchor", &SpringJoint::connectedAnchor)
+        .Field("autoConfigureConnectedAnchor", &SpringJoint::autoConfigureConnectedAnchor)
+        .Field("spring", &SpringJoint::spring)
+        .Field("damper", &SpringJoint::damper)
+        .Field("minDistance", &SpringJoint::minDistance)
+        .Field("maxDistance", &SpringJoint::maxDistance)
+        .Field("enableCollision", &SpringJoint::enableCollision);
+}
+
+}  // namespace platform

@@ -1,0 +1,166 @@
+#include "platform/physics/detail/Contacts.h"
+
+#include <algorithm>
+
+#include "platform/physics/detail/BulletMath.h"
+#include "platform/scene/Scene.h"
+
+namespace platform::detail {
+
+bool ContactTracker::Pair::operator<(const Pair& o) const {
+    if (idA != o.idA) return idA < o.idA;
+    if (idB != o.idB) return idB < o.idB;
+    return trigger < o.trigger;
+}
+
+std::vector<ContactEvent> ContactTracker::Update(btDispatcher& dispatcher) {
+    found_.clear();
+    int count = dispatcher.getNumManifolds();
+    for (int i = 0; i < count; ++i) {
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const ColliderRecord* last0 = nullptr;
+        const ColliderRecord* last1 = nullptr;
+        for (int k = 0; k < m->getNumContacts(); ++k) {
+            const btManifoldPoint& pt = m->getContactPoint(k);
+            ColliderRecord* r0 = ColliderAt(m->getBody0(), pt.m_index0);
+            ColliderRecord* r1 = ColliderAt(m->getBody1(), pt.m_index1);
+            if (!r0 || !r1 || r0 == r1 || (r0 == last0 && r1 == last1)) continue;
+            last0 = r0;
+            last1 = r1;
+            Pair p;
+            p.aIsBody0 = r0->id < r1->id;
+            p.a = p.aIsBody0 ? r0 : r1;
+            p.b = p.aIsBody0 ? r1 : r0;
+            p.idA = p.a->id;
+            p.idB = p.b->id;
+            p.trigger = r0->values.trigger || r1->values.trigger;
+            p.manifold = m;
+            found_.push_back(p);
+        }
+    }
+    std::sort(found_.begin(), found_.end());
+    found_.erase(std::unique(found_.begin(), found_.end(), [](const Pair& x, const Pair& y) { return x.SameKey(y); }),
+                 found_.end());
+
+    // Both lists are sorted: walk them together.
+    std::vector<ContactEvent> ended, begun;
+    auto was = touching_.begin();
+    auto now = found_.begin();
+    while (was != touching_.end() || now != found_.end()) {
+        if (now == found_.end() || (was != touching_.end() && *was < *now)) {
+            ended.push_back(MakeEvent(*was, false));
+            --was->a->contacts;
+            --was->b->contacts;
+            ++was;
+        } else if (was == touching_.end() || *now < *was) {
+            begun.push_back(MakeEvent(*now, true));
+            ++now->a->contacts;
+            ++now->b->contacts;
+            ++now;
+        } else {
+            ++was;
+            ++now;
+        }
+    }
+    touching_.swap(found_);
+    ended.insert(ended.end(), std::make_move_iterator(begun.begin()), std::make_move_iterator(begun.end()));
+    return ended;
+}
+
+ContactEvent ContactTracker::MakeEvent(const Pair& p, bool begin) const {
+    ContactEvent e;
+    e.begin = begin;
+    e.trigger = p.trigger;
+    e.a = p.a->ref;
+    e.b = p.b->ref;
+    if (p.a->owner) e.bodyA = p.a->owner->ref;
+    if (p.b->owner) e.bodyB = p.b->owner->ref;
+    if (p.trigger) return e;
+
+    btVector3 va = p.a->owner ? p.a->owner->preStepVelocity : btVector3(0, 0, 0);
+    btVector3 vb = p.b->owner ? p.b->owner->preStepVelocity : btVector3(0, 0, 0);
+    e.forA = {e.b, e.bodyB, e.a, {}, FromBt(vb - va), {}};
+    e.forB = {e.a, e.bodyA, e.b, {}, FromBt(va - vb), {}};
+    if (!begin) return e;
+    // The manifold is valid until the next step; copy what each side needs now.
+    const btPersistentManifold* m = p.manifold;
+    btVector3 impulseOnA(0, 0, 0);
+    for (int k = 0; k < m->getNumContacts(); ++k) {
+        const btManifoldPoint& pt = m->getContactPoint(k);
+        // normalWorldOnB points from body1 toward body0.
+        btVector3 towardA = p.aIsBody0 ? pt.m_normalWorldOnB : -pt.m_normalWorldOnB;
+        Vector3 mid = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+        e.forA.contacts.push_back({mid, FromBt(towardA), pt.getDistance()});
+        e.forB.contacts.push_back({mid, FromBt(-towardA), pt.getDistance()});
+        impulseOnA += towardA * pt.getAppliedImpulse();
+    }
+    e.forA.impulse = FromBt(impulseOnA);
+    e.forB.impulse = FromBt(-impulseOnA);
+    return e;
+}
+
+void ContactTracker::Forget(ColliderRecord& record) {
+    std::erase_if(touching_, [&](const Pair& p) {
+        if (p.a != &record && p.b != &record) return false;
+        --p.a->contacts;
+        --p.b->contacts;
+        return true;
+    });
+}
+
+void ContactTracker::Clear() {
+    for (const Pair& p : touching_) {
+        p.a->contacts = 0;
+        p.b->contacts = 0;
+    }
+    touching_.clear();
+}
+
+namespace {
+
+// The components a party's moment goes to: its collider's object, then its body's object.
+std::vector<Ref<Component>> Receivers(const Collider& self, const Ref<Rigidbody>& body) {
+    std::vector<Ref<Component>> out;
+    for (const auto& c : self.gameObject().components()) out.emplace_back(c.get());
+    if (Rigidbody* b = body.get(); b && &b->gameObject() != &self.gameObject())
+        for (const auto& c : b->gameObject().components()) out.emplace_back(c.get());
+    return out;
+}
+
+void DeliverSide(const ContactEvent& e, const Ref<Collider>& self, const Ref<Collider>& other,
+                 const Ref<Rigidbody>& selfBody, const Collision& told) {
+    Collider* s = self.get();
+    if (!s || s->isDestroying() || !other) return;
+    const char* moment = e.trigger ? (e.begin ? "OnTriggerEnter" : "OnTriggerExit")
+                                   : (e.begin ? "OnCollisionEnter" : "OnCollisionExit");
+    for (const Ref<Component>& target : Receivers(*s, selfBody)) {
+        Component* c = target.get();
+        // Earlier handlers may have destroyed or switched off either party or this receiver.
+        if (!c || !c->isActiveAndEnabled()) continue;
+        if (!self || self->isDestroying()) return;
+        Collider* o = other.get();
+        if (!o) return;
+        try {
+            if (e.trigger) {
+                if (e.begin) c->OnTriggerEnter(*o);
+                else c->OnTriggerExit(*o);
+            } else {
+                if (e.begin) c->OnCollisionEnter(told);
+                else c->OnCollisionExit(told);
+            }
+        } catch (...) {
+            Scene::ReportFailure(c, moment);
+        }
+    }
+}
+
+}  // namespace
+
+void Deliver(const std::vector<ContactEvent>& events) {
+    for (const ContactEvent& e : events) {
+        DeliverSide(e, e.a, e.b, e.bodyA, e.forA);
+        DeliverSide(e, e.b, e.a, e.bodyB, e.forB);
+    }
+}
+
+}  // namespace platform::detail

@@ -1,0 +1,53 @@
+#pragma once
+// Internal: turns Bullet's contact manifolds into begin and end moments per collider pair, and
+// delivers them to the components of both parties.
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/physics/Collision.h"
+#include "platform/physics/detail/Records.h"
+
+namespace platform::detail {
+
+// One moment for one pair, with everything each side will be told (taken before any delivery).
+struct ContactEvent {
+    bool begin = true;
+    bool trigger = false;
+    Ref<Collider> a, b;
+    Ref<Rigidbody> bodyA, bodyB;
+    Collision forA, forB;  // collisions only: what A and B are told about the other
+};
+
+class ContactTracker {
+public:
+    // Compares the pairs touching in the manifolds now with those of the last step. Returns the
+    // moments to deliver: every ended pair, then every begun one, each in pair order.
+    std::vector<ContactEvent> Update(btDispatcher& dispatcher);
+    // A collider leaves the world: its pairs end without a moment.
+    void Forget(ColliderRecord& record);
+    void Clear();
+    std::size_t size() const { return touching_.size(); }
+
+private:
+    struct Pair {
+        std::uint64_t idA = 0, idB = 0;  // idA < idB
+        bool trigger = false;
+        ColliderRecord* a = nullptr;
+        ColliderRecord* b = nullptr;
+        const btPersistentManifold* manifold = nullptr;
+        bool aIsBody0 = true;
+        bool operator<(const Pair& o) const;
+        bool SameKey(const Pair& o) const { return idA == o.idA && idB == o.idB && trigger == o.trigger; }
+    };
+    ContactEvent MakeEvent(const Pair& p, bool begin) const;
+    std::vector<Pair> touching_, found_;
+};
+
+// Calls the moments on both parties' components. Every handle is checked again before each
+// call, so a handler may destroy or disable either party; destroyed or disabled components
+// are passed over.
+void Deliver(const std::vector<ContactEvent>& events);
+
+}  // namespace platform::detail

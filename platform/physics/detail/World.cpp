@@ -1,0 +1,238 @@
+#include "platform/physics/detail/World.h"
+
+#include <algorithm>
+
+#include "platform/physics/PhysicsSettings.h"
+#include "platform/physics/detail/BulletMath.h"
+#include "platform/scene/SceneObject.h"
+
+namespace platform::detail {
+
+World::World() {
+    InstallBulletHooks();
+    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    dispatcher_->setNearCallback(&FilteredNearCallback);
+    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
+    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                          config_.get());
+    gravity_ = ToBt(PhysicsSettings::gravity());
+    dynamics_->setGravity(gravity_);
+}
+
+World::~World() {
+    // Bodies first: their compounds point at the colliders' shapes.
+    for (auto& b : bodies_) {
+        Teardown(*b);
+        if (Rigidbody* rb = b->ref.get()) rb->record_ = nullptr;
+    }
+    for (auto& c : colliders_) {
+        Teardown(*c);
+        if (Collider* col = c->ref.get()) col->record_ = nullptr;
+    }
+    for (auto& j : joints_)
+        if (SpringJoint* sj = j.get()) sj->registered_ = false;
+}
+
+// ---- registration ------------------------------------------------------------------------
+
+void World::Add(Rigidbody& body) {
+    if (body.record_) return;
+    auto rec = std::make_unique<BodyRecord>();
+    rec->world = this;
+    rec->ref = Ref<Rigidbody>(&body);
+    rec->id = nextId_++;
+    rec->tag.body = rec.get();
+    body.record_ = rec.get();
+    bodies_.push_back(std::move(rec));
+    ++ownerEpoch_;
+}
+
+void World::Remove(Rigidbody& body) {
+    BodyRecord* rec = body.record_;
+    if (!rec) return;
+    if (rec->body) {  // keep the motion for a body that comes back
+        body.velocity_ = FromBt(rec->body->getLinearVelocity());
+        body.angularVelocity_ = FromBt(rec->body->getAngularVelocity());
+    }
+    for (auto& c : colliders_)
+        if (c->owner == rec) Unplace(*c);
+    Teardown(*rec);
+    for (BodyRecord* b : joinedBodies_) b->joined.clear();
+    joinedBodies_.clear();
+    body.record_ = nullptr;
+    std::erase_if(bodies_, [rec](const auto& b) { return b.get() == rec; });
+    ++ownerEpoch_;
+}
+
+void World::Add(Collider& collider) {
+    if (collider.record_) return;
+    auto rec = std::make_unique<ColliderRecord>();
+    rec->world = this;
+    rec->ref = Ref<Collider>(&collider);
+    rec->id = nextId_++;
+    collider.record_ = rec.get();
+    colliders_.push_back(std::move(rec));
+}
+
+void World::Remove(Collider& collider) {
+    ColliderRecord* rec = collider.record_;
+    if (!rec) return;
+    if (rec->contacts) contacts_.Forget(*rec);
+    Unplace(*rec);
+    Teardown(*rec);
+    collider.record_ = nullptr;
+    std::erase_if(colliders_, [rec](const auto& c) { return c.get() == rec; });
+}
+
+void World::Add(SpringJoint& joint) {
+    if (joint.registered_) return;
+    joint.registered_ = true;
+    joints_.emplace_back(&joint);
+}
+
+void World::Remove(SpringJoint& joint) {
+    if (!joint.registered_) return;
+    joint.registered_ = false;
+    std::erase_if(joints_, [&joint](const Ref<SpringJoint>& j) { return j.get() == &joint || !j; });
+}
+
+// ---- teardown ------------------------------------------------------------------------------
+
+void World::Teardown(BodyRecord& b) {
+    if (b.body) {
+        dynamics_->removeRigidBody(b.body.get());
+        b.body.reset();
+    }
+    b.compound.reset();
+    b.retired.clear();
+    b.solids.clear();
+    b.shapeDirty = b.massDirty = b.tagDirty = true;
+    b.dampingDt = -1;
+}
+
+void World::Teardown(ColliderRecord& c) {
+    if (c.object) {
+        dynamics_->removeCollisionObject(c.object.get());
+        c.object.reset();
+    }
+    c.shape.reset();
+    c.placement = Placement::None;
+    c.owner = nullptr;
+    c.synced = false;
+}
+
+void World::Reset() {
+    contacts_.Clear();
+    // Bodies first: their compounds point at the colliders' shapes.
+    for (auto& b : bodies_) {
+        if (Rigidbody* rb = b->ref.get(); rb && b->body) {
+            rb->velocity_ = FromBt(b->body->getLinearVelocity());
+            rb->angularVelocity_ = FromBt(b->body->getAngularVelocity());
+        }
+        Teardown(*b);
+    }
+    for (auto& c : colliders_) Teardown(*c);
+    for (BodyRecord* b : joinedBodies_) b->joined.clear();
+    joinedBodies_.clear();
+    ++ownerEpoch_;
+}
+
+// ---- the step ------------------------------------------------------------------------------
+
+void World::Sync(float dt) {
+    // Handles, not trust: a component that died without leaving is dropped here.
+    for (std::size_t i = 0; i < colliders_.size();) {
+        if (colliders_[i]->ref) { ++i; continue; }
+        if (colliders_[i]->contacts) contacts_.Forget(*colliders_[i]);
+        Unplace(*colliders_[i]);
+        Teardown(*colliders_[i]);
+        colliders_.erase(colliders_.begin() + static_cast<long>(i));
+    }
+    for (std::size_t i = 0; i < bodies_.size();) {
+        if (bodies_[i]->ref) { ++i; continue; }
+        BodyRecord* rec = bodies_[i].get();
+        for (auto& c : colliders_)
+            if (c->owner == rec) Unplace(*c);
+        Teardown(*rec);
+        bodies_.erase(bodies_.begin() + static_cast<long>(i));
+        ++ownerEpoch_;
+    }
+    for (auto& c : colliders_) SyncCollider(*c);
+    for (auto& b : bodies_) SyncBody(*b, dt);
+}
+
+void World::JoinSpringBodies() {
+    for (BodyRecord* b : joinedBodies_) b->joined.clear();
+    joinedBodies_.clear();
+    std::erase_if(joints_, [](const Ref<SpringJoint>& j) { return !j; });
+    for (const Ref<SpringJoint>& j : joints_) {
+        SpringJoint* joint = j.get();
+        if (joint->enableCollision) continue;
+        Rigidbody* a = joint->body();
+        Rigidbody* b = joint->connectedBody.get();
+        if (!a || !b || !a->record_ || !b->record_) continue;
+        a->record_->joined.push_back(b->record_);
+        b->record_->joined.push_back(a->record_);
+        joinedBodies_.push_back(a->record_);
+        joinedBodies_.push_back(b->record_);
+    }
+}
+
+void World::Step(float dt) {
+    Sync(dt);
+    JoinSpringBodies();
+    // A handler of ApplySpring can't run game code, so the list stays as it is during the loop.
+    for (const Ref<SpringJoint>& j : joints_)
+        if (SpringJoint* joint = j.get()) joint->ApplySpring();
+
+    btVector3 g = ToBt(PhysicsSettings::gravity());
+    if (g != gravity_) {
+        gravity_ = g;
+        dynamics_->setGravity(g);
+        // Bullet's own pass skips sleeping bodies; they would wake up under the old gravity.
+        for (auto& b : bodies_)
+            if (b->body && b->ref && b->ref->useGravity_) b->body->setGravity(g);
+    }
+    for (auto& b : bodies_) {
+        if (!b->body) continue;
+        b->preStepVelocity = b->body->getLinearVelocity();
+        b->wasActive = b->body->isActive();
+    }
+    dynamics_->stepSimulation(dt, 0, dt);
+    aabbsStale_ = true;
+    WriteBack();
+    Deliver(contacts_.Update(*dispatcher_));
+}
+
+void World::WriteBack() {
+    for (auto& b : bodies_) {
+        if (!b->body || b->kinematic) continue;
+        if (!b->wasActive && !b->body->isActive()) continue;  // asleep: nothing moved
+        Rigidbody* rb = b->ref.get();
+        if (!rb) continue;
+        const btTransform& pose = b->body->getWorldTransform();
+        Transform& t = rb->transform();
+        t.setPosition(FromBt(pose.getOrigin()));
+        t.setRotation(FromBt(pose.getRotation()));
+        b->stamp = t.changeStamp();
+    }
+}
+
+void World::PrepareQuery() {
+    Sync();
+    if (!aabbsStale_) return;
+    dynamics_->updateAabbs();
+    aabbsStale_ = false;
+}
+
+BodyRecord* World::OwnerOf(const Transform& t) {
+    for (const Transform* x = &t; x; x = x->parent())
+        for (const auto& c : x->gameObject().components())
+            if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && rb->record_) return rb->record_;
+    return nullptr;
+}
+
+}  // namespace platform::detail

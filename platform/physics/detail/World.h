@@ -1,0 +1,86 @@
+#pragma once
+// Internal: the Bullet world behind PhysicsWorld, with the records of every registered component.
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/physics/Physics.h"
+#include "platform/physics/SpringJoint.h"
+#include "platform/physics/detail/Contacts.h"
+#include "platform/physics/detail/Filter.h"
+#include "platform/physics/detail/Records.h"
+
+namespace platform::detail {
+
+class World {
+public:
+    World();
+    ~World();
+
+    void Add(Rigidbody& body);
+    void Remove(Rigidbody& body);
+    void Add(Collider& collider);
+    void Remove(Collider& collider);
+    void Add(SpringJoint& joint);
+    void Remove(SpringJoint& joint);
+
+    // Brings Bullet up to date with the scene; `dt` > 0 also works out damping for that step.
+    void Sync(float dt = 0);
+    void Step(float dt);
+    // Drops every Bullet object and all contact state; the records are rebuilt at the next sync.
+    void Reset();
+
+    // Rigidbody setters on a body that is already simulated: kinematic flag, mass, gravity,
+    // constraints and damping take effect at once.
+    void RefreshBodyType(BodyRecord& b);
+    void ApplyMass(BodyRecord& b);
+    // Replays the pushes a body received before it joined the simulation.
+    void HandOver(BodyRecord& b);
+
+    bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask, bool triggers);
+    std::vector<Collider*> OverlapSphere(Vector3 center, float radius, int layerMask, bool triggers);
+
+    std::size_t bodyCount() const { return bodies_.size(); }
+    std::size_t colliderCount() const { return colliders_.size(); }
+    std::size_t contactCount() const { return contacts_.size(); }
+
+    // The record of the nearest registered Rigidbody on this object or above, or nullptr.
+    static BodyRecord* OwnerOf(const Transform& t);
+
+private:
+    void SyncCollider(ColliderRecord& c);
+    void SyncBody(BodyRecord& b, float dt);
+    void Place(ColliderRecord& c, BodyRecord* owner);
+    void Unplace(ColliderRecord& c);
+    void ReplaceShape(ColliderRecord& c, std::unique_ptr<btCollisionShape> shape);
+    void RebuildShape(BodyRecord& b);
+    void ApplySurface(BodyRecord& b);
+    void ApplyTag(ColliderRecord& c);
+    void Teardown(BodyRecord& b);
+    void Teardown(ColliderRecord& c);
+    void JoinSpringBodies();
+    void WriteBack();
+    void ApplyDamping(BodyRecord& b);
+    void PrepareQuery();
+
+    std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionDispatcher> dispatcher_;
+    std::unique_ptr<btDbvtBroadphase> broadphase_;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
+    OverlapFilter filter_;
+    btVector3 gravity_{0, 0, 0};
+
+    std::vector<std::unique_ptr<BodyRecord>> bodies_;
+    std::vector<std::unique_ptr<ColliderRecord>> colliders_;
+    std::vector<Ref<SpringJoint>> joints_;
+    std::vector<BodyRecord*> joinedBodies_;  // bodies whose `joined` lists are filled
+    ContactTracker contacts_;
+    float stepDt_ = 0.02f;     // the last step's length (damping is worked out for it)
+    bool aabbsStale_ = true;   // bounds in the broadphase lag behind poses (queries refresh them)
+    std::uint64_t nextId_ = 1;
+    unsigned long ownerEpoch_ = 1;  // grows whenever a body joins or leaves
+};
+
+}  // namespace platform::detail

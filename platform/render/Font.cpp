@@ -1,0 +1,239 @@
+#include "platform/render/Font.h"
+
+#include <stb/stb_truetype.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "platform/core/Log.h"
+
+namespace platform {
+
+namespace {
+
+// Baked glyph height and the distance ramp around each edge, in atlas pixels. A 48-pixel bake
+// stays sharp from small labels up to the big level title.
+constexpr float kBakeSize = 48.0f;
+constexpr int kPadding = 6;
+constexpr unsigned char kOnEdge = 128;
+constexpr float kDistanceScale = static_cast<float>(kOnEdge) / kPadding;
+constexpr int kAtlasWidth = 1024;
+
+// Decodes UTF-8 into lines of code points; broken sequences become '?'.
+std::vector<std::vector<std::uint32_t>> SplitLines(std::string_view text) {
+    std::vector<std::vector<std::uint32_t>> lines(1);
+    for (std::size_t i = 0; i < text.size();) {
+        auto c = static_cast<unsigned char>(text[i]);
+        std::uint32_t cp = '?';
+        int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
+        if (extra < 0 || i + extra >= text.size() + (extra == 0)) {  // bad lead byte, or cut short
+            ++i;
+        } else {
+            cp = extra == 0 ? c : c & (0x3F >> extra);
+            bool ok = true;
+            for (int k = 1; k <= extra; ++k) {
+                auto cc = static_cast<unsigned char>(text[i + k]);
+                if ((cc & 0xC0) != 0x80) ok = false;
+                cp = (cp << 6) | (cc & 0x3F);
+            }
+            i += ok ? extra + 1 : 1;
+            if (!ok) cp = '?';
+        }
+        if (cp == '\n')
+            lines.emplace_back();
+        else if (cp != '\r')
+            lines.back().push_back(cp);
+    }
+    return lines;
+}
+
+}  // namespace
+
+const std::vector<std::string>& Font::FallbackPaths() {
+    static const std::vector<std::string> paths = {
+        "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",  // Debian, Ubuntu (fonts-dejavu-core)
+        "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf",              // Arch
+        "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf",           // Fedora
+        "/usr/share/fonts/dejavu-sans-fonts/DejaVuSans-Bold.ttf",
+        "assets/fonts/DejaVuSans-Bold.ttf",                      // packed with the game (Android)
+    };
+    return paths;
+}
+
+std::string Font::FindFontFile(const std::string& preferred) {
+    auto readable = [](const std::string& p) { return !p.empty() && std::ifstream(p, std::ios::binary).good(); };
+    if (readable(preferred)) return preferred;
+    if (const char* env = std::getenv("BT_FONT"); env && readable(env)) return env;
+    for (const std::string& p : FallbackPaths())
+        if (readable(p)) return p;
+    return {};
+}
+
+bool Font::Load(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Log::Warning("Font file not found: " + path);
+        return false;
+    }
+    std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    stbtt_fontinfo info;
+    // The offset lookup checks the file's signature; anything else is not a font (stb trusts its input).
+    int offset = data.size() >= 12 ? stbtt_GetFontOffsetForIndex(data.data(), 0) : -1;
+    if (offset < 0 || !stbtt_InitFont(&info, data.data(), offset)) {
+        Log::Warning("Not a TrueType font: " + path);
+        return false;
+    }
+    float scale = stbtt_ScaleForPixelHeight(&info, kBakeSize);
+    int ascent = 0, descent = 0, gap = 0;
+    stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+    ascent_ = ascent * scale;
+    descent_ = descent * scale;
+    lineGap_ = gap * scale;
+
+    std::vector<std::uint32_t> codepoints;
+    for (std::uint32_t c = 32; c < 127; ++c) codepoints.push_back(c);
+    for (std::uint32_t c = 160; c < 256; ++c) codepoints.push_back(c);
+
+    // Distance fields are the slow part of loading (about 1 ms a glyph): make them on a few threads.
+    struct Baked {
+        std::uint32_t cp = 0;
+        Glyph glyph;
+        unsigned char* pixels = nullptr;
+    };
+    std::vector<Baked> baked;
+    for (std::uint32_t cp : codepoints) {
+        int glyphIndex = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
+        if (glyphIndex != 0 || cp == ' ') baked.push_back({cp, {}, nullptr});
+    }
+    std::atomic<std::size_t> next{0};
+    auto bake = [&] {
+        for (std::size_t i = next++; i < baked.size(); i = next++) {
+            Baked& b = baked[i];
+            int glyphIndex = stbtt_FindGlyphIndex(&info, static_cast<int>(b.cp));
+            int advance = 0, bearing = 0;
+            stbtt_GetGlyphHMetrics(&info, glyphIndex, &advance, &bearing);
+            b.glyph.advance = advance * scale;
+            int xo = 0, yo = 0;
+            b.pixels = stbtt_GetGlyphSDF(&info, scale, glyphIndex, kPadding, kOnEdge, kDistanceScale, &b.glyph.w, &b.glyph.h, &xo, &yo);
+            b.glyph.xOffset = static_cast<float>(xo);
+            b.glyph.yOffset = static_cast<float>(yo);
+            if (!b.pixels) b.glyph.w = b.glyph.h = 0;
+        }
+    };
+    std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+    std::vector<std::thread> workers;
+    for (std::size_t t = 1; t < threads; ++t) workers.emplace_back(bake);
+    bake();
+    for (std::thread& w : workers) w.join();
+
+    // Shelf packing, rows top to bottom.
+    int penX = 0, penY = 0, rowHeight = 0;
+    for (Baked& b : baked) {
+        if (!b.pixels) continue;
+        if (penX + b.glyph.w + 1 > kAtlasWidth) {
+            penX = 0;
+            penY += rowHeight + 1;
+            rowHeight = 0;
+        }
+        b.glyph.x = penX;
+        b.glyph.y = penY;
+        penX += b.glyph.w + 1;
+        rowHeight = std::max(rowHeight, b.glyph.h);
+    }
+    int height = 1;
+    while (height < penY + rowHeight + 1) height *= 2;
+
+    atlas_.assign(static_cast<std::size_t>(kAtlasWidth) * height, 0);
+    atlasWidth_ = kAtlasWidth;
+    atlasHeight_ = height;
+    glyphs_.clear();
+    for (const Baked& b : baked) {
+        if (b.pixels) {
+            for (int row = 0; row < b.glyph.h; ++row)
+                std::copy_n(b.pixels + row * b.glyph.w, b.glyph.w,
+                            atlas_.begin() + static_cast<std::ptrdiff_t>((b.glyph.y + row) * kAtlasWidth + b.glyph.x));
+            stbtt_FreeSDF(b.pixels, nullptr);
+        }
+        glyphs_[b.cp] = b.glyph;
+    }
+    kerning_.clear();
+    for (const Baked& left : baked)
+        for (const Baked& right : baked)
+            if (int k = stbtt_GetCodepointKernAdvance(&info, static_cast<int>(left.cp), static_cast<int>(right.cp)))
+                kerning_[(static_cast<std::uint64_t>(left.cp) << 32) | right.cp] = k * scale;
+    path_ = path;
+    return true;
+}
+
+const Font::Glyph* Font::Find(std::uint32_t codepoint) const {
+    auto it = glyphs_.find(codepoint);
+    if (it == glyphs_.end()) it = glyphs_.find('?');
+    return it == glyphs_.end() ? nullptr : &it->second;
+}
+
+float Font::LineHeight(float pixelSize) const { return (ascent_ - descent_ + lineGap_) * pixelSize / kBakeSize; }
+
+float Font::DistanceRange(float pixelSize) const { return kPadding * pixelSize / kBakeSize; }
+
+float Font::LineWidth(const std::vector<std::uint32_t>& line, float k) const {
+    float width = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (const Glyph* g = Find(line[i])) width += g->advance * k;
+        if (i + 1 < line.size())
+            if (auto it = kerning_.find((static_cast<std::uint64_t>(line[i]) << 32) | line[i + 1]); it != kerning_.end())
+                width += it->second * k;
+    }
+    return width;
+}
+
+Vector2 Font::Measure(std::string_view text, float pixelSize) const {
+    float k = pixelSize / kBakeSize;
+    auto lines = SplitLines(text);
+    float width = 0;
+    for (const auto& line : lines) width = std::max(width, LineWidth(line, k));
+    float height = (ascent_ - descent_) * k + (lines.size() - 1) * LineHeight(pixelSize);
+    return {width, height};
+}
+
+std::vector<GlyphQuad> Font::Layout(std::string_view text, float pixelSize, TextAlignment alignment, Rect box) const {
+    std::vector<GlyphQuad> quads;
+    if (!loaded() || pixelSize <= 0) return quads;
+    float k = pixelSize / kBakeSize;
+    auto lines = SplitLines(text);
+    float blockHeight = (ascent_ - descent_) * k + (lines.size() - 1) * LineHeight(pixelSize);
+
+    int column = static_cast<int>(alignment) % 3;  // left, centre, right
+    int row = static_cast<int>(alignment) / 3;     // upper, middle, lower
+    float top = row == 0 ? box.max.y : row == 1 ? box.center().y + blockHeight * 0.5f : box.min.y + blockHeight;
+    float baseline = top - ascent_ * k;
+
+    for (const auto& line : lines) {
+        float width = LineWidth(line, k);
+        float x = column == 0 ? box.min.x : column == 1 ? box.center().x - width * 0.5f : box.max.x - width;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            const Glyph* g = Find(line[i]);
+            if (!g) continue;
+            if (g->w > 0) {
+                GlyphQuad q;
+                q.min = {x + g->xOffset * k, baseline - (g->yOffset + g->h) * k};
+                q.max = {x + (g->xOffset + g->w) * k, baseline - g->yOffset * k};
+                q.uvMin = {static_cast<float>(g->x) / atlasWidth_, static_cast<float>(g->y + g->h) / atlasHeight_};
+                q.uvMax = {static_cast<float>(g->x + g->w) / atlasWidth_, static_cast<float>(g->y) / atlasHeight_};
+                quads.push_back(q);
+            }
+            x += g->advance * k;
+            if (i + 1 < line.size())
+                if (auto it = kerning_.find((static_cast<std::uint64_t>(line[i]) << 32) | line[i + 1]); it != kerning_.end())
+                    x += it->second * k;
+        }
+        baseline -= LineHeight(pixelSize);
+    }
+    return quads;
+}
+
+}  // namespace platform

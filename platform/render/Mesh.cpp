@@ -1,0 +1,181 @@
+#include "platform/render/Mesh.h"
+
+#include <array>
+#include <cmath>
+
+#include "platform/core/Mathf.h"
+
+namespace platform {
+
+namespace {
+
+// Rounds are smooth enough for a phone screen at these counts and stay cheap to draw.
+constexpr int kSegments = 32;
+constexpr int kSphereRings = 16;
+
+class Builder {
+public:
+    std::uint16_t Vertex(Vector3 p, Vector3 n) {
+        data_.vertices.push_back({p, n.normalized()});
+        return static_cast<std::uint16_t>(data_.vertices.size() - 1);
+    }
+    // Adds a triangle, flipping it if needed so that it faces the way its vertex normals point.
+    void Triangle(std::uint16_t a, std::uint16_t b, std::uint16_t c) {
+        const auto& v = data_.vertices;
+        Vector3 faceNormal = Vector3::Cross(v[b].position - v[a].position, v[c].position - v[a].position);
+        Vector3 outward = v[a].normal + v[b].normal + v[c].normal;
+        if (Vector3::Dot(faceNormal, outward) < 0) std::swap(b, c);
+        data_.indices.insert(data_.indices.end(), {a, b, c});
+    }
+    void Quad(std::uint16_t a, std::uint16_t b, std::uint16_t c, std::uint16_t d) {
+        Triangle(a, b, c);
+        Triangle(a, c, d);
+    }
+    MeshData Finish() {
+        data_.boundsMin = data_.boundsMax = data_.vertices.front().position;
+        for (const auto& v : data_.vertices) {
+            data_.boundsMin = Vector3::Min(data_.boundsMin, v.position);
+            data_.boundsMax = Vector3::Max(data_.boundsMax, v.position);
+        }
+        return std::move(data_);
+    }
+
+private:
+    MeshData data_;
+};
+
+Vector3 Ring(int i, float radius, float y) {
+    float a = 2.0f * Mathf::PI * static_cast<float>(i) / kSegments;
+    return {radius * std::cos(a), y, radius * std::sin(a)};
+}
+
+MeshData Cube() {
+    Builder b;
+    const std::array<Vector3, 6> normals = {Vector3::right(), Vector3::left(), Vector3::up(),
+                                            Vector3::down(), Vector3::forward(), Vector3::back()};
+    for (Vector3 n : normals) {
+        // Two axes spanning the face.
+        Vector3 u = std::fabs(n.y) > 0.5f ? Vector3::right() : Vector3::up();
+        Vector3 w = Vector3::Cross(n, u);
+        Vector3 c = n * 0.5f;
+        b.Quad(b.Vertex(c - u * 0.5f - w * 0.5f, n), b.Vertex(c + u * 0.5f - w * 0.5f, n),
+               b.Vertex(c + u * 0.5f + w * 0.5f, n), b.Vertex(c - u * 0.5f + w * 0.5f, n));
+    }
+    return b.Finish();
+}
+
+// A disc cap at height y facing `up` (+1) or down (-1).
+void Cap(Builder& b, float radius, float y, float facing) {
+    Vector3 n{0, facing, 0};
+    std::uint16_t centre = b.Vertex({0, y, 0}, n);
+    std::uint16_t first = b.Vertex(Ring(0, radius, y), n);
+    std::uint16_t prev = first;
+    for (int i = 1; i <= kSegments; ++i) {
+        std::uint16_t cur = i == kSegments ? first : b.Vertex(Ring(i, radius, y), n);
+        b.Triangle(centre, prev, cur);
+        prev = cur;
+    }
+}
+
+// Latitude rings of a sphere of `radius`, from `fromLat` to `toLat` (radians, -pi/2 south pole),
+// with its centre lifted by `yOffset`.
+void SphereBand(Builder& b, float radius, float fromLat, float toLat, int rings, float yOffset) {
+    std::vector<std::uint16_t> prevRow;
+    for (int r = 0; r <= rings; ++r) {
+        float lat = fromLat + (toLat - fromLat) * static_cast<float>(r) / rings;
+        std::vector<std::uint16_t> row;
+        for (int i = 0; i <= kSegments; ++i) {
+            float a = 2.0f * Mathf::PI * static_cast<float>(i) / kSegments;
+            Vector3 n{std::cos(lat) * std::cos(a), std::sin(lat), std::cos(lat) * std::sin(a)};
+            row.push_back(b.Vertex(n * radius + Vector3{0, yOffset, 0}, n));
+        }
+        if (!prevRow.empty())
+            for (int i = 0; i < kSegments; ++i) {
+                // Skip the degenerate triangle at a pole.
+                bool southPole = r == 1 && fromLat <= -Mathf::PI / 2 + 1e-4f;
+                bool northPole = r == rings && toLat >= Mathf::PI / 2 - 1e-4f;
+                if (!southPole) b.Triangle(prevRow[i], prevRow[i + 1], row[i + 1]);
+                if (!northPole) b.Triangle(prevRow[i], row[i + 1], row[i]);
+            }
+        prevRow = std::move(row);
+    }
+}
+
+MeshData Sphere() {
+    Builder b;
+    SphereBand(b, 0.5f, -Mathf::PI / 2, Mathf::PI / 2, kSphereRings, 0);
+    return b.Finish();
+}
+
+// The open side of a cylinder of `radius` between heights y0 and y1.
+void Side(Builder& b, float radius, float y0, float y1) {
+    for (int i = 0; i < kSegments; ++i) {
+        Vector3 n0 = Ring(i, 1, 0), n1 = Ring(i + 1, 1, 0);
+        b.Quad(b.Vertex(Ring(i, radius, y0), n0), b.Vertex(Ring(i + 1, radius, y0), n1),
+               b.Vertex(Ring(i + 1, radius, y1), n1), b.Vertex(Ring(i, radius, y1), n0));
+    }
+}
+
+MeshData Capsule() {
+    Builder b;
+    SphereBand(b, 0.5f, -Mathf::PI / 2, 0, kSphereRings / 2, -0.5f);
+    Side(b, 0.5f, -0.5f, 0.5f);
+    SphereBand(b, 0.5f, 0, Mathf::PI / 2, kSphereRings / 2, 0.5f);
+    return b.Finish();
+}
+
+MeshData Cylinder() {
+    Builder b;
+    Side(b, 0.5f, -1, 1);
+    Cap(b, 0.5f, 1, 1);
+    Cap(b, 0.5f, -1, -1);
+    return b.Finish();
+}
+
+MeshData Plane() {
+    Builder b;
+    Vector3 n = Vector3::up();
+    b.Quad(b.Vertex({-0.5f, 0, -0.5f}, n), b.Vertex({0.5f, 0, -0.5f}, n), b.Vertex({0.5f, 0, 0.5f}, n),
+           b.Vertex({-0.5f, 0, 0.5f}, n));
+    return b.Finish();
+}
+
+MeshData Cone() {
+    Builder b;
+    // Side normals lean up by the slope: height 1 over radius 0.5.
+    const float rise = 0.5f;
+    for (int i = 0; i < kSegments; ++i) {
+        Vector3 n0 = Ring(i, 1, rise), n1 = Ring(i + 1, 1, rise);
+        Vector3 mid = (Ring(i, 1, 0) + Ring(i + 1, 1, 0)).normalized();
+        Vector3 nTip{mid.x, rise, mid.z};
+        b.Triangle(b.Vertex(Ring(i, 0.5f, -0.5f), n0), b.Vertex(Ring(i + 1, 0.5f, -0.5f), n1),
+                   b.Vertex({0, 0.5f, 0}, nTip));
+    }
+    Cap(b, 0.5f, -0.5f, -1);
+    return b.Finish();
+}
+
+}  // namespace
+
+MeshData BuildPrimitive(PrimitiveMesh kind) {
+    switch (kind) {
+        case PrimitiveMesh::Cube: return Cube();
+        case PrimitiveMesh::Sphere: return Sphere();
+        case PrimitiveMesh::Capsule: return Capsule();
+        case PrimitiveMesh::Cylinder: return Cylinder();
+        case PrimitiveMesh::Plane: return Plane();
+        case PrimitiveMesh::Cone: return Cone();
+    }
+    return Cube();
+}
+
+const MeshData& PrimitiveMeshData(PrimitiveMesh kind) {
+    static const std::array<MeshData, kPrimitiveMeshCount> meshes = [] {
+        std::array<MeshData, kPrimitiveMeshCount> all;
+        for (int i = 0; i < kPrimitiveMeshCount; ++i) all[i] = BuildPrimitive(static_cast<PrimitiveMesh>(i));
+        return all;
+    }();
+    return meshes[static_cast<int>(kind)];
+}
+
+}  // namespace platform

@@ -1,0 +1,176 @@
+#include "platform/render/RenderQueue.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/effects/ParticleSystem.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/Scene.h"
+
+namespace platform {
+
+namespace {
+
+// Shadows: darkest right under a grounded caster, fading out by this height above the ground.
+constexpr float kShadowStrength = 0.42f;
+constexpr float kShadowFadeHeight = 8.0f;
+// How far a caster may sink into its receiver and still cast on it (resting objects overlap a bit).
+constexpr float kShadowSink = 0.25f;
+
+void CopyColor(Color c, float out[4]) {
+    out[0] = c.r;
+    out[1] = c.g;
+    out[2] = c.b;
+    out[3] = c.a;
+}
+
+Bounds WorldBounds(const MeshData& mesh, const Matrix4x4& m) {
+    Vector3 centre = (mesh.boundsMin + mesh.boundsMax) * 0.5f, half = (mesh.boundsMax - mesh.boundsMin) * 0.5f;
+    Vector3 c = m.MultiplyPoint3x4(centre);
+    Vector3 e{std::fabs(m.at(0, 0)) * half.x + std::fabs(m.at(0, 1)) * half.y + std::fabs(m.at(0, 2)) * half.z,
+              std::fabs(m.at(1, 0)) * half.x + std::fabs(m.at(1, 1)) * half.y + std::fabs(m.at(1, 2)) * half.z,
+              std::fabs(m.at(2, 0)) * half.x + std::fabs(m.at(2, 1)) * half.y + std::fabs(m.at(2, 2)) * half.z};
+    return {c - e, c + e};
+}
+
+struct Gatherer {
+    RenderQueue& queue;
+    const RenderView& view;
+    std::vector<Bounds> casters, receivers;
+    struct SeeThrough {
+        float depth;
+        PrimitiveMesh mesh;
+        MeshInstance instance;
+    };
+    std::vector<SeeThrough> seeThrough;
+
+    void Visit(const SceneObject& obj) {
+        if (!obj.activeSelf() || obj.isDestroying()) return;
+        for (const auto& c : obj.components()) {
+            if (!c->enabled() || c->isDestroying()) continue;
+            if (auto* mr = dynamic_cast<const MeshRenderer*>(c.get()))
+                AddMesh(*mr);
+            else if (auto* lr = dynamic_cast<const LineRenderer*>(c.get()))
+                queue.AddLine(lr->WorldPositions(), lr->width, lr->color, view);
+            else if (auto* ps = dynamic_cast<const ParticleSystem*>(c.get()))
+                for (const Particle& p : ps->particles()) queue.AddParticle(p.position, p.size, p.color, true, view);
+        }
+        for (const Transform* child : obj.transform().children()) Visit(child->gameObject());
+    }
+
+    void AddMesh(const MeshRenderer& mr) {
+        if (mr.color.a <= 0.001f) return;
+        Matrix4x4 m = mr.transform().localToWorldMatrix();
+        MeshInstance inst;
+        std::copy(std::begin(m.m), std::end(m.m), inst.model);
+        CopyColor(mr.color, inst.color);
+        const MeshData& mesh = PrimitiveMeshData(mr.mesh);
+        if (mr.color.a < 0.999f) {
+            Vector3 centre = m.MultiplyPoint3x4((mesh.boundsMin + mesh.boundsMax) * 0.5f);
+            seeThrough.push_back({Vector3::Dot(centre - view.eye, view.forward), mr.mesh, inst});
+            return;
+        }
+        queue.opaque[static_cast<int>(mr.mesh)].push_back(inst);
+        (mr.castShadow ? casters : receivers).push_back(WorldBounds(mesh, m));
+    }
+
+    void Finish() {
+        std::stable_sort(seeThrough.begin(), seeThrough.end(),
+                         [](const SeeThrough& a, const SeeThrough& b) { return a.depth > b.depth; });
+        for (const SeeThrough& s : seeThrough) {
+            if (queue.transparent.empty() || queue.transparent.back().mesh != s.mesh) queue.transparent.push_back({s.mesh, {}});
+            queue.transparent.back().instances.push_back(s.instance);
+        }
+        queue.shadows = PlaceBlobShadows(casters, receivers);
+        std::stable_sort(queue.effects.begin(), queue.effects.end(),
+                         [](const EffectQuad& a, const EffectQuad& b) { return a.depth > b.depth; });
+    }
+};
+
+EffectVertex Corner(Vector3 p, float u, float v, float shape, Color color) {
+    EffectVertex e;
+    e.position = p;
+    e.u = u;
+    e.v = v;
+    e.shape = shape;
+    CopyColor(color, e.color);
+    return e;
+}
+
+}  // namespace
+
+void RenderQueue::Clear() {
+    for (auto& list : opaque) list.clear();
+    transparent.clear();
+    shadows.clear();
+    effects.clear();
+}
+
+void RenderQueue::Collect(const Scene& scene, const RenderView& view) {
+    Clear();
+    Gatherer g{*this, view, {}, {}, {}};
+    for (const Transform* root : scene.roots()) g.Visit(root->gameObject());
+    g.Finish();
+}
+
+void RenderQueue::AddLine(const std::vector<Vector3>& points, float width, Color color, const RenderView& view) {
+    if (points.size() < 2 || width <= 0 || color.a <= 0.001f) return;
+    // Side offset at every point: across the line's local direction, facing the camera.
+    std::vector<Vector3> sides(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        Vector3 before = i > 0 ? points[i] - points[i - 1] : Vector3{};
+        Vector3 after = i + 1 < points.size() ? points[i + 1] - points[i] : Vector3{};
+        Vector3 tangent = (before.normalized() + after.normalized()).normalized();
+        if (tangent.sqrMagnitude() == 0) tangent = after.sqrMagnitude() > 0 ? after.normalized() : before.normalized();
+        Vector3 side = Vector3::Cross(tangent, view.eye - points[i]).normalized();
+        if (side.sqrMagnitude() == 0) side = view.right;
+        sides[i] = side * (width * 0.5f);
+    }
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+        if ((points[i + 1] - points[i]).sqrMagnitude() == 0) continue;
+        EffectQuad q;
+        q.corners[0] = Corner(points[i] - sides[i], 0, 0, 0, color);
+        q.corners[1] = Corner(points[i] + sides[i], 1, 0, 0, color);
+        q.corners[2] = Corner(points[i + 1] + sides[i + 1], 1, 1, 0, color);
+        q.corners[3] = Corner(points[i + 1] - sides[i + 1], 0, 1, 0, color);
+        q.depth = Vector3::Dot((points[i] + points[i + 1]) * 0.5f - view.eye, view.forward);
+        effects.push_back(q);
+    }
+}
+
+void RenderQueue::AddParticle(Vector3 centre, float size, Color color, bool round, const RenderView& view) {
+    if (size <= 0 || color.a <= 0.001f) return;
+    Vector3 r = view.right * (size * 0.5f), u = view.up * (size * 0.5f);
+    float shape = round ? 1.0f : 0.0f;
+    EffectQuad q;
+    q.corners[0] = Corner(centre - r - u, 0, 1, shape, color);
+    q.corners[1] = Corner(centre + r - u, 1, 1, shape, color);
+    q.corners[2] = Corner(centre + r + u, 1, 0, shape, color);
+    q.corners[3] = Corner(centre - r + u, 0, 0, shape, color);
+    q.depth = Vector3::Dot(centre - view.eye, view.forward);
+    effects.push_back(q);
+}
+
+std::vector<BlobShadow> PlaceBlobShadows(const std::vector<Bounds>& casters, const std::vector<Bounds>& receivers) {
+    std::vector<BlobShadow> out;
+    for (const Bounds& c : casters) {
+        Vector3 centre = (c.min + c.max) * 0.5f;
+        bool found = false;
+        float top = 0;
+        for (const Bounds& r : receivers) {
+            if (centre.x < r.min.x || centre.x > r.max.x || centre.z < r.min.z || centre.z > r.max.z) continue;
+            if (r.max.y > c.min.y + kShadowSink) continue;
+            if (!found || r.max.y > top) top = r.max.y, found = true;
+        }
+        if (!found) continue;
+        float height = std::max(c.min.y - top, 0.0f);
+        float fade = 1.0f - std::min(height / kShadowFadeHeight, 1.0f);
+        if (fade <= 0) continue;
+        float radius = 0.5f * std::max(c.max.x - c.min.x, c.max.z - c.min.z) * (1.05f + 0.1f * (1 - fade));
+        out.push_back({{centre.x, top, centre.z}, radius, kShadowStrength * fade});
+    }
+    return out;
+}
+
+}  // namespace platform

@@ -1,0 +1,57 @@
+#include "platform/render/Renderer.h"
+
+#include "platform/core/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Canvas.h"
+
+namespace platform {
+
+Renderer::Renderer(RendererOptions options) : options_(std::move(options)) {}
+
+Renderer::~Renderer() = default;
+
+bool Renderer::Init() {
+    std::string fontFile = Font::FindFontFile(options_.fontPath);
+    if (fontFile.empty())
+        Log::Warning("No font found (set BT_FONT to a .ttf file, or install fonts-dejavu-core); texts will not show");
+    else
+        font_.Load(fontFile);
+    if (!world_.Init() || !ui_.Init(&font_)) return false;
+    initialised_ = true;
+    return true;
+}
+
+void Renderer::SetViewportSize(int width, int height) {
+    viewportWidth_ = width;
+    viewportHeight_ = height;
+}
+
+void Renderer::Render(const Scene& scene, const Camera* camera) {
+    drawCalls_ = 0;
+    if (!initialised_) return;
+    Vector2 screen = Canvas::ScreenSize();
+    int width = viewportWidth_ > 0 ? viewportWidth_ : static_cast<int>(screen.x);
+    int height = viewportHeight_ > 0 ? viewportHeight_ : static_cast<int>(screen.y);
+
+    world_.ResetDrawCalls();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    RenderView view;
+    if (camera) {
+        view = MakeRenderView(*camera, width, height);
+        queue_.Collect(scene, view);
+        if (view.wantsDepthTexture) world_.DrawDepthTexture(queue_, view);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, width, height);
+    }
+    world_.DrawSky(options_.look);
+    if (camera) world_.DrawQueue(queue_, view, scene.FindFirstObjectOfType<Light>(), options_.look);
+    drawCalls_ = world_.drawCalls();
+
+    ui_.Build(scene, camera ? &view : nullptr, width, height);
+    drawCalls_ += ui_.Draw(width, height);
+}
+
+}  // namespace platform

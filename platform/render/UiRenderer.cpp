@@ -1,0 +1,338 @@
+#include "platform/render/UiRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <unordered_map>
+
+#include "platform/render/Font.h"
+#include "platform/render/Shaders.h"
+#include "platform/scene/Scene.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectLayout.h"
+#include "platform/ui/Selectable.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
+namespace platform {
+
+namespace {
+
+constexpr float kCornerRadius = 28.0f;  // canvas units
+constexpr float kShapeKind = 0, kTextKind = 1, kSoftKind = 2;
+
+// Slider look: a light track, a blue fill and a white knob with a soft shadow.
+constexpr Color kTrackColor{0.80f, 0.84f, 0.92f, 1};
+constexpr Color kFillColor{0.33f, 0.63f, 1.0f, 1};
+constexpr Color kKnobColor{1, 1, 1, 1};
+constexpr Color kKnobShadow{0.05f, 0.05f, 0.20f, 0.35f};
+constexpr Color kTextShadow{0.10f, 0.10f, 0.25f, 0.45f};
+
+Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+// How an element's own coordinates (its unscaled rectangle from 0 to `size`) reach the screen:
+// scaled by the transforms' local scales, then turned about the pivots of the rotated ones.
+struct Placement {
+    Vector2 origin, scale{1, 1}, size;
+    struct Turn {
+        Vector2 pivot;
+        float cos, sin;
+    };
+    std::vector<Turn> turns;
+
+    Vector2 ToScreen(Vector2 local) const {
+        Vector2 p{origin.x + scale.x * local.x, origin.y + scale.y * local.y};
+        for (const Turn& t : turns) {
+            Vector2 d = p - t.pivot;
+            p = {t.pivot.x + d.x * t.cos - d.y * t.sin, t.pivot.y + d.x * t.sin + d.y * t.cos};
+        }
+        return p;
+    }
+};
+
+bool Place(const SceneObject& obj, Placement& out) {
+    Rect r = RectLayout::ScreenRectOf(obj);
+    Vector2 scale{1, 1};
+    for (const Transform* t = &obj.transform(); t && !t->gameObject().GetComponent<Canvas>(); t = t->parent()) {
+        Vector3 s = t->localScale();
+        scale = {scale.x * std::fabs(s.x), scale.y * std::fabs(s.y)};
+    }
+    if (scale.x < 1e-6f || scale.y < 1e-6f) return false;
+    out.origin = r.min;
+    out.scale = scale;
+    out.size = {r.size().x / scale.x, r.size().y / scale.y};
+    out.turns.clear();
+    for (const Transform* t = &obj.transform(); t && !t->gameObject().GetComponent<Canvas>(); t = t->parent()) {
+        Quaternion q = t->localRotation();
+        if (q.x == 0 && q.y == 0 && q.z == 0) continue;
+        float angle = q.eulerAngles().z * Mathf::Deg2Rad;
+        if (std::fabs(std::sin(angle)) < 1e-6f && std::cos(angle) > 0) continue;
+        const RectLayout* layout = t->gameObject().GetComponent<RectLayout>();
+        Vector2 pivot = layout ? layout->pivot : Vector2{0.5f, 0.5f};
+        Rect pr = t == &obj.transform() ? r : RectLayout::ScreenRectOf(t->gameObject());
+        out.turns.push_back({{pr.min.x + pivot.x * pr.size().x, pr.min.y + pivot.y * pr.size().y}, std::cos(angle), std::sin(angle)});
+    }
+    return true;
+}
+
+float Luminance(Color c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
+
+class Builder {
+public:
+    Builder(std::vector<UiVertex>& out, const Font* font, int width, int height)
+        : out_(out), font_(font), width_(width), height_(height) {}
+
+    // A shape over a local rectangle: radius (kind 0) or blur (kind 2) in screen pixels.
+    void Shape(const Placement& p, Rect local, Color color, float radiusOrBlur, float kind) {
+        if (color.a <= 0.001f) return;
+        Vector2 half{local.size().x * p.scale.x * 0.5f, local.size().y * p.scale.y * 0.5f};
+        // Grow the quad so the anti-aliased (or blurred) edge has room.
+        float grow = kind == kSoftKind ? radiusOrBlur + 1 : 1;
+        Vector2 growLocal{grow / p.scale.x, grow / p.scale.y};
+        Vector2 lo = local.min - growLocal, hi = local.max + growLocal;
+        Vector2 halfOut = half + Vector2{grow, grow};
+        Vector2 corners[4] = {{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}};
+        Vector2 locals[4] = {{-halfOut.x, -halfOut.y}, {halfOut.x, -halfOut.y}, {halfOut.x, halfOut.y}, {-halfOut.x, halfOut.y}};
+        for (int i = 0; i < 4; ++i) {
+            Vector2 s = p.ToScreen(corners[i]);
+            out_.push_back({s.x, s.y, 0, 0, {color.r, color.g, color.b, color.a}, locals[i].x, locals[i].y,
+                            {half.x, half.y, radiusOrBlur, kind}});
+        }
+    }
+
+    // Glyph quads; `grow` thickens them (in atlas distance units, 0.5 = the whole soft edge).
+    void Glyphs(const Placement& p, const std::vector<GlyphQuad>& glyphs, Color color, float grow, float softness,
+                Vector2 offset) {
+        if (color.a <= 0.001f) return;
+        for (const GlyphQuad& g : glyphs) {
+            Vector2 corners[4] = {{g.min.x, g.min.y}, {g.max.x, g.min.y}, {g.max.x, g.max.y}, {g.min.x, g.max.y}};
+            Vector2 uvs[4] = {{g.uvMin.x, g.uvMin.y}, {g.uvMax.x, g.uvMin.y}, {g.uvMax.x, g.uvMax.y}, {g.uvMin.x, g.uvMax.y}};
+            for (int i = 0; i < 4; ++i) {
+                Vector2 s = p.ToScreen(corners[i]) + offset;
+                out_.push_back({s.x, s.y, uvs[i].x, uvs[i].y, {color.r, color.g, color.b, color.a}, 0, 0,
+                                {grow, 0, softness, kTextKind}});
+            }
+        }
+    }
+
+    void TextBlock(const Placement& p, const std::vector<GlyphQuad>& glyphs, Color color, float pixelSize) {
+        if (Luminance(color) > 0.7f) {
+            // A soft dark halo a little below: light text reads on the bright sky and ground.
+            Color shadow = kTextShadow.WithAlpha(kTextShadow.a * color.a);
+            Glyphs(p, glyphs, shadow, 0.14f, 2.5f, {0, -std::max(1.0f, pixelSize * p.scale.y * 0.04f)});
+        }
+        Glyphs(p, glyphs, color, 0, 1.0f, {});
+    }
+
+    void Image(const platform::Image& image, const Placement& p, Color tint, float canvasScale) {
+        Color color = Multiply(image.color(), tint);
+        Vector2 screen{p.size.x * p.scale.x, p.size.y * p.scale.y};
+        float shortSide = std::min(screen.x, screen.y);
+        Rect r = RectLayout::ScreenRectOf(image.gameObject());
+        bool fullScreen = r.min.x <= 0.5f && r.min.y <= 0.5f && r.max.x >= width_ - 0.5f && r.max.y >= height_ - 0.5f;
+        float radius = std::min(kCornerRadius * canvasScale * std::min(p.scale.x, p.scale.y), shortSide * 0.5f);
+        if (image.sprite == "square" || fullScreen) radius = 0;
+        if (image.sprite == "circle") radius = shortSide * 0.5f;
+        Shape(p, Rect{{0, 0}, p.size}, color, radius, kShapeKind);
+    }
+
+    void ScreenText(const platform::Text& text, const Placement& p, Color tint, float canvasScale) {
+        if (!font_ || text.text().empty()) return;
+        float pixelSize = text.fontSize * canvasScale;
+        auto glyphs = font_->Layout(text.text(), pixelSize, text.alignment, Rect{{0, 0}, p.size});
+        TextBlock(p, glyphs, Multiply(text.color(), tint), pixelSize);
+    }
+
+    // A world-space text: laid out around its projected point, `pixelSize` tall on screen.
+    void WorldText(const platform::Text& text, Vector3 screen, float pixelSize) {
+        if (!font_ || text.text().empty()) return;
+        Placement p;
+        p.origin = {screen.x, screen.y};
+        auto glyphs = font_->Layout(text.text(), pixelSize, text.alignment, Rect{{0, 0}, {0, 0}});
+        TextBlock(p, glyphs, text.color(), pixelSize);
+    }
+
+    void SliderParts(const Slider& slider, const Placement& p, Color tint) {
+        bool horizontal = slider.direction == Slider::Direction::LeftToRight || slider.direction == Slider::Direction::RightToLeft;
+        bool reversed = slider.direction == Slider::Direction::RightToLeft || slider.direction == Slider::Direction::TopToBottom;
+        float t = slider.normalizedValue();
+        if (reversed) t = 1 - t;
+        Vector2 size = p.size;
+        float along = horizontal ? size.x : size.y, across = horizontal ? size.y : size.x;
+        float knob = std::min(across * 0.9f, along);
+        float track = across * 0.32f;
+        float start = knob * 0.5f, end = along - knob * 0.5f;
+        float at = start + (end - start) * t;
+        auto rect = [&](float a0, float a1, float c0, float c1) {
+            return horizontal ? Rect{{a0, c0}, {a1, c1}} : Rect{{c0, a0}, {c1, a1}};
+        };
+        float mid = across * 0.5f;
+        float scaleAcross = horizontal ? p.scale.y : p.scale.x;
+        float trackRadius = track * 0.5f * scaleAcross;
+        Shape(p, rect(0, along, mid - track * 0.5f, mid + track * 0.5f), kTrackColor, trackRadius, kShapeKind);
+        float fill0 = reversed ? at : 0, fill1 = reversed ? along : at;
+        if (fill1 > fill0) Shape(p, rect(fill0, fill1, mid - track * 0.5f, mid + track * 0.5f), kFillColor, trackRadius, kShapeKind);
+        float knobPx = knob * scaleAcross;
+        Placement shadow = p;
+        shadow.origin.y -= knobPx * 0.08f;
+        Shape(shadow, rect(at - knob * 0.5f, at + knob * 0.5f, mid - knob * 0.5f, mid + knob * 0.5f), kKnobShadow,
+              knobPx * 0.12f, kSoftKind);
+        Shape(p, rect(at - knob * 0.5f, at + knob * 0.5f, mid - knob * 0.5f, mid + knob * 0.5f), Multiply(kKnobColor, tint),
+              knobPx * 0.5f, kShapeKind);
+    }
+
+private:
+    std::vector<UiVertex>& out_;
+    const Font* font_;
+    int width_, height_;
+};
+
+struct Walker {
+    Builder& builder;
+    const RenderView* view;
+    std::unordered_map<const Graphic*, Color> tints;
+    struct Pending {
+        float depth, pixelSize;
+        Vector3 screen;
+        const Text* text;
+    };
+    std::vector<Pending> worldTexts;
+    std::vector<const SceneObject*> screenObjects;
+
+    void Visit(const SceneObject& obj) {
+        if (!obj.activeSelf() || obj.isDestroying()) return;
+        bool screenUi = false;
+        for (const auto& c : obj.components()) {
+            if (!c->enabled() || c->isDestroying()) continue;
+            if (auto* text = dynamic_cast<const Text*>(c.get()); text && text->worldSpace) {
+                if (!view || text->text().empty()) continue;
+                Vector3 screen;
+                if (!view->WorldToScreen(text->transform().position(), screen)) continue;
+                float size = text->fontSize / 100.0f * std::fabs(text->transform().lossyScale().y) * view->PixelsPerUnitAt(screen.z);
+                if (size >= 1.0f) worldTexts.push_back({screen.z, size, screen, text});
+            } else if (dynamic_cast<const Graphic*>(c.get()) || dynamic_cast<const Slider*>(c.get())) {
+                screenUi = true;
+            }
+        }
+        if (screenUi) screenObjects.push_back(&obj);
+        for (const Transform* child : obj.transform().children()) Visit(child->gameObject());
+    }
+
+    Color TintOf(const Graphic* g) const {
+        auto it = tints.find(g);
+        return it == tints.end() ? Color::white() : it->second;
+    }
+
+    void DrawScreenObject(const SceneObject& obj) {
+        Placement p;
+        if (!Place(obj, p)) return;
+        float canvasScale = RectLayout::ScaleFactorOf(obj);
+        for (const auto& c : obj.components()) {
+            if (!c->enabled() || c->isDestroying()) continue;
+            if (auto* image = dynamic_cast<const Image*>(c.get()))
+                builder.Image(*image, p, TintOf(image), canvasScale);
+            else if (auto* text = dynamic_cast<const Text*>(c.get()); text && !text->worldSpace)
+                builder.ScreenText(*text, p, TintOf(text), canvasScale);
+            else if (auto* slider = dynamic_cast<const Slider*>(c.get()))
+                builder.SliderParts(*slider, p, slider->tintColor());
+        }
+    }
+};
+
+}  // namespace
+
+UiRenderer::~UiRenderer() {
+    if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
+    if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
+    if (vao_) glDeleteVertexArrays(1, &vao_);
+    if (atlasTexture_) glDeleteTextures(1, &atlasTexture_);
+}
+
+bool UiRenderer::Init(const Font* font) {
+    font_ = font;
+    if (!program_.Build("ui", shaders::kUiVertex, shaders::kUiFragment)) return false;
+    glGenVertexArrays(1, &vao_);
+    glBindVertexArray(vao_);
+    glGenBuffers(1, &vertexBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    auto attribute = [](GLuint index, GLint size, std::size_t offset) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offset));
+    };
+    attribute(0, 2, offsetof(UiVertex, x));
+    attribute(1, 2, offsetof(UiVertex, u));
+    attribute(2, 4, offsetof(UiVertex, color));
+    attribute(3, 2, offsetof(UiVertex, localX));
+    attribute(4, 4, offsetof(UiVertex, shape));
+    glGenBuffers(1, &indexBuffer_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    glBindVertexArray(0);
+
+    glGenTextures(1, &atlasTexture_);
+    glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (font && font->loaded())
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font->atlasWidth(), font->atlasHeight(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                     font->atlas().data());
+    else {
+        const unsigned char empty = 0;
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &empty);
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return true;
+}
+
+void UiRenderer::Build(const Scene& scene, const RenderView* view, int width, int height) {
+    vertices_.clear();
+    Builder builder(vertices_, font_, width, height);
+    Walker walker{builder, view, {}, {}, {}};
+    for (const Selectable* s : scene.FindObjectsOfType<Selectable>())
+        if (s->enabled() && s->targetGraphic) walker.tints[s->targetGraphic.get()] = s->tintColor();
+    for (const Transform* root : scene.roots()) walker.Visit(root->gameObject());
+
+    std::stable_sort(walker.worldTexts.begin(), walker.worldTexts.end(),
+                     [](const auto& a, const auto& b) { return a.depth > b.depth; });
+    for (const auto& w : walker.worldTexts) builder.WorldText(*w.text, w.screen, w.pixelSize);
+    for (const SceneObject* obj : walker.screenObjects) walker.DrawScreenObject(*obj);
+}
+
+int UiRenderer::Draw(int width, int height) {
+    if (vertices_.empty()) return 0;
+    std::size_t quads = vertices_.size() / 4;
+    glBindVertexArray(vao_);
+    if (quads > indexCapacity_) {
+        std::size_t capacity = std::max<std::size_t>(quads, indexCapacity_ * 2);
+        std::vector<GLuint> indices;
+        indices.reserve(capacity * 6);
+        for (GLuint q = 0; q < capacity; ++q)
+            for (GLuint k : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(q * 4 + k);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)), indices.data(),
+                     GL_STATIC_DRAW);
+        indexCapacity_ = capacity;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(UiVertex)), vertices_.data(),
+                 GL_STREAM_DRAW);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);  // keep the frame opaque
+    program_.Use();
+    glUniform2f(program_.Uniform("u_screen"), static_cast<float>(width), static_cast<float>(height));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, atlasTexture_);
+    glUniform1i(program_.Uniform("u_atlas"), 0);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+    return 1;
+}
+
+}  // namespace platform

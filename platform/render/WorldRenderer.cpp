@@ -1,0 +1,308 @@
+#include "platform/render/WorldRenderer.h"
+
+#include <cstddef>
+
+#include "platform/render/Light.h"
+#include "platform/render/Shaders.h"
+
+namespace platform {
+
+namespace {
+
+// The sun when the scene has no Light: from above, a little from the front left.
+const Vector3 kDefaultSun = Vector3{0.35f, -1.0f, 0.55f}.normalized();
+
+void SetVec3(GLint loc, Vector3 v) { glUniform3f(loc, v.x, v.y, v.z); }
+void SetColor3(GLint loc, Color c, float k = 1) { glUniform3f(loc, c.r * k, c.g * k, c.b * k); }
+void SetColor4(GLint loc, Color c) { glUniform4f(loc, c.r, c.g, c.b, c.a); }
+
+}  // namespace
+
+WorldRenderer::~WorldRenderer() {
+    if (!instanceBuffer_) return;  // never initialised: no GL objects (maybe no context either)
+    for (GpuMesh& m : meshes_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vertexBuffer);
+        glDeleteBuffers(1, &m.indexBuffer);
+    }
+    GLuint buffers[] = {instanceBuffer_, blobCornerBuffer_, blobInstanceBuffer_, effectBuffer_, effectIndexBuffer_};
+    glDeleteBuffers(5, buffers);
+    GLuint vaos[] = {blobVao_, effectVao_, emptyVao_};
+    glDeleteVertexArrays(3, vaos);
+    if (depthFramebuffer_) glDeleteFramebuffers(1, &depthFramebuffer_);
+    if (depthTexture_) glDeleteTextures(1, &depthTexture_);
+}
+
+bool WorldRenderer::Init() {
+    if (!meshProgram_.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment) ||
+        !depthProgram_.Build("depth", shaders::kMeshVertex, shaders::kDepthFragment) ||
+        !blobProgram_.Build("blob shadow", shaders::kBlobVertex, shaders::kBlobFragment) ||
+        !gradientProgram_.Build("gradient", shaders::kFullScreenVertex, shaders::kGradientFragment) ||
+        !effectProgram_.Build("effect", shaders::kEffectVertex, shaders::kEffectFragment))
+        return false;
+
+    glGenBuffers(1, &instanceBuffer_);
+    for (int i = 0; i < kPrimitiveMeshCount; ++i) {
+        const MeshData& data = PrimitiveMeshData(static_cast<PrimitiveMesh>(i));
+        GpuMesh& m = meshes_[i];
+        glGenVertexArrays(1, &m.vao);
+        glBindVertexArray(m.vao);
+        glGenBuffers(1, &m.vertexBuffer);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vertexBuffer);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                     data.vertices.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+        glGenBuffers(1, &m.indexBuffer);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indexBuffer);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint16_t)),
+                     data.indices.data(), GL_STATIC_DRAW);
+        m.indexCount = static_cast<GLsizei>(data.indices.size());
+        // Per-instance model matrix columns and colour.
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        for (int col = 0; col < 4; ++col) {
+            glEnableVertexAttribArray(2 + col);
+            glVertexAttribPointer(2 + col, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                                  reinterpret_cast<void*>(offsetof(MeshInstance, model) + col * 4 * sizeof(float)));
+            glVertexAttribDivisor(2 + col, 1);
+        }
+        glEnableVertexAttribArray(6);
+        glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance), reinterpret_cast<void*>(offsetof(MeshInstance, color)));
+        glVertexAttribDivisor(6, 1);
+    }
+
+    const float corners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
+    glGenVertexArrays(1, &blobVao_);
+    glBindVertexArray(blobVao_);
+    glGenBuffers(1, &blobCornerBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, blobCornerBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glGenBuffers(1, &blobInstanceBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, blobInstanceBuffer_);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(BlobShadow), reinterpret_cast<void*>(offsetof(BlobShadow, centre)));
+    glVertexAttribDivisor(1, 1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(BlobShadow), reinterpret_cast<void*>(offsetof(BlobShadow, strength)));
+    glVertexAttribDivisor(2, 1);
+
+    glGenVertexArrays(1, &effectVao_);
+    glBindVertexArray(effectVao_);
+    glGenBuffers(1, &effectBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, effectBuffer_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), reinterpret_cast<void*>(offsetof(EffectVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), reinterpret_cast<void*>(offsetof(EffectVertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), reinterpret_cast<void*>(offsetof(EffectVertex, color)));
+    glGenBuffers(1, &effectIndexBuffer_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, effectIndexBuffer_);
+
+    glGenVertexArrays(1, &emptyVao_);
+    glBindVertexArray(0);
+
+    GLint alphaBits = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetIntegerv(GL_ALPHA_BITS, &alphaBits);
+    frameHasAlpha_ = alphaBits > 0;
+    return true;
+}
+
+static_assert(offsetof(BlobShadow, radius) == offsetof(BlobShadow, centre) + 3 * sizeof(float),
+              "blob centre and radius are read as one vec4");
+
+void WorldRenderer::DrawSky(const WorldLook& look) {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glClearDepthf(1.0f);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    gradientProgram_.Use();
+    SetColor4(gradientProgram_.Uniform("u_bottom"), look.skyHorizon);
+    SetColor4(gradientProgram_.Uniform("u_top"), look.skyTop);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls_;
+}
+
+void WorldRenderer::DrawInstances(const GpuMesh& mesh, const std::vector<MeshInstance>& instances) {
+    if (instances.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance)), instances.data(),
+                 GL_STREAM_DRAW);
+    glBindVertexArray(mesh.vao);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_SHORT, nullptr, static_cast<GLsizei>(instances.size()));
+    ++drawCalls_;
+}
+
+void WorldRenderer::DrawQueue(const RenderQueue& queue, const RenderView& view, const Light* light, const WorldLook& look) {
+    glViewport(0, 0, view.width, view.height);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    // Primitives are wound counter-clockwise in world space; the view's z mirror makes them clockwise on screen.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+
+    meshProgram_.Use();
+    glUniformMatrix4fv(meshProgram_.Uniform("u_viewProj"), 1, GL_FALSE, view.viewProjection.m);
+    Vector3 sun = light ? light->direction() : kDefaultSun;
+    if (sun.sqrMagnitude() == 0) sun = kDefaultSun;
+    SetVec3(meshProgram_.Uniform("u_lightDir"), sun);
+    SetColor3(meshProgram_.Uniform("u_lightColor"), light ? light->color : Light::kDefaultColor, light ? light->intensity : 1.0f);
+    SetColor3(meshProgram_.Uniform("u_ambientSky"), light ? light->ambientSky : Light::kDefaultAmbientSky);
+    SetColor3(meshProgram_.Uniform("u_ambientGround"), light ? light->ambientGround : Light::kDefaultAmbientGround);
+    SetVec3(meshProgram_.Uniform("u_eye"), view.eye);
+    SetColor3(meshProgram_.Uniform("u_fogColor"), look.skyHorizon);
+    glUniform2f(meshProgram_.Uniform("u_fogRange"), look.fogStart, look.fogEnd);
+    for (int i = 0; i < kPrimitiveMeshCount; ++i) DrawInstances(meshes_[i], queue.opaque[i]);
+
+    DrawShadows(queue, view, look);
+
+    if (!queue.transparent.empty()) {
+        meshProgram_.Use();
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);  // the frame stays opaque
+        glDepthMask(GL_FALSE);
+        for (const MeshRun& run : queue.transparent) DrawInstances(meshes_[static_cast<int>(run.mesh)], run.instances);
+        glDepthMask(GL_TRUE);
+    }
+    DrawEffects(queue, view);
+
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+void WorldRenderer::DrawShadows(const RenderQueue& queue, const RenderView& view, const WorldLook& look) {
+    if (queue.shadows.empty()) return;
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -4.0f);
+    glEnable(GL_BLEND);
+    blobProgram_.Use();
+    glUniformMatrix4fv(blobProgram_.Uniform("u_viewProj"), 1, GL_FALSE, view.viewProjection.m);
+    glBindBuffer(GL_ARRAY_BUFFER, blobInstanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(queue.shadows.size() * sizeof(BlobShadow)), queue.shadows.data(),
+                 GL_STREAM_DRAW);
+    glBindVertexArray(blobVao_);
+    if (frameHasAlpha_) {
+        // Overlapping blobs must not stack darker: gather the strongest blob per pixel in the
+        // frame's alpha (MAX blending), then darken once by it, then give alpha back its 1.
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glBlendEquation(GL_MAX);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(queue.shadows.size()));
+        glBlendEquation(GL_FUNC_ADD);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+        glDisable(GL_DEPTH_TEST);
+        glBlendFunc(GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA);
+        gradientProgram_.Use();
+        SetColor4(gradientProgram_.Uniform("u_bottom"), look.shadowTint);
+        SetColor4(gradientProgram_.Uniform("u_top"), look.shadowTint);
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glEnable(GL_DEPTH_TEST);
+        drawCalls_ += 2;
+    } else {
+        // No alpha in this frame: plain blending (overlaps stack).
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(queue.shadows.size()));
+        ++drawCalls_;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+}
+
+void WorldRenderer::DrawEffects(const RenderQueue& queue, const RenderView& view) {
+    if (queue.effects.empty()) return;
+    std::size_t quads = queue.effects.size();
+    glBindVertexArray(effectVao_);
+    if (quads > effectIndexCapacity_) {
+        std::size_t capacity = std::max<std::size_t>(quads, effectIndexCapacity_ * 2);
+        std::vector<GLuint> indices;
+        indices.reserve(capacity * 6);
+        for (GLuint q = 0; q < capacity; ++q)
+            for (GLuint k : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(q * 4 + k);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, effectIndexBuffer_);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)), indices.data(),
+                     GL_STATIC_DRAW);
+        effectIndexCapacity_ = capacity;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, effectBuffer_);
+    static_assert(sizeof(EffectQuad) >= 4 * sizeof(EffectVertex));
+    // The quads hold their corners first; copy them out tightly.
+    std::vector<EffectVertex> vertices;
+    vertices.reserve(quads * 4);
+    for (const EffectQuad& q : queue.effects) vertices.insert(vertices.end(), std::begin(q.corners), std::end(q.corners));
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(EffectVertex)), vertices.data(),
+                 GL_STREAM_DRAW);
+    effectProgram_.Use();
+    glUniformMatrix4fv(effectProgram_.Uniform("u_viewProj"), 1, GL_FALSE, view.viewProjection.m);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glDepthMask(GL_FALSE);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+    ++drawCalls_;
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void WorldRenderer::DrawDepthTexture(const RenderQueue& queue, const RenderView& view) {
+    if (!depthFramebuffer_) {
+        glGenFramebuffers(1, &depthFramebuffer_);
+        glGenTextures(1, &depthTexture_);
+    }
+    if (depthWidth_ != view.width || depthHeight_ != view.height) {
+        glBindTexture(GL_TEXTURE_2D, depthTexture_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, view.width, view.height, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, depthFramebuffer_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depthTexture_, 0);
+        GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        depthWidth_ = view.width;
+        depthHeight_ = view.height;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, depthFramebuffer_);
+    glViewport(0, 0, view.width, view.height);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glClearDepthf(1.0f);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    depthProgram_.Use();
+    glUniformMatrix4fv(depthProgram_.Uniform("u_viewProj"), 1, GL_FALSE, view.viewProjection.m);
+    for (int i = 0; i < kPrimitiveMeshCount; ++i) DrawInstances(meshes_[i], queue.opaque[i]);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_CULL_FACE);
+}
+
+}  // namespace platform

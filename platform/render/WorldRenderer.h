@@ -1,0 +1,69 @@
+#pragma once
+// The GL side of the 3D world: draws a RenderQueue with one instanced draw per primitive, the
+// blob shadows, see-through meshes and the effect quads; renders the depth texture when asked.
+// Needs a current GL ES 3.0 context from Init() to destruction.
+#include <GLES3/gl3.h>
+
+#include <array>
+
+#include "platform/core/Color.h"
+#include "platform/render/GlProgram.h"
+#include "platform/render/RenderQueue.h"
+
+namespace platform {
+
+class Light;
+
+struct WorldLook {
+    Color skyTop{0.55f, 0.78f, 0.98f, 1};
+    Color skyHorizon{0.86f, 0.94f, 1.0f, 1};
+    Color shadowTint{0.16f, 0.15f, 0.32f, 1};  // a cool blue-violet rather than black
+    float fogStart = 60, fogEnd = 220;         // world units from the eye; far things fade toward the horizon
+};
+
+class WorldRenderer {
+public:
+    WorldRenderer() = default;
+    ~WorldRenderer();
+    WorldRenderer(const WorldRenderer&) = delete;
+    WorldRenderer& operator=(const WorldRenderer&) = delete;
+
+    // Builds programs and buffers; false (logged) when a shader fails.
+    bool Init();
+
+    // Clears to the sky. Counts as one draw.
+    void DrawSky(const WorldLook& look);
+    // Draws the queue into the bound framebuffer (solids, shadows, see-through, effects).
+    void DrawQueue(const RenderQueue& queue, const RenderView& view, const Light* light, const WorldLook& look);
+    // Renders the queue's solid meshes' depth into depthTexture() (resized to the view).
+    void DrawDepthTexture(const RenderQueue& queue, const RenderView& view);
+    // The depth texture of the last DrawDepthTexture (GL_DEPTH_COMPONENT24), or 0.
+    GLuint depthTexture() const { return depthTexture_; }
+
+    // Draw calls since the last ResetDrawCalls.
+    int drawCalls() const { return drawCalls_; }
+    void ResetDrawCalls() { drawCalls_ = 0; }
+
+private:
+    struct GpuMesh {
+        GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
+        GLsizei indexCount = 0;
+    };
+    void DrawInstances(const GpuMesh& mesh, const std::vector<MeshInstance>& instances);
+    void DrawShadows(const RenderQueue& queue, const RenderView& view, const WorldLook& look);
+    void DrawEffects(const RenderQueue& queue, const RenderView& view);
+
+    GlProgram meshProgram_, depthProgram_, blobProgram_, gradientProgram_, effectProgram_;
+    std::array<GpuMesh, kPrimitiveMeshCount> meshes_{};
+    GLuint instanceBuffer_ = 0;
+    GLuint blobVao_ = 0, blobCornerBuffer_ = 0, blobInstanceBuffer_ = 0;
+    GLuint effectVao_ = 0, effectBuffer_ = 0, effectIndexBuffer_ = 0;
+    std::size_t effectIndexCapacity_ = 0;  // quads the index buffer covers
+    GLuint emptyVao_ = 0;
+    GLuint depthFramebuffer_ = 0, depthTexture_ = 0;
+    int depthWidth_ = 0, depthHeight_ = 0;
+    bool frameHasAlpha_ = false;
+    int drawCalls_ = 0;
+};
+
+}  // namespace platform

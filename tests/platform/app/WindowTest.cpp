@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "platform/app/Window.h"
+#include "platform/render/Camera.h"
+#include "platform/touch/Touch.h"
+#include "platform/ui/Canvas.h"
+
+using namespace platform;
+
+namespace {
+
+// The window's input and sizes, driven by events pushed into SDL's queue of an offscreen window.
+class WindowEvents : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        if (!window.Open(200, 400, true)) GTEST_SKIP() << "no GL ES 3.0 context can be made here";
+        Touch::Reset();
+    }
+    void TearDown() override {
+        Touch::Reset();
+        Touch::SetScreenSize(1080, 1920);
+        Canvas::SetScreenSize(1080, 1920);
+    }
+    static void Push(SDL_Event e) { SDL_PushEvent(&e); }
+    static SDL_Event Mouse(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+            e.motion.state = SDL_BUTTON_LMASK;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        return e;
+    }
+    static SDL_Event FingerEvent(Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        return e;
+    }
+    Window window;
+};
+
+TEST_F(WindowEvents, OpeningSetsTheScreenSizeEverywhere) {
+    EXPECT_EQ(window.width(), 200);
+    EXPECT_EQ(window.height(), 400);
+    EXPECT_EQ(Touch::ScreenSize(), Vector2(200, 400));
+    EXPECT_EQ(Canvas::ScreenSize(), Vector2(200, 400));
+    EXPECT_EQ(Camera::ScreenSize(), Vector2(200, 400));
+    EXPECT_TRUE(window.offscreen());
+}
+
+TEST_F(WindowEvents, TheMouseIsFingerZeroWithYGoingUp) {
+    Push(Mouse(SDL_MOUSEBUTTONDOWN, 30, 100));
+    ASSERT_TRUE(window.PollEvents());
+    Touch::Update();
+    const Finger* f = Touch::GetFinger(0);
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->Down());
+    EXPECT_EQ(f->screenPosition, Vector2(30, 300));
+
+    Push(Mouse(SDL_MOUSEMOTION, 50, 150));
+    window.PollEvents();
+    Touch::Update();
+    EXPECT_EQ(Touch::GetFinger(0)->screenPosition, Vector2(50, 250));
+
+    Push(Mouse(SDL_MOUSEBUTTONUP, 60, 160));
+    window.PollEvents();
+    Touch::Update();
+    ASSERT_NE(Touch::GetFinger(0), nullptr);
+    EXPECT_TRUE(Touch::GetFinger(0)->Up());
+    EXPECT_EQ(Touch::GetFinger(0)->screenPosition, Vector2(60, 240));
+
+    // Moving without the button held is hovering, not a finger.
+    SDL_Event hover = Mouse(SDL_MOUSEMOTION, 10, 10);
+    hover.motion.state = 0;
+    Push(hover);
+    window.PollEvents();
+    Touch::Update();
+    EXPECT_EQ(Touch::GetFinger(0), nullptr);
+}
+
+TEST_F(WindowEvents, TouchesAreFingersFromOneAndFreeTheirIndexOnLift) {
+    Push(FingerEvent(SDL_FINGERDOWN, 9001, 0.25f, 0.25f));
+    Push(FingerEvent(SDL_FINGERDOWN, 9002, 0.5f, 0.5f));
+    window.PollEvents();
+    Touch::Update();
+    ASSERT_NE(Touch::GetFinger(1), nullptr);
+    ASSERT_NE(Touch::GetFinger(2), nullptr);
+    EXPECT_EQ(Touch::GetFinger(1)->screenPosition, Vector2(50, 300));
+    EXPECT_EQ(Touch::GetFinger(2)->screenPosition, Vector2(100, 200));
+    EXPECT_EQ(Touch::GetFinger(0), nullptr);
+
+    Push(FingerEvent(SDL_FINGERUP, 9001, 0.25f, 0.25f));
+    window.PollEvents();
+    Touch::Update();
+    EXPECT_TRUE(Touch::GetFinger(1)->Up());
+    Push(FingerEvent(SDL_FINGERDOWN, 9003, 1.0f, 0.0f));  // takes the freed index
+    window.PollEvents();
+    Touch::Update();
+    ASSERT_NE(Touch::GetFinger(1), nullptr);
+    EXPECT_TRUE(Touch::GetFinger(1)->Down());
+    EXPECT_EQ(Touch::GetFinger(1)->screenPosition, Vector2(200, 400));
+    EXPECT_TRUE(Touch::GetFinger(2)->set);
+}
+
+TEST_F(WindowEvents, EscapeCallsTheHandlerAndQuitEndsThePolling) {
+    int escapes = 0;
+    window.SetEscapeHandler([&] { ++escapes; });
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_ESCAPE;
+    Push(key);
+    key.key.repeat = 1;  // held down: no repeats
+    Push(key);
+    EXPECT_TRUE(window.PollEvents());
+    EXPECT_EQ(escapes, 1);
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    Push(quit);
+    EXPECT_FALSE(window.PollEvents());
+}
+
+TEST_F(WindowEvents, ResizingUpdatesTheScreenSizes) {
+    SDL_Window* sdl = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(sdl, nullptr);
+    SDL_SetWindowSize(sdl, 300, 500);
+    SDL_Event resized{};
+    resized.type = SDL_WINDOWEVENT;
+    resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    Push(resized);
+    window.PollEvents();
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(sdl, &w, &h);
+    EXPECT_EQ(window.width(), w);
+    EXPECT_EQ(Touch::ScreenSize(), Vector2(static_cast<float>(w), static_cast<float>(h)));
+    EXPECT_EQ(Canvas::ScreenSize(), Vector2(static_cast<float>(w), static_cast<float>(h)));
+    EXPECT_EQ(Camera::ScreenSize(), Vector2(static_cast<float>(w), static_cast<float>(h)));
+    EXPECT_EQ(w, 300);
+}
+
+TEST(WindowDisplay, OffscreenAndDummyDriversAreNoDisplay) {
+    for (const char* driver : {"offscreen", "dummy"}) {
+        ::setenv("SDL_VIDEODRIVER", driver, 1);
+        EXPECT_FALSE(Window::DisplayAvailable()) << driver;
+    }
+    ::unsetenv("SDL_VIDEODRIVER");
+}
+
+}  // namespace

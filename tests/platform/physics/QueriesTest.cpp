@@ -1,0 +1,137 @@
+#include "PhysicsFixture.h"
+
+using namespace platform;
+using platform::testing::PhysicsTest;
+
+namespace {
+
+// Along +z from the origin: a box on layer 8 at z = 5, a trigger on layer 10 at z = 3 and a box
+// on layer 9 at z = 10, all unit boxes.
+class Queries : public PhysicsTest {
+protected:
+    void SetUp() override {
+        PhysicsTest::SetUp();
+        near = Box("near", 8, 5);
+        zone = Box("zone", 10, 3);
+        zone->GetComponent<BoxCollider>()->isTrigger = true;
+        far = Box("far", 9, 10);
+    }
+    SceneObject* Box(const char* name, int layer, float z) {
+        SceneObject* o = scene.CreateObject(name);
+        o->layer = layer;
+        o->transform().setPosition({0, 0, z});
+        o->AddComponent<BoxCollider>();
+        return o;
+    }
+    SceneObject* near = nullptr;
+    SceneObject* zone = nullptr;
+    SceneObject* far = nullptr;
+};
+
+struct RayCase {
+    const char* name;
+    int mask;
+    float maxDistance;
+    QueryTriggerInteraction triggers;
+    const char* expected;  // nullptr: no hit
+    float distance;
+};
+
+class Rays : public Queries, public ::testing::WithParamInterface<RayCase> {};
+
+TEST_P(Rays, HitTheFirstColliderOnTheMaskedLayers) {
+    const RayCase& c = GetParam();
+    RaycastHit hit;
+    bool got = Physics::Raycast({0, 0, 0}, {0, 0, 2}, hit, c.maxDistance, c.mask, c.triggers);
+    if (!c.expected) {
+        EXPECT_FALSE(got);
+        return;
+    }
+    ASSERT_TRUE(got);
+    EXPECT_EQ(hit.collider->gameObject().name, c.expected);
+    EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+    EXPECT_NEAR(hit.point.z, c.distance, 1e-3f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-4f);
+}
+
+using Q = QueryTriggerInteraction;
+INSTANTIATE_TEST_SUITE_P(
+    Queries, Rays,
+    ::testing::Values(RayCase{"TriggersCountByDefault", Physics::AllLayers, Mathf::Infinity, Q::UseGlobal, "zone", 2.5f},
+                      RayCase{"IgnoringTriggers", Physics::AllLayers, Mathf::Infinity, Q::Ignore, "near", 4.5f},
+                      RayCase{"OnlyTheFarLayer", 1 << 9, Mathf::Infinity, Q::UseGlobal, "far", 9.5f},
+                      RayCase{"TwoLayers", (1 << 9) | (1 << 8), 100, Q::UseGlobal, "near", 4.5f},
+                      RayCase{"ALayerNobodyIsOn", 1 << 11, Mathf::Infinity, Q::Collide, nullptr, 0},
+                      RayCase{"TooShort", 1 << 9, 9.0f, Q::UseGlobal, nullptr, 0},
+                      RayCase{"JustLongEnough", 1 << 9, 9.6f, Q::UseGlobal, "far", 9.5f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Queries, TheGlobalSettingDecidesAboutTriggers) {
+    Physics::setQueriesHitTriggers(false);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward(), hit));
+    EXPECT_EQ(hit.collider->gameObject().name, "near");
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward(), hit, 10, Physics::AllLayers, Q::Collide));
+    EXPECT_EQ(hit.collider->gameObject().name, "zone");
+}
+
+TEST_F(Queries, RaysSeeCollidersMovedOrAddedSinceTheLastStep) {
+    Step();
+    near->transform().setPosition({0, 0, 1});
+    SceneObject* fresh = Box("fresh", 8, -4);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::forward(), hit, 100, 1 << 8));
+    EXPECT_NEAR(hit.distance, 0.5f, 1e-3f);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::back(), hit, 100, 1 << 8));
+    EXPECT_EQ(hit.collider->gameObject().name, "fresh");
+    fresh->GetComponent<Collider>()->setEnabled(false);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, Vector3::back(), 100, 1 << 8));
+}
+
+TEST_F(Queries, ARayStartingInsideAColliderPassesOverIt) {
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 5}, Vector3::forward(), hit, 100, (1 << 8) | (1 << 9)));
+    EXPECT_EQ(hit.collider->gameObject().name, "far");
+}
+
+TEST_F(Queries, AZeroDirectionHitsNothing) {
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, Vector3::zero(), hit));
+}
+
+std::vector<std::string> Names(const std::vector<Collider*>& found) {
+    std::vector<std::string> out;
+    for (Collider* c : found) out.push_back(c->gameObject().name);
+    return out;
+}
+
+TEST_F(Queries, OverlapSphereFindsWhatTouchesItOnTheMaskedLayers) {
+    using N = std::vector<std::string>;
+    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 4}, 1.0f)), (N{"near", "zone"}));
+    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 4}, 1.0f, Physics::AllLayers, Q::Ignore)), (N{"near"}));
+    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 4}, 1.0f, 1 << 10)), (N{"zone"}));
+    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 4}, 0.4f)), (N{})) << "between the two, touching neither";
+    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 10}, 0.1f)), (N{"far"})) << "inside a collider counts";
+    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 6}, 100.0f)), (N{"near", "zone", "far"}));
+    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 6}, 100.0f, 0)), (N{}));
+}
+
+TEST_F(Queries, OverlapSphereListsEachColliderOfACompoundOnce) {
+    SceneObject* body = scene.CreateObject("body");
+    body->transform().setPosition({5, 0, 0});
+    body->AddComponent<Rigidbody>()->setUseGravity(false);
+    body->AddComponent<SphereCollider>();
+    body->AddComponent<BoxCollider>();  // two colliders on one object: listed twice, as two colliders
+    SceneObject* arm = scene.CreateObject("arm", &body->transform());
+    arm->transform().setLocalPosition({1, 0, 0});
+    arm->AddComponent<SphereCollider>();
+    Step();
+    auto found = Physics::OverlapSphere({5, 0, 0}, 3.0f);
+    ASSERT_EQ(found.size(), 3u);
+    EXPECT_EQ(found[0], body->GetComponent<SphereCollider>());
+    EXPECT_EQ(found[1], body->GetComponent<BoxCollider>());
+    EXPECT_EQ(found[2], arm->GetComponent<SphereCollider>());
+    for (Collider* c : found) EXPECT_EQ(c->attachedRigidbody(), body->GetComponent<Rigidbody>());
+}
+
+}  // namespace

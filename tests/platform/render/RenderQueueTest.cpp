@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include "platform/render/LineRenderer.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderQueue.h"
+#include "platform/scene/Scene.h"
+
+using namespace platform;
+
+namespace {
+
+TEST(BlobShadows, LandOnTheHighestSurfaceUnderTheCasterAndFadeWithHeight) {
+    const Bounds ground{{-10, -1, -10}, {10, 0, 10}};
+    const Bounds step{{0, 0, 0}, {2, 1, 2}};       // a block standing on the ground
+    const Bounds roof{{-10, 5, -10}, {0, 6, 10}};  // over the casters at x < 0: never their receiver
+    auto ball = [](Vector3 centre, float r) { return Bounds{centre - Vector3::one() * r, centre + Vector3::one() * r}; };
+    struct Case {
+        const char* what;
+        Bounds caster;
+        bool expected;
+        float top;  // height of the blob
+    };
+    for (const Case& c : {
+             Case{"resting on the ground", ball({-3, 0.5f, 0}, 0.5f), true, 0},
+             Case{"over the block", ball({1, 2.5f, 1}, 0.5f), true, 1},
+             Case{"beside the block", ball({3, 0.5f, 1}, 0.5f), true, 0},
+             Case{"sunk a little into the block", ball({1, 1.3f, 1}, 0.5f), true, 1},
+             Case{"inside the block: the block is not under it", ball({1, 0.5f, 1}, 0.4f), true, 0},
+             Case{"past the ground's edge", ball({12, 0.5f, 0}, 0.5f), false, 0},
+             Case{"too high to cast", ball({5, 9.5f, 5}, 0.5f), false, 0},
+         }) {
+        SCOPED_TRACE(c.what);
+        auto blobs = PlaceBlobShadows({c.caster}, {ground, step, roof});
+        ASSERT_EQ(blobs.size(), c.expected ? 1u : 0u);
+        if (!c.expected) continue;
+        Vector3 centre = (c.caster.min + c.caster.max) * 0.5f;
+        EXPECT_FLOAT_EQ(blobs[0].centre.x, centre.x);
+        EXPECT_FLOAT_EQ(blobs[0].centre.z, centre.z);
+        EXPECT_FLOAT_EQ(blobs[0].centre.y, c.top);
+        EXPECT_GE(blobs[0].radius, (c.caster.max.x - c.caster.min.x) * 0.5f);
+    }
+    auto low = PlaceBlobShadows({ball({-3, 0.5f, 0}, 0.5f)}, {ground});
+    auto high = PlaceBlobShadows({ball({-3, 4.5f, 0}, 0.5f)}, {ground});
+    EXPECT_GT(low[0].strength, high[0].strength);
+    EXPECT_GT(high[0].strength, 0);
+}
+
+class QueueScene : public ::testing::Test {
+protected:
+    MeshRenderer* Mesh(PrimitiveMesh kind, Vector3 at, Color color, Transform* parent = nullptr) {
+        SceneObject* o = scene.CreateObject("Mesh", parent);
+        o->transform().setPosition(at);
+        auto* r = o->AddComponent<MeshRenderer>();
+        r->mesh = kind;
+        r->color = color;
+        return r;
+    }
+    Scene scene;
+    RenderView view = MakeRenderView({0, 0, -10}, Quaternion::identity(), 60, 0.3f, 100, 540, 960);
+    RenderQueue queue;
+};
+
+TEST_F(QueueScene, SolidMeshesGroupByPrimitiveWithTheirOwnColoursAndPoses) {
+    for (int i = 0; i < 25; ++i) Mesh(PrimitiveMesh::Cube, {static_cast<float>(i), 0, 0}, {i / 25.0f, 0, 0, 1});
+    Mesh(PrimitiveMesh::Capsule, {0, 3, 0}, Color::white());
+    MeshRenderer* off = Mesh(PrimitiveMesh::Capsule, {0, 4, 0}, Color::white());
+    off->setEnabled(false);
+    SceneObject* hidden = scene.CreateObject("Hidden");
+    Mesh(PrimitiveMesh::Sphere, {0, 0, 0}, Color::white(), &hidden->transform());
+    hidden->SetActive(false);
+    Mesh(PrimitiveMesh::Sphere, {0, 0, 0}, Color::clear());  // fully transparent: nothing to draw
+
+    queue.Collect(scene, view);
+    ASSERT_EQ(queue.opaque[static_cast<int>(PrimitiveMesh::Cube)].size(), 25u);
+    EXPECT_EQ(queue.opaque[static_cast<int>(PrimitiveMesh::Capsule)].size(), 1u);
+    EXPECT_TRUE(queue.opaque[static_cast<int>(PrimitiveMesh::Sphere)].empty());
+    EXPECT_TRUE(queue.transparent.empty());
+    const MeshInstance& seventh = queue.opaque[static_cast<int>(PrimitiveMesh::Cube)][7];
+    EXPECT_FLOAT_EQ(seventh.model[12], 7.0f);  // translation column
+    EXPECT_FLOAT_EQ(seventh.color[0], 7 / 25.0f);
+}
+
+TEST_F(QueueScene, SeeThroughMeshesComeFarToNearInRunsOfOnePrimitive) {
+    Mesh(PrimitiveMesh::Sphere, {0, 0, 5}, Color(1, 1, 1, 0.5f));
+    Mesh(PrimitiveMesh::Sphere, {0, 0, 20}, Color(1, 1, 1, 0.5f));
+    Mesh(PrimitiveMesh::Cube, {0, 0, 0}, Color(1, 1, 1, 0.5f));
+    Mesh(PrimitiveMesh::Sphere, {0, 0, 10}, Color(1, 1, 1, 0.5f));
+    queue.Collect(scene, view);
+    ASSERT_EQ(queue.transparent.size(), 2u);
+    EXPECT_EQ(queue.transparent[0].mesh, PrimitiveMesh::Sphere);
+    ASSERT_EQ(queue.transparent[0].instances.size(), 3u);
+    EXPECT_FLOAT_EQ(queue.transparent[0].instances[0].model[14], 20.0f);
+    EXPECT_FLOAT_EQ(queue.transparent[0].instances[1].model[14], 10.0f);
+    EXPECT_FLOAT_EQ(queue.transparent[0].instances[2].model[14], 5.0f);
+    EXPECT_EQ(queue.transparent[1].mesh, PrimitiveMesh::Cube);
+}
+
+TEST_F(QueueScene, LinesBecomeCameraFacingRibbonsOfTheirWidth) {
+    SceneObject* o = scene.CreateObject("Line");
+    auto* line = o->AddComponent<LineRenderer>();
+    line->positions = {{-1, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 0, 0}};  // the repeated point adds nothing
+    line->width = 0.2f;
+    queue.Collect(scene, view);
+    ASSERT_EQ(queue.effects.size(), 2u);
+    for (const EffectQuad& q : queue.effects) {
+        Vector3 across = q.corners[1].position - q.corners[0].position;
+        EXPECT_NEAR(across.magnitude(), 0.2f, 1e-4f);
+        // Facing the camera: the ribbon's width lies across the view, not along it.
+        EXPECT_NEAR(Vector3::Dot(across.normalized(), view.forward), 0, 0.15f);
+    }
+    // Joined: the end of one segment is the start of the next.
+    EXPECT_EQ(queue.effects[0].corners[2].position, queue.effects[1].corners[1].position);
+
+    line->positions = {{0, 0, 0}};
+    queue.Collect(scene, view);
+    EXPECT_TRUE(queue.effects.empty());
+}
+
+}  // namespace

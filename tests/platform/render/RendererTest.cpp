@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "OffscreenFixture.h"
+#include "platform/effects/ParticleSystem.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectLayout.h"
+#include "platform/ui/Text.h"
+
+using namespace platform;
+using platform::testing::OffscreenRender;
+using platform::testing::Rgb;
+
+namespace {
+
+constexpr Color kRed{0.9f, 0.1f, 0.1f, 1};
+constexpr Color kWhite{1, 1, 1, 1};
+
+bool Reddish(Rgb p) { return p.r > 120 && p.r > 2 * p.g && p.r > 2 * p.b; }
+int Difference(Rgb a, Rgb b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+
+using WorldRendering = OffscreenRender;
+
+TEST_F(WorldRendering, ARedCubeInTheMiddleShowsRedInTheMiddleOfAFullFrame) {
+    Mesh("Cube", PrimitiveMesh::Cube, {0, 0, 0}, kRed);
+    Draw();
+    // Not one flat colour: the sky's gradient and the cube.
+    double mean = 0, square = 0;
+    for (std::size_t i = 0; i < frame.size(); i += 4) {
+        double lum = frame[i] + frame[i + 1] + frame[i + 2];
+        mean += lum;
+        square += lum * lum;
+    }
+    double n = frame.size() / 4.0;
+    EXPECT_GT(square / n - (mean / n) * (mean / n), 100.0);
+    EXPECT_TRUE(Reddish(At(kWidth / 2, kHeight / 2)));
+    EXPECT_FALSE(Reddish(At(5, 5)));
+    EXPECT_FALSE(Reddish(At(kWidth - 5, kHeight - 5)));
+    EXPECT_FALSE(Reddish(At(kWidth / 2, kHeight / 2 + 60)));  // above the cube's top (it spans ~40 px)
+}
+
+TEST_F(WorldRendering, ChangingOneRenderersColourRecoloursThatObjectOnly) {
+    MeshRenderer* left = Mesh("Left", PrimitiveMesh::Sphere, {-1.2f, 0, 0}, kWhite);
+    MeshRenderer* right = Mesh("Right", PrimitiveMesh::Sphere, {1.2f, 0, 0}, kWhite);
+    Draw();
+    Rgb leftBefore = AtWorld({-1.2f, 0, 0}), rightBefore = AtWorld({1.2f, 0, 0});
+    left->SetColor({0.1f, 0.3f, 1.0f, 1});
+    Draw();
+    Rgb leftAfter = AtWorld({-1.2f, 0, 0}), rightAfter = AtWorld({1.2f, 0, 0});
+    EXPECT_GT(leftAfter.b, leftAfter.r + 60);
+    EXPECT_GT(Difference(leftBefore, leftAfter), 100);
+    EXPECT_EQ(Difference(rightBefore, rightAfter), 0);
+    EXPECT_EQ(right->GetColor(), kWhite);
+}
+
+TEST_F(WorldRendering, IdenticalObjectsShareOneDrawWhateverTheirNumber) {
+    struct Case {
+        int cubes, spheres;
+        int meshDraws;
+    };
+    int baseline = -1;
+    for (Case c : {Case{1, 0, 1}, Case{40, 0, 1}, Case{300, 0, 1}, Case{300, 150, 2}}) {
+        SCOPED_TRACE(std::to_string(c.cubes) + " cubes, " + std::to_string(c.spheres) + " spheres");
+        Scene local;
+        Scene::SetActive(&local);
+        SceneObject* cam = local.CreateObject("Camera");
+        cam->tag = "MainCamera";
+        cam->transform().setPosition({0, 0, -30});
+        cam->AddComponent<Camera>();
+        for (int i = 0; i < c.cubes + c.spheres; ++i) {
+            SceneObject* o = local.CreateObject("Thing");
+            o->transform().setPosition({static_cast<float>(i % 20) - 10, static_cast<float>(i / 20) - 7, 0});
+            o->transform().setLocalScale(Vector3::one() * 0.5f);
+            auto* r = o->AddComponent<MeshRenderer>();
+            r->mesh = i < c.cubes ? PrimitiveMesh::Cube : PrimitiveMesh::Sphere;
+            r->color = Color(0.2f + 0.001f * i, 0.5f, 0.8f, 1);  // every object its own colour
+        }
+        renderer_->Render(local, Camera::main());
+        if (baseline < 0) baseline = renderer_->drawCalls() - c.meshDraws;  // the sky
+        EXPECT_EQ(renderer_->drawCalls(), baseline + c.meshDraws);
+        EXPECT_LE(renderer_->drawCalls(), 3);
+        Scene::SetActive(&scene);
+    }
+}
+
+TEST_F(WorldRendering, HiddenAndDisabledRenderersAreNotDrawn) {
+    MeshRenderer* cube = Mesh("Cube", PrimitiveMesh::Cube, {0, 0, 0}, kRed);
+    Draw();
+    ASSERT_TRUE(Reddish(At(kWidth / 2, kHeight / 2)));
+    cube->setEnabled(false);
+    Draw();
+    EXPECT_FALSE(Reddish(At(kWidth / 2, kHeight / 2)));
+    cube->setEnabled(true);
+    SceneObject* parent = scene.CreateObject("Parent");
+    cube->transform().SetParent(&parent->transform());
+    parent->SetActive(false);
+    Draw();
+    EXPECT_FALSE(Reddish(At(kWidth / 2, kHeight / 2)));
+}
+
+TEST_F(WorldRendering, SeeThroughMeshesBlendWithWhatIsBehind) {
+    Mesh("Back", PrimitiveMesh::Cube, {0, 0, 2}, {0.1f, 0.2f, 1.0f, 1}, {3, 3, 1});
+    MeshRenderer* front = Mesh("Front", PrimitiveMesh::Cube, {0, 0, 0}, {1, 0.1f, 0.1f, 1});
+    Draw();
+    Rgb solid = At(kWidth / 2, kHeight / 2);
+    front->color.a = 0.5f;
+    Draw();
+    Rgb half = At(kWidth / 2, kHeight / 2);
+    EXPECT_LT(half.r, solid.r - 40);
+    EXPECT_GT(half.b, solid.b + 40);
+}
+
+TEST_F(WorldRendering, ABallCastsOneSoftShadowOnTheGroundBelow) {
+    camera->transform().setPosition({0, 6, -6});
+    camera->transform().LookAt({0, 0, 0});
+    Mesh("Ground", PrimitiveMesh::Cube, {0, -0.5f, 0}, {0.6f, 0.9f, 0.6f, 1}, {20, 1, 20});
+    MeshRenderer* ball = Mesh("Ball", PrimitiveMesh::Sphere, {0, 1.5f, 0}, kRed);
+    Vector3 under{0, 0, 0};
+    Draw();
+    Rgb lit = AtWorld(under);
+    ball->castShadow = true;
+    Draw();
+    Rgb shaded = AtWorld(under);
+    EXPECT_LT(shaded.sum(), lit.sum() - 60);
+    Rgb farAway = AtWorld({2, 0, 1});
+    EXPECT_LE(Difference(farAway, lit), 6);
+
+    // A second caster over the same spot must not make the shadow darker: blobs don't stack.
+    MeshRenderer* higher = Mesh("Higher", PrimitiveMesh::Sphere, {0, 2.6f, 0}, kRed);
+    higher->castShadow = true;
+    Draw();
+    EXPECT_LE(Difference(AtWorld(under), shaded), 6);
+}
+
+TEST_F(WorldRendering, LinesAndParticlesDrawWhereTheyAre) {
+    SceneObject* rope = scene.CreateObject("Rope");
+    auto* line = rope->AddComponent<LineRenderer>();
+    line->positions = {{-1.2f, 1, 0}, {1.2f, 1, 0}};
+    line->width = 0.3f;
+    line->color = kRed;
+    Draw();
+    EXPECT_TRUE(Reddish(AtWorld({-1, 1, 0})));
+    EXPECT_TRUE(Reddish(AtWorld({1.1f, 1, 0})));
+    EXPECT_FALSE(Reddish(AtWorld({0, 1.6f, 0})));
+    EXPECT_FALSE(Reddish(AtWorld({1.6f, 1, 0})));
+
+    // Local space: the same points move with the object.
+    line->useWorldSpace = false;
+    rope->transform().setPosition({0, -2, 0});
+    Draw();
+    EXPECT_TRUE(Reddish(AtWorld({0, -1, 0})));
+    EXPECT_FALSE(Reddish(AtWorld({0, 1, 0})));
+
+    rope->SetActive(false);
+    SceneObject* burst = scene.CreateObject("Burst");
+    auto* particles = burst->AddComponent<ParticleSystem>();
+    particles->count = 40;
+    particles->speed = {0, 0};
+    particles->size = {0.8f, 0.8f};
+    particles->startColor = particles->endColor = kRed;
+    particles->destroyOnFinish = false;
+    particles->Play();
+    ASSERT_FALSE(particles->particles().empty());
+    particles->startColor = particles->endColor = kRed.WithAlpha(0.6f);
+    Draw();
+    EXPECT_TRUE(Reddish(AtWorld(particles->particles().front().position)));
+    EXPECT_FALSE(Reddish(AtWorld({1.5f, 2.5f, 0})));
+    // See-through particles blend into the picture, not into its alpha: the frame stays opaque
+    // (a see-through window or a washed-out screenshot otherwise).
+    for (std::size_t i = 3; i < frame.size(); i += 4) ASSERT_EQ(frame[i], 255) << "pixel " << i / 4;
+}
+
+TEST_F(WorldRendering, DepthTextureIsRenderedOnlyWhenTheCameraAsksForIt) {
+    Mesh("Cube", PrimitiveMesh::Cube, {0, 0, 0}, kRed);
+    Draw();
+    int plain = renderer_->drawCalls();
+    camera->depthTextureMode = DepthTextureMode::Depth;
+    Draw();
+    EXPECT_NE(renderer_->depthTexture(), 0u);
+    EXPECT_EQ(renderer_->drawCalls(), plain + 1);  // one more pass over the one cube batch
+    EXPECT_TRUE(Reddish(At(kWidth / 2, kHeight / 2)));  // and the frame itself is unchanged
+}
+
+TEST_F(WorldRendering, WithoutACameraOnlyTheSkyAndTheUiAreDrawn) {
+    Mesh("Cube", PrimitiveMesh::Cube, {0, 0, 0}, kRed);
+    renderer_->Render(scene, nullptr);
+    frame = ReadFramePixels(kWidth, kHeight);
+    EXPECT_FALSE(Reddish(At(kWidth / 2, kHeight / 2)));
+    EXPECT_EQ(renderer_->drawCalls(), 1);
+}
+
+}  // namespace
