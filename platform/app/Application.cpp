@@ -1,14 +1,19 @@
 #include "platform/app/Application.h"
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <iostream>
 
+#include "platform/app/Screenshot.h"
 #include "platform/app/Trace.h"
+#include "platform/app/Window.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
 #include "platform/scene/Prefab.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/Resources.h"
@@ -35,6 +40,8 @@ Application::Application(Options options, GameHooks hooks)
     : options_(std::move(options)), hooks_(std::move(hooks)), scene_(std::make_unique<Scene>()) {}
 
 Application::~Application() {
+    renderer_.reset();
+    window_.reset();
     if (Scene::Active() == scene_.get()) Scene::SetActive(nullptr);
     Tweens::Main().Clear();
     scene_.reset();
@@ -83,8 +90,19 @@ int Application::Run() {
     }
     try {
         if (!Start()) return 3;
+        if (!options_.headless || !options_.screenshot.empty()) OpenDisplay();
+        const bool realTime = window_ && !window_->offscreen();
         double dt = 1.0 / options_.fps;
-        while (!ShouldStop()) Frame(dt);
+        auto last = std::chrono::steady_clock::now();
+        while (!ShouldStop()) {
+            if (realTime) {
+                // A window plays in real time; a long stall (a drag of the window) is not replayed.
+                auto now = std::chrono::steady_clock::now();
+                dt = std::min(std::chrono::duration<double>(now - last).count(), 0.1);
+                last = now;
+            }
+            Frame(dt);
+        }
         Stop();
     } catch (const ContentError& e) {
         std::cerr << "bad content: " << e.what() << '\n';
@@ -148,8 +166,48 @@ bool Application::Start() {
 
 void Application::LoadMainScene() { LoadSceneFile(*scene_, hooks_.mainScene); }
 
+bool Application::OpenDisplay() {
+    bool screenshotOnly = !options_.screenshot.empty() && options_.headless;
+    bool offscreen = screenshotOnly || !Window::DisplayAvailable();
+    if (offscreen && options_.screenshot.empty()) {
+        std::cout << "No display found: playing headless.\n";
+        return false;
+    }
+    window_ = std::make_unique<Window>();
+    if (!window_->Open(options_.width, options_.height, offscreen)) {
+        std::cerr << "cannot open a window; playing headless\n";
+        window_.reset();
+        return false;
+    }
+    window_->SetEscapeHandler([this] {
+        if (onEscape_) onEscape_();
+    });
+    renderer_ = std::make_unique<Renderer>();
+    if (!renderer_->Init()) {
+        std::cerr << "cannot start the renderer; playing headless\n";
+        renderer_.reset();
+        window_.reset();
+        return false;
+    }
+    return true;
+}
+
+void Application::RenderFrame() {
+    if (!renderer_) return;
+    renderer_->Render(*scene_, Camera::main());
+    double at = options_.screenshotAt.value_or(1.0);
+    if (!options_.screenshot.empty() && !screenshotTaken_ && Time::timeAsDouble() + 1e-9 >= at) {
+        screenshotTaken_ = true;
+        if (!WriteFramePng(options_.screenshot, window_->width(), window_->height()))
+            std::cerr << "cannot write the screenshot " << options_.screenshot << '\n';
+    }
+    window_->Swap();
+    if (!window_->offscreen()) window_->WaitForNextFrame();
+}
+
 void Application::Frame(double unscaledDelta) {
     Time::BeginFrame(unscaledDelta);
+    if (window_ && !window_->PollEvents()) quit_ = true;
     if (hooks_.beforeFrame) hooks_.beforeFrame();
     if (script_) script_->ApplyDue(Time::timeAsDouble(), &Application::ClickButton);
     try {
@@ -179,6 +237,7 @@ void Application::Frame(double unscaledDelta) {
     MainThreadQueue::Main().Drain();
     Tweens::Main().Update(Time::deltaTime(), Time::unscaledDeltaTime());
     scene_->RunLateUpdate();
+    RenderFrame();
     for (auto& hook : renderHooks_) hook();
 
     scene_->FlushDestroyed();
@@ -204,6 +263,10 @@ void Application::Stop() {
 }
 
 bool Application::ShouldStop() const {
+    if (quit_) return true;
+    // A screenshot run ends with its picture.
+    if (screenshotTaken_ && options_.headless) return true;
+    if (window_ && !window_->offscreen() && !options_.frames && !options_.seconds) return false;  // play until closed
     if (options_.frames) return Time::frameCount() >= *options_.frames;
     if (options_.seconds) return Time::timeAsDouble() + 1e-9 >= *options_.seconds;
     if (hooks_.finished && hooks_.finished()) return true;

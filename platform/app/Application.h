@@ -23,6 +23,8 @@
 namespace platform {
 
 class Registry;
+class Window;
+class Renderer;
 
 // What the game plugs into the program.
 struct GameHooks {
@@ -65,7 +67,13 @@ public:
     // Checks every data file under the assets folder; returns one message per fault.
     std::vector<std::string> CheckContent();
 
+    // Called on Escape in a window (the tuning panel toggle).
+    void SetEscapeHandler(std::function<void()> handler) { onEscape_ = std::move(handler); }
+
 private:
+    // Opens the window (or an offscreen one for screenshots) and the renderer; false to run headless.
+    bool OpenDisplay();
+    void RenderFrame();
     void LoadMainScene();
     void Narrate(const nlohmann::json& record);
     bool ShouldStop() const;
@@ -78,6 +86,12 @@ private:
     std::vector<std::function<void()>> renderHooks_;
     double fixedAccumulator_ = 0;
     bool started_ = false;
+    bool quit_ = false;
+    bool screenshotTaken_ = false;
+    std::function<void()> onEscape_;
+    // The renderer goes before the window: it needs the window's GL context to clean up.
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<Renderer> renderer_;
 };
 
 }  // namespace platform

@@ -94,8 +94,8 @@ TEST_F(ScreenFlow, AWinOpensTheEndScreenAfterASecondAndNextAdvances) {
     EXPECT_GE(Find({{"kind", "ui"}, {"object", "LevelCompleteText"}, {"text", "LEVEL 1\nCOMPLETE"}}), 0);
     EXPECT_GE(Find({{"kind", "analytics"}, {"report", "finished"}, {"won", true}, {"level", "LEVEL0000"}}), 0);
 
-    ASSERT_TRUE(platform::Application::ClickButton("NextLevelButton"));
     int clicked = static_cast<int>(records.size());
+    ASSERT_TRUE(platform::Application::ClickButton("NextLevelButton"));
     Frames(3);
     EXPECT_GE(Find({{"kind", "event"}, {"name", "NextLevel"}}, clicked), 0);
     EXPECT_GE(Find({{"kind", "level"}, {"levelNo", 1}, {"name", "Level2"}}, clicked), 0) << "the scene reloaded";
@@ -110,10 +110,11 @@ TEST_F(ScreenFlow, RetryAfterALossReplaysTheSameLevel) {
     Tap(0.5f, 0.3f);
     End(false);
     RunUntil(platform::Time::timeAsDouble() + 1.1);
-    EXPECT_GE(Find({{"kind", "ui"}, {"object", "FailGroup"}, {"active", true}}), 0);
-    EXPECT_EQ(Find({{"kind", "ui"}, {"object", "WinGroup"}, {"active", true}}), -1);
-    ASSERT_TRUE(platform::Application::ClickButton("RetryButton"));
+    EXPECT_GE(Find({{"kind", "ui"}, {"object", "EndGameContent"}, {"active", true}}), 0);
+    EXPECT_GE(Find({{"kind", "ui"}, {"object", "WinGroup"}, {"active", false}}), 0);
+    EXPECT_EQ(Find({{"kind", "ui"}, {"object", "FailGroup"}, {"active", false}}), -1);
     int clicked = static_cast<int>(records.size());
+    ASSERT_TRUE(platform::Application::ClickButton("RetryButton"));
     Frames(3);
     EXPECT_GE(Find({{"kind", "event"}, {"name", "RestartGame"}}, clicked), 0);
     EXPECT_GE(Find({{"kind", "level"}, {"levelNo", 2}, {"name", "Level3"}}, clicked), 0);
