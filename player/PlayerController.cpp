@@ -1,0 +1,220 @@
+#include "player/PlayerController.h"
+
+#include <cmath>
+
+#include "carrier/Transporter.h"
+#include "enemies/Enemy.h"
+#include "enemies/EnemyBase.h"
+#include "enemies/Obstacle.h"
+#include "framework/MirelEvents.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Mathf.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SpringJoint.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/touch/Finger.h"
+#include "platform/touch/Touch.h"
+#include "platform/tween/Tweening.h"
+#include "player/Ball.h"
+#include "player/PlayEffect.h"
+#include "player/RigidbodyMover.h"
+#include "utils/Extensions.h"
+#include "utils/Launch.h"
+
+namespace Code {
+
+using Mirel::MirelEvents;
+using Mirel::Utils::Extensions;
+using platform::Vector3;
+
+namespace {
+
+// The carrier every new ball is paid from; without one the scene is broken.
+Transporter& Carrier() {
+    Transporter* carrier = Transporter::Instance();
+    if (!carrier) throw platform::MissingReferenceError("no Transporter in the scene to pay for the ball");
+    return *carrier;
+}
+
+}  // namespace
+
+void PlayerController::Awake() {
+    playerState = PlayerState::Waiting;
+    rb = GetComponent<platform::Rigidbody>();
+    animator = GetComponentInChildren<platform::Animator>();
+}
+
+void PlayerController::OnEnable() {
+    platform::Touch::OnFingerDown.Subscribe(this, &PlayerController::FingerDown);
+    platform::Touch::OnFingerUp.Subscribe(this, &PlayerController::FingerUp);
+    platform::Touch::OnFingerUpdate.Subscribe(this, &PlayerController::TactorOnOnFingerUpdate);
+    MirelEvents::OnStartGame.Subscribe(this, &PlayerController::StartGame);
+    MirelEvents::OnEndGame.Subscribe(this, &PlayerController::EndGame);
+}
+
+void PlayerController::OnDisable() {
+    platform::Touch::OnFingerDown.Unsubscribe(this, &PlayerController::FingerDown);
+    platform::Touch::OnFingerUp.Unsubscribe(this, &PlayerController::FingerUp);
+    platform::Touch::OnFingerUpdate.Unsubscribe(this, &PlayerController::TactorOnOnFingerUpdate);
+    MirelEvents::OnStartGame.Unsubscribe(this, &PlayerController::StartGame);
+    MirelEvents::OnEndGame.Unsubscribe(this, &PlayerController::EndGame);
+}
+
+bool PlayerController::InPlay() const { return MirelEvents::gameState == GameState::Game; }
+
+void PlayerController::FingerDown(const platform::Finger& finger) {
+    if (finger.isOverGui || !InPlay()) return;
+    if (!currentBall) BallSpawn();
+    down = true;
+}
+
+void PlayerController::FingerUp(const platform::Finger& finger) {
+    if (finger.isOverGui || !InPlay()) return;
+    down = false;
+    Throw();
+}
+
+// Runs for every touching finger, before play too: the aim follows the ball's size.
+void PlayerController::TactorOnOnFingerUpdate(const platform::Finger&) { SetThrowHeight(); }
+
+void PlayerController::SetThrowHeight() {
+    if (!currentBall) return;
+    auto& config = Data()->config;
+    const float size = currentBall->transform().GetChild(0)->localScale().y;
+    config.throwDirection.y = Extensions::Remap(size, config.ballScaleRange.x, config.ballScaleRange.y,
+                                                config.throwHeightRange.x, config.throwHeightRange.y);
+}
+
+void PlayerController::FixedUpdate() {
+    if (!down || !InPlay()) {
+        ballScale = 0.5f;
+        return;
+    }
+    if (currentBall && currentBall->joint) UseTension();
+}
+
+void PlayerController::UseTension() {
+    const auto& config = Data()->config;
+    Ball& ball = *currentBall;
+    const float d = Vector3::Distance(transform().position(), ball.transform().position());
+
+    tension = std::fabs(1 - d);
+    tension = 2 * platform::Mathf::Clamp(tension, 0.0f, maxDistance);
+
+    // Not clamped: a stretch beyond maxDistance keeps stiffening the spring.
+    ball.joint->spring = Extensions::Remap(d, 0, maxDistance, 5, 20);
+    ball.rb->setMass(Extensions::Remap(ballScale, config.ballScaleRange.x, config.ballScaleRange.y,
+                                       config.ballMassRange.x, config.ballMassRange.y));
+    ball.AddForce(0, 0, -(tension * config.tension));
+
+    ballScale = platform::Mathf::Clamp(ballScale + config.ballScaleSpeed * platform::Time::deltaTime(),
+                                       config.ballScaleRange.x, config.ballScaleRange.y);
+    ball.transform().GetChild(0)->setLocalScale({ballScale, ballScale, ballScale});
+}
+
+void PlayerController::BallSpawn() {
+    if (Carrier().currenBalls.empty()) return;
+    const auto& config = Data()->config;
+    platform::SceneObject* obj = config.ball.Instantiate(ballSpawnPoint->position(), platform::Quaternion::identity());
+    Ball* ball = obj->GetComponent<Ball>();
+    if (!ball) throw platform::MissingReferenceError("the ball template \"" + config.ball.path() + "\" has no Ball");
+    // The ball is pulled back behind the character and flung forward through it: a ball on a
+    // layer of its own passes through the character's layer.
+    if (obj->layer != gameObject().layer) platform::Physics::IgnoreLayerCollision(gameObject().layer, obj->layer);
+    ball->Connect(rb.get());
+    currentBall = ball;
+    onSpawnBall.Raise(*ball);
+}
+
+void PlayerController::Throw() {
+    if (throwLock || !currentBall) return;
+    onPreThrow.Raise();
+    throwLock = true;
+
+    const auto& config = Data()->config;
+    Ball& ball = *currentBall;
+    const float d = Vector3::Distance(transform().position(), ball.transform().position());
+    Vector3 impulse = config.throwDirection * (d * 0.25f * config.throwForce);
+
+    if (playerState == PlayerState::Waiting && subscribedEnemyBase) {
+        // Inside an enemy base the stretch is ignored: a 3-unit-high arc onto the base's target.
+        if (Enemy* enemy = subscribedEnemyBase->GetEnemy()) {
+            const auto launch =
+                _Game::Code::Utils::Launch::CalculateLaunchData(enemy->transform(), ball.transform(), 3);
+            ball.rb->setVelocity(Vector3::zero());
+            impulse = launch.initialVelocity * ball.rb->mass();
+        }
+    }
+    ball.AddForce(impulse, platform::ForceMode::Impulse);
+
+    platform::After(this, 0.05f, [this] {
+        // Whatever ball is current by then; an enemy ball may have destroyed it meanwhile.
+        Ball* thrown = currentBall.get();
+        if (!thrown) return;
+        if (thrown->joint) thrown->gameObject().scene().Destroy(*thrown->joint);
+        thrown->throwed = true;
+        thrown->DestroyBall(2);
+    });
+    platform::After(this, 0.25f, [this] {
+        BallSpawn();
+        throwLock = false;
+    });
+    onThrow.Raise();
+}
+
+void PlayerController::OnCollisionEnter(const platform::Collision& collision) {
+    Obstacle* obstacle = collision.gameObject().GetComponent<Obstacle>();
+    if (!obstacle) return;
+    obstacle->Break();
+    Carrier().LoseBall(Data()->config.loseBallCountWhenCollision);
+    animator->SetTrigger("damage");
+    playerState = PlayerState::Waiting;
+    platform::After(this, 0.5f, [this] { playerState = PlayerState::Walking; });
+}
+
+void PlayerController::OnTriggerEnter(platform::Collider& other) {
+    if (!other.gameObject().CompareTag("Finish")) return;
+    MirelEvents::EndGame(Mirel::DataContainer().Add(Mirel::kStateKey, true));
+    playerState = PlayerState::Waiting;
+    animator->SetTrigger("dance");
+}
+
+void PlayerController::StartGame(const Mirel::DataContainer&) {
+    down = false;
+    playerState = PlayerState::Walking;
+}
+
+void PlayerController::EndGame(const Mirel::DataContainer& container) {
+    if (auto* mover = GetComponent<RigidbodyMover>()) mover->speed = 0;
+    playerState = PlayerState::Waiting;
+    if (Mirel::StateOf(container)) return;  // a won level leaves the character standing
+    PlayEffect(ParticleType::BigEdxplosion, transform().position(), this);
+    gameObject().SetActive(false);
+}
+
+void PlayerController::EnterEnemyBase(EnemyBase* enemyBase) {
+    subscribedEnemyBase = enemyBase;
+    playerState = PlayerState::Waiting;
+}
+
+void PlayerController::ExitEnemyBase() {
+    subscribedEnemyBase.reset();
+    playerState = PlayerState::Walking;
+}
+
+void PlayerController::Reflect(platform::TypeBuilder<PlayerController>& t) {
+    t.Base<Mirel::DataBehaviour<PlayerController>>()
+        .Field("head", &PlayerController::head)
+        .Field("ballSpawnPoint", &PlayerController::ballSpawnPoint)
+        .Field("playerState", &PlayerController::playerState)
+        .Field("maxDistance", &PlayerController::maxDistance)
+        .Field("ropePosition", &PlayerController::ropePosition)
+        .Field("firstTouch", &PlayerController::firstTouch)
+        .Method("ExitEnemyBase", &PlayerController::ExitEnemyBase);
+}
+
+}  // namespace Code
