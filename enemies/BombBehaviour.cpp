@@ -1,0 +1,29 @@
+#include "enemies/BombBehaviour.h"
+
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
+
+namespace Code {
+
+void BombBehaviour::Explode() {
+    const platform::Vector3 centre = transform().position();
+    for (platform::Collider* collider : platform::Physics::OverlapSphere(centre, radius, layerMask)) {
+        auto* body = collider->gameObject().GetComponent<platform::Rigidbody>();
+        if (!body) continue;
+        body->setIsKinematic(false);
+        body->AddExplosionForce(force, centre, radius, upWardsModifier, platform::ForceMode::Impulse);
+    }
+}
+
+void BombBehaviour::Reflect(platform::TypeBuilder<BombBehaviour>& t) {
+    t.Field("layerMask", &BombBehaviour::layerMask)
+        .Field("radius", &BombBehaviour::radius)
+        .Field("force", &BombBehaviour::force)
+        .Field("upWardsModifier", &BombBehaviour::upWardsModifier)
+        .Method("Explode", &BombBehaviour::Explode);
+}
+
+}  // namespace Code

@@ -1,0 +1,24 @@
+#pragma once
+// The ball an enemy throws at the player: reaching the player knocks three carried balls off the
+// carrier; meeting one of the player's balls destroys both. Anything else it just bounces off.
+#include "framework/DataBehaviour.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/Registry.h"
+
+namespace platform {
+class FeedbackPlayer;
+struct Collision;
+}  // namespace platform
+
+namespace Code {
+
+class EnemyBall : public Mirel::DataBehaviour<> {
+public:
+    platform::Ref<platform::FeedbackPlayer> playerCollideFeedback;  // played when the ball hits the player
+
+    void OnCollisionEnter(const platform::Collision& collision) override;
+
+    static void Reflect(platform::TypeBuilder<EnemyBall>& t);
+};
+
+}  // namespace Code

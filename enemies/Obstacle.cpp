@@ -1,0 +1,67 @@
+#include "enemies/Obstacle.h"
+
+#include <vector>
+
+#include "enemies/CollisionParty.h"
+#include "platform/core/Color.h"
+#include "platform/core/Random.h"
+#include "platform/effects/FeedbackPlayer.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/scene/Scene.h"
+#include "platform/tween/Tweening.h"
+
+namespace Code {
+
+namespace {
+constexpr float kFirstShrink = 0.99f;  // of the piece's own x scale, on all three axes
+constexpr float kFreezeDelayMin = 0.5f, kFreezeDelayMax = 1;
+constexpr float kVanishDuration = 1;
+constexpr float kGreyDuration = 0.5f;
+const platform::Color kGrey{0.5f, 0.5f, 0.5f, 1};
+
+// One piece comes loose: it greys at once, and after a random moment stops dead and shrinks away.
+void LoosenPiece(platform::Transform& piece) {
+    platform::ScaleTo(piece, kFirstShrink * piece.localScale().x, 0);
+    platform::Ref<platform::SceneObject> pieceGo(&piece.gameObject());
+    platform::ScaleTo(piece, 0.0f, kVanishDuration)
+        .SetDelay(platform::Random::Range(kFreezeDelayMin, kFreezeDelayMax))
+        .OnStart([pieceGo] {
+            if (!pieceGo) return;
+            if (auto* collider = pieceGo->GetComponent<platform::Collider>()) collider->setEnabled(false);
+            if (auto* body = pieceGo->GetComponent<platform::Rigidbody>()) pieceGo->scene().Destroy(*body);
+        });
+    if (auto* renderer = piece.gameObject().GetComponent<platform::MeshRenderer>()) {
+        platform::Ref<platform::MeshRenderer> r(renderer);
+        platform::ColorTo(*renderer, [r] { return r->GetColor(); }, [r](platform::Color c) { r->SetColor(c); }, kGrey,
+                          kGreyDuration);
+    }
+}
+}  // namespace
+
+void Obstacle::Break() {
+    // The intact model hidden and the pieces out: this obstacle has broken before.
+    if (!normalGo->activeSelf() && breakedGo->activeSelf()) return;
+    normalGo->SetActive(false);
+    breakedGo->SetActive(true);
+    breakedGo->transform().SetParent(nullptr, true);
+    if (breakFeedback) breakFeedback->Play();
+    const std::vector<platform::Transform*> pieces = breakedGo->transform().children();
+    for (platform::Transform* piece : pieces) LoosenPiece(*piece);
+}
+
+void Obstacle::OnCollisionEnter(const platform::Collision& collision) {
+    if (OtherParty(collision).CompareTag("Ball")) Break();
+}
+
+void Obstacle::Reflect(platform::TypeBuilder<Obstacle>& t) {
+    t.Base<Mirel::DataBehaviour<>>()
+        .Field("normalGo", &Obstacle::normalGo)
+        .Field("breakedGo", &Obstacle::breakedGo)
+        .Field("breakFeedback", &Obstacle::breakFeedback)
+        .Method("Break", &Obstacle::Break);
+}
+
+}  // namespace Code

@@ -1,0 +1,36 @@
+#include "enemies/ParticleManager.h"
+
+#include <string>
+
+#include "platform/core/Log.h"
+#include "platform/core/Quaternion.h"
+#include "platform/scene/Transform.h"
+
+namespace Code {
+
+const char* ToString(ParticleType type) {
+    const auto& names = platform::EnumNames<ParticleType>::names;
+    const int i = static_cast<int>(type);
+    return i >= 0 && i < static_cast<int>(std::size(names)) ? names[i] : "?";
+}
+
+void Particle::Reflect(platform::TypeBuilder<Particle>& t) {
+    t.Field("particleType", &Particle::particleType).Field("particle", &Particle::particle);
+}
+
+platform::Prefab ParticleManager::Play(ParticleType type, platform::Vector3 position, platform::Transform* parent) {
+    for (const Particle& entry : particles) {
+        if (entry.particleType != type) continue;
+        entry.particle.Instantiate(position, platform::Quaternion::identity(), parent);
+        return entry.particle;
+    }
+    // A kind played without an entry is an authoring slip: say so, but keep the game going.
+    platform::Log::Error(std::string("No particle effect registered for ") + ToString(type), this);
+    return {};
+}
+
+void ParticleManager::Reflect(platform::TypeBuilder<ParticleManager>& t) {
+    t.Base<Mirel::DataBehaviour<ParticleManager>>().Field("particles", &ParticleManager::particles);
+}
+
+}  // namespace Code
