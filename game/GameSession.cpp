@@ -39,6 +39,7 @@ platform::GameHooks GameSession::Hooks() {
 }
 
 void GameSession::BeforeFrame() {
+    if (autoplay_) bot_.BeforeFrame();
     if (!chooseAt_ || platform::Time::time() < *chooseAt_) return;
     chooseAt_.reset();
     // Next after a win, retry after a loss, as a player chasing progress would.

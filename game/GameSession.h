@@ -5,13 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "game/Autoplay.h"
 #include "platform/app/Application.h"
 
 namespace game {
 
 class GameSession {
 public:
-    explicit GameSession(int attempts) : attempts_(attempts) {}
+    explicit GameSession(int attempts, bool autoplay = false) : attempts_(attempts), autoplay_(autoplay) {}
 
     // The hooks to hand to platform::Application. The session must outlive the application.
     platform::GameHooks Hooks();
@@ -24,6 +25,8 @@ private:
     nlohmann::json Summary() const;
 
     int attempts_;
+    bool autoplay_;
+    Autoplay bot_;
     int finished_ = 0;
     std::optional<bool> lastOutcome_;
     std::optional<double> chooseAt_;   // game time at which to press next or retry

@@ -1,0 +1,35 @@
+#pragma once
+// The bot behind --autoplay: it plays through the same finger events a person makes (a tap to
+// start, a held finger to charge, a lift to throw) and decides from what a player can see: the
+// character, the things ahead of it on the screen, whether it has stopped in a base, and the
+// ball count. It is a tool for tests and for checking that levels can be won.
+#include <optional>
+
+#include "platform/core/Vector.h"
+
+namespace game {
+
+class Autoplay {
+public:
+    // Runs once per frame, before the frame's input is read.
+    void BeforeFrame();
+
+    // How long to hold the finger for a stretch throw that lands about `distance` units ahead.
+    static double HoldFor(float distance);
+
+private:
+    enum class Phase { Idle, Holding, Cooling };
+    void Press();
+    void Release();
+    // The distance to the nearest thing worth a throw ahead of the character, if any.
+    std::optional<float> TargetAhead(platform::Vector3 player, int carried) const;
+    bool EnemyAhead(platform::Vector3 player) const;
+
+    Phase phase_ = Phase::Idle;
+    double phaseEnds_ = 0;
+    double lastMenuTap_ = -10;
+    float lastZ_ = 0;
+    double movedAt_ = 0;
+};
+
+}  // namespace game
