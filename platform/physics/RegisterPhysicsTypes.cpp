@@ -2,6 +2,7 @@
 
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/LayerCollisionSettings.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/physics/SpringJoint.h"
@@ -15,6 +16,7 @@ void RegisterPhysicsTypes(Registry& registry) {
     registry.AddComponent<SphereCollider>("SphereCollider");
     registry.AddComponent<CapsuleCollider>("CapsuleCollider");
     registry.AddComponent<SpringJoint>("SpringJoint");
+    registry.AddComponent<LayerCollisionSettings>("LayerCollisionSettings");
 }
 
 }  // namespace platform
