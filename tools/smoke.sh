@@ -1,23 +1,26 @@
 #!/usr/bin/env bash
-# Headless smoke run: the content check, then a short attempt at level numbers 0..9 (past the end
-# of the list too, so the loop is exercised), each from a fresh save folder.
+# Headless smoke run: the content check, then the bot plays every level of the list (and two
+# level numbers past its end, so the loop is exercised) from a fresh save folder and must win.
 set -euo pipefail
 game="${1:-build/release/balloon_toss}"
-root="$(cd "$(dirname "$0")/.." && pwd)"
 "$game" --validate >/dev/null
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+passed=0
 failed=0
-for n in 0 1 2 3 4 5 6 7 8 9; do
+for n in 0 1 2 3 4 5; do
   out="$work/level$n.trace"
-  if ! "$game" --headless --trace --seconds 4 --level "$n" --save-dir "$work/save$n" \
-        --script "$root/assets/scripts/TapToPlay.json" >"$out" 2>"$work/level$n.err"; then
-    echo "smoke: level number $n: the game exited with an error"; cat "$work/level$n.err"; failed=$((failed + 1)); continue
+  if ! "$game" --headless --autoplay --trace --seed "$n" --level "$n" --save-dir "$work/save$n" \
+        >"$out" 2>"$work/level$n.err"; then
+    echo "smoke: level number $n: the game exited with an error"; cat "$work/level$n.err"
+    failed=$((failed + 1)); continue
   fi
-  for want in '"kind":"level"' '"name":"StartGame"' '"report":"started"' '"kind":"summary"'; do
-    grep -q "$want" "$out" || { echo "smoke: level number $n: no $want in the trace"; failed=$((failed + 1)); }
-  done
+  if grep '"kind":"summary"' "$out" | grep -q '"outcome":"win"'; then
+    passed=$((passed + 1))
+  else
+    echo "smoke: level number $n: the bot did not win"; grep '"kind":"summary"' "$out" || true
+    failed=$((failed + 1))
+  fi
 done
-passed=$((10 - failed))
 echo "smoke: ${passed} passed, ${failed} failed"
 [ "$failed" -eq 0 ]

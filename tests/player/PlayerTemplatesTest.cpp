@@ -30,6 +30,7 @@ protected:
         tuning["ball"] = {{"template", "prefabs/Ball"}};
         tuning["collectable"] = {{"template", "prefabs/Collectable"}};
         tuning["layerName"] = {0};
+        tuning.erase("enemyBall");  // no enemies on this strip
         WriteAsset("GameData", {{"type", "GameConfig"},
                                 {"levelsData", {{"asset", "LevelsData"}}},
                                 {"userInput", {{"asset", "UserInput"}}},
