@@ -9,6 +9,7 @@
 #include "platform/ui/RectLayout.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/WorldAnchor.h"
 
 namespace platform {
 
@@ -23,6 +24,7 @@ void RegisterUiTypes(Registry& registry) {
     registry.AddComponent<Button>("Button");
     registry.AddComponent<Slider>("Slider");
     registry.AddComponent<Joystick>("Joystick");
+    registry.AddComponent<WorldAnchor>("WorldAnchor");
 }
 
 }  // namespace platform
