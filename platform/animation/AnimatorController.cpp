@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/animation/DataReading.h"
+#include "platform/scene/FileLoadContext.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/Scene.h"
 
@@ -328,32 +329,12 @@ std::string AnimatorController::Finish() {
 }
 
 namespace {
-// Reads a controller held in memory: it may name templates and assets, never scene objects.
-class JsonContext : public LoadContext {
-public:
-    explicit JsonContext(std::string source) : source_(std::move(source)) {}
-    [[noreturn]] void Fail(const std::string& what) override { throw ContentError(source_, Pointer(), what); }
-    std::string Pointer() const override {
-        std::string p;
-        for (const auto& k : path_) p += "/" + k;
-        return p;
-    }
-    void Push(std::string key) override { path_.push_back(std::move(key)); }
-    void Pop() override { path_.pop_back(); }
-    void DeferRef(const nlohmann::json&, const std::string&, std::function<std::string(Object*)>) override {
-        Fail("a controller cannot refer to scene objects");
-    }
-    Prefab LoadPrefab(const std::string& path) override { return Resources::LoadPrefab(path); }
-    Object* LoadAsset(const std::string& path, const std::string&) override { return Resources::LoadAsset(path); }
 
-private:
-    std::string source_;
-    std::vector<std::string> path_;
-};
 }  // namespace
 
 std::unique_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann::json& doc, const std::string& source) {
-    JsonContext ctx(source);
+    // A controller may name templates and assets, never scene objects.
+    FileLoadContext ctx(source, "a controller cannot refer to scene objects");
     if (!doc.is_object()) ctx.Fail("a controller is a JSON object");
     if (auto t = doc.find("type"); t != doc.end() && *t != "AnimatorController") {
         LoadScope s(ctx, "type");

@@ -4,6 +4,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/scene/FileLoadContext.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/Scene.h"
 
@@ -21,41 +22,6 @@ Cache& TheCache() {
     static Cache cache;
     return cache;
 }
-
-// Reads an asset's fields; assets may name other assets and templates, never scene objects.
-class AssetContext : public LoadContext {
-public:
-    explicit AssetContext(std::string file) : file_(std::move(file)) {}
-    [[noreturn]] void Fail(const std::string& what) override { throw ContentError(file_, Pointer(), what); }
-    std::string Pointer() const override {
-        std::string p;
-        for (const auto& k : path_) p += "/" + k;
-        return p;
-    }
-    void Push(std::string key) override { path_.push_back(std::move(key)); }
-    void Pop() override { path_.pop_back(); }
-    void DeferRef(const nlohmann::json&, const std::string&, std::function<std::string(Object*)>) override {
-        Fail("an asset cannot refer to scene objects; use {\"asset\": ...} or {\"template\": ...}");
-    }
-    Prefab LoadPrefab(const std::string& path) override {
-        try {
-            return Resources::LoadPrefab(path);
-        } catch (const ContentError& e) {
-            throw ContentError(file_, Pointer(), "cannot load template \"" + path + "\": " + e.what());
-        }
-    }
-    Object* LoadAsset(const std::string& path, const std::string&) override {
-        try {
-            return Resources::LoadAsset(path);
-        } catch (const ContentError& e) {
-            throw ContentError(file_, Pointer(), "cannot load asset \"" + path + "\": " + e.what());
-        }
-    }
-
-private:
-    std::string file_;
-    std::vector<std::string> path_;
-};
 
 }  // namespace
 
@@ -123,7 +89,8 @@ Object* Resources::LoadAsset(const std::string& resourcePath) {
     asset->name = resourcePath;
     c.loadingAssets.insert(resourcePath);
     try {
-        AssetContext ctx(file);
+        // Assets may name other assets and templates, never scene objects.
+        FileLoadContext ctx(file, "an asset cannot refer to scene objects; use {\"asset\": ...} or {\"template\": ...}");
         ReadFields(*info, info->self(*asset), doc, ctx, {"type"});
     } catch (...) {
         c.loadingAssets.erase(resourcePath);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "platform/scene/FileLoadContext.h"
 #include "platform/scene/Prefab.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/Resources.h"
@@ -11,35 +12,20 @@
 namespace platform {
 namespace {
 
-std::string EscapePointer(const std::string& key) {
-    std::string out;
-    for (char c : key) {
-        if (c == '~') out += "~0";
-        else if (c == '/') out += "~1";
-        else out += c;
-    }
-    return out;
-}
-
 // Templates being built right now, to catch a template that contains itself.
 std::vector<std::string>& BuildStack() {
     static std::vector<std::string> stack;
     return stack;
 }
 
-class TreeBuilder : public LoadContext {
+class TreeBuilder : public FileLoadContext {
 public:
-    TreeBuilder(Scene& scene, std::string file) : scene_(scene), file_(std::move(file)) {}
+    TreeBuilder(Scene& scene, std::string file) : FileLoadContext(std::move(file), ""), scene_(scene) {}
 
-    [[noreturn]] void Fail(const std::string& what) override { throw ContentError(file_, Pointer(), what); }
+    [[noreturn]] void Fail(const std::string& what) override { throw ContentError(file(), Pointer(), what); }
     std::string Pointer() const override {
-        if (!pointerOverride_.empty()) return pointerOverride_;
-        std::string p;
-        for (const auto& k : path_) p += "/" + EscapePointer(k);
-        return p;
+        return pointerOverride_.empty() ? FileLoadContext::Pointer() : pointerOverride_;
     }
-    void Push(std::string key) override { path_.push_back(std::move(key)); }
-    void Pop() override { path_.pop_back(); }
 
     void DeferRef(const nlohmann::json& ref, const std::string& wantType,
                   std::function<std::string(Object*)> assign) override {
@@ -52,22 +38,6 @@ public:
         deferred_.push_back({ref["ref"].get<std::string>(),
                              ref.contains("component") ? ref["component"].get<std::string>() : std::string(),
                              wantType, std::move(assign), Pointer(), sceneMode_ ? nullptr : currentRoot_});
-    }
-
-    Prefab LoadPrefab(const std::string& path) override {
-        try {
-            return Resources::LoadPrefab(path);
-        } catch (const ContentError& e) {
-            throw ContentError(file_, Pointer(), "cannot load template \"" + path + "\": " + e.what());
-        }
-    }
-
-    Object* LoadAsset(const std::string& path, const std::string&) override {
-        try {
-            return Resources::LoadAsset(path);
-        } catch (const ContentError& e) {
-            throw ContentError(file_, Pointer(), "cannot load asset \"" + path + "\": " + e.what());
-        }
     }
 
     // Builds one node (and its subtree) under `parent`; the first node built is the template root.
@@ -284,8 +254,6 @@ private:
     }
 
     Scene& scene_;
-    std::string file_;
-    std::vector<std::string> path_;
     std::string pointerOverride_;
     std::vector<Deferred> deferred_;
     std::vector<SceneObject*> built_;
