@@ -1,0 +1,339 @@
+// Headless run of the longest level with the autoplay bot, printing what one frame costs:
+//   - wall time of platform::Application::Frame(1/60 s) (game logic + physics, no rendering),
+//     mean and 99th percentile over the steady state (the first 60 frames are left out);
+//   - heap allocations per steady frame: every global operator new of this program, and Bullet's
+//     own allocator (btAlignedAlloc goes to malloc, not operator new), counted apart;
+//   - peak resident memory (getrusage ru_maxrss);
+//   - the cost of platform::PhysicsWorld::Main().Step(scene, 0.02 s) alone, on a copy of the
+//     process taken mid-run (fork), so the share of FixedUpdate/Update/tweens above the physics
+//     layer shows. That step still syncs Transforms, writes poses back and delivers contact
+//     moments to the level's components; it leaves out everything else the frame does. The
+//     frame right after the fork pays its copy-on-write page faults and is left out of the timing.
+// The run stops when the level ends (won or lost) or after 40 game seconds of steady state.
+// Figures are printed, never checked: speed depends on the machine.
+#include <LinearMath/btAlignedAllocator.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <new>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/GameSession.h"
+#include "platform/app/Application.h"
+#include "platform/app/Trace.h"
+#include "platform/core/Time.h"
+#include "platform/physics/PhysicsWorld.h"
+
+// ---- allocation counting -------------------------------------------------------------------
+// Counters only grow; a frame's count is the difference across it. Atomic because the engine's
+// timer thread may allocate too.
+namespace {
+std::atomic<std::uint64_t> gNewCalls{0};
+std::atomic<std::uint64_t> gNewBytes{0};
+std::atomic<std::uint64_t> gBulletCalls{0};
+
+void* CountedMalloc(std::size_t size) noexcept {
+    gNewCalls.fetch_add(1, std::memory_order_relaxed);
+    gNewBytes.fetch_add(size, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
+}
+
+void* CountedAlignedMalloc(std::size_t size, std::align_val_t align) noexcept {
+    gNewCalls.fetch_add(1, std::memory_order_relaxed);
+    gNewBytes.fetch_add(size, std::memory_order_relaxed);
+    void* p = nullptr;
+    std::size_t a = std::max(static_cast<std::size_t>(align), sizeof(void*));
+    return posix_memalign(&p, a, size ? size : 1) == 0 ? p : nullptr;
+}
+
+void* BulletAlloc(std::size_t size) {
+    gBulletCalls.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size);
+}
+void BulletFree(void* p) { std::free(p); }
+
+// Out of line so the compiler does not pair an inlined new with a bare free() and warn.
+[[gnu::noinline]] void Release(void* p) noexcept { std::free(p); }
+
+struct AllocCount {
+    std::uint64_t news, bytes, bullet;
+    static AllocCount Now() {
+        return {gNewCalls.load(std::memory_order_relaxed), gNewBytes.load(std::memory_order_relaxed),
+                gBulletCalls.load(std::memory_order_relaxed)};
+    }
+    AllocCount operator-(const AllocCount& o) const { return {news - o.news, bytes - o.bytes, bullet - o.bullet}; }
+};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (void* p = CountedMalloc(size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return CountedMalloc(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return CountedMalloc(size); }
+void* operator new(std::size_t size, std::align_val_t align) {
+    if (void* p = CountedAlignedMalloc(size, align)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size, std::align_val_t align) { return operator new(size, align); }
+void* operator new(std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
+    return CountedAlignedMalloc(size, align);
+}
+void* operator new[](std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
+    return CountedAlignedMalloc(size, align);
+}
+void operator delete(void* p) noexcept { Release(p); }
+void operator delete[](void* p) noexcept { Release(p); }
+void operator delete(void* p, std::size_t) noexcept { Release(p); }
+void operator delete[](void* p, std::size_t) noexcept { Release(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { Release(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { Release(p); }
+void operator delete(void* p, std::align_val_t) noexcept { Release(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { Release(p); }
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept { Release(p); }
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { Release(p); }
+void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { Release(p); }
+void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { Release(p); }
+
+namespace {
+
+constexpr double kFrameDelta = 1.0 / 60.0;
+constexpr int kWarmupFrames = 60;                      // loading, first Starts, the menu tap
+constexpr int kSteadyFrames = 40 * 60;                 // 40 game seconds at 60 fps
+constexpr int kSnapshotFrame = kWarmupFrames + 20 * 60;  // 20 s into the steady state
+constexpr int kPhysicsWarmupSteps = 20;                // the fork's copy-on-write faults land here
+constexpr int kPhysicsSteps = 1000;                    // 20 s of fixed steps
+constexpr float kFixedStep = 0.02f;
+
+// ---- level choice --------------------------------------------------------------------------
+struct LevelChoice {
+    int index = -1;       // entry in LevelsData's list; the level number that loads it
+    std::string name;
+    std::optional<float> finishZ;
+    std::uintmax_t bytes = 0;
+};
+
+std::optional<float> FinishZ(const nlohmann::json& level) {
+    for (const auto& child : level.value("children", nlohmann::json::array()))
+        if (child.value("name", "") == "Finish" && child.contains("position") && child["position"].size() == 3)
+            return child["position"][2].get<float>();
+    return std::nullopt;
+}
+
+// The longest level: the one whose Finish lies farthest down the track (the character runs
+// along +z); file size breaks ties and stands in for a template without a Finish.
+LevelChoice LongestLevel(const std::filesystem::path& assets) {
+    nlohmann::json list = nlohmann::json::parse(std::ifstream(assets / "LevelsData.json"));
+    LevelChoice best;
+    const auto& levels = list.at("levels");
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        LevelChoice c;
+        c.index = static_cast<int>(i);
+        c.name = levels[i].get<std::string>();
+        std::filesystem::path file = assets / "LevelPrefabs" / (c.name + ".json");
+        c.bytes = std::filesystem::file_size(file);
+        c.finishZ = FinishZ(nlohmann::json::parse(std::ifstream(file)));
+        float z = c.finishZ.value_or(-1e30f), bestZ = best.finishZ.value_or(-1e30f);
+        if (best.index < 0 || z > bestZ || (z == bestZ && c.bytes > best.bytes)) best = c;
+    }
+    return best;
+}
+
+// ---- figures -------------------------------------------------------------------------------
+double Mean(const std::vector<double>& v) {
+    double sum = 0;
+    for (double x : v) sum += x;
+    return v.empty() ? 0 : sum / static_cast<double>(v.size());
+}
+
+// Nearest-rank percentile (p in 0..100).
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    std::size_t rank = static_cast<std::size_t>(std::ceil(p / 100.0 * static_cast<double>(v.size())));
+    return v[std::clamp<std::size_t>(rank, 1, v.size()) - 1];
+}
+
+double Max(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
+
+// What stepping the physics world alone cost; plain data so it can cross a pipe.
+struct PhysicsAlone {
+    int steps = 0;
+    double meanMs = 0, p99Ms = 0;
+    double newsPerStep = 0, bulletPerStep = 0;
+    std::size_t bodies = 0, colliders = 0, contacts = 0;
+    long atFrame = 0;
+};
+
+PhysicsAlone StepPhysicsAlone(platform::Scene& scene, long atFrame) {
+    auto& world = platform::PhysicsWorld::Main();
+    PhysicsAlone r;
+    r.atFrame = atFrame;
+    r.bodies = world.bodyCount();
+    r.colliders = world.colliderCount();
+    r.contacts = world.contactCount();
+    for (int i = 0; i < kPhysicsWarmupSteps; ++i) world.Step(scene, kFixedStep);
+    std::vector<double> ms;
+    ms.reserve(kPhysicsSteps);
+    AllocCount before = AllocCount::Now();
+    for (int i = 0; i < kPhysicsSteps; ++i) {
+        auto t0 = std::chrono::steady_clock::now();
+        world.Step(scene, kFixedStep);
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    }
+    AllocCount spent = AllocCount::Now() - before;
+    r.steps = kPhysicsSteps;
+    r.meanMs = Mean(ms);
+    r.p99Ms = Percentile(ms, 99);
+    r.newsPerStep = static_cast<double>(spent.news) / kPhysicsSteps;
+    r.bulletPerStep = static_cast<double>(spent.bullet) / kPhysicsSteps;
+    return r;
+}
+
+// Steps the physics world alone in a forked copy of the process, so the run itself goes on
+// untouched. Empty if the copy could not be made or did not report.
+std::optional<PhysicsAlone> StepPhysicsAloneInCopy(platform::Scene& scene, long atFrame) {
+    int fds[2];
+    if (pipe(fds) != 0) return std::nullopt;
+    std::fflush(stdout);
+    pid_t child = fork();
+    if (child < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return std::nullopt;
+    }
+    if (child == 0) {
+        close(fds[0]);
+        PhysicsAlone r = StepPhysicsAlone(scene, atFrame);
+        ssize_t written = write(fds[1], &r, sizeof r);
+        _exit(written == static_cast<ssize_t>(sizeof r) ? 0 : 1);  // no destructors in the copy
+    }
+    close(fds[1]);
+    PhysicsAlone r;
+    ssize_t got = read(fds[0], &r, sizeof r);
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (got != static_cast<ssize_t>(sizeof r) || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+    return r;
+}
+
+}  // namespace
+
+int main() {
+    // Before any Bullet object exists, so every block Bullet takes goes through the counter.
+    btAlignedAllocSetCustom(&BulletAlloc, &BulletFree);
+
+    const std::filesystem::path assets = BT_ASSETS_DIR;
+    LevelChoice level = LongestLevel(assets);
+    std::printf("level: %s (list entry %d, finish at z %.1f, %ju bytes)\n", level.name.c_str(), level.index,
+                level.finishZ.value_or(0.0f), level.bytes);
+
+    std::string saveTemplate = (std::filesystem::temp_directory_path() / "frame_run.XXXXXX").string();
+    if (!mkdtemp(saveTemplate.data())) {
+        std::perror("frame_run: cannot make a save folder");
+        return 1;
+    }
+    const std::filesystem::path saveDir = saveTemplate;
+
+    platform::Options o;
+    o.headless = true;
+    o.autoplay = true;
+    o.assets = assets.string();
+    o.level = level.index;
+    o.saveDir = saveDir.string();
+    o.narrate = false;
+
+    std::optional<bool> won;
+    long endFrame = -1;
+    int result = 0;
+    {
+        game::GameSession session(o.attempts, true);
+        platform::Application app(o, session.Hooks());
+        platform::Trace::AddListener([&](const nlohmann::json& r) {
+            if (r.value("kind", "") == "event" && r.value("name", "") == "EndGame" && !won) {
+                won = r.value("state", false);
+                endFrame = r.value("frame", -1L);
+            }
+        });
+        if (!app.Start()) {
+            std::fprintf(stderr, "frame_run: the game did not start\n");
+            result = 3;
+        } else {
+            std::vector<double> frameMs;
+            std::vector<double> newsPerFrame, bytesPerFrame, bulletPerFrame;
+            frameMs.reserve(kSteadyFrames);
+            newsPerFrame.reserve(kSteadyFrames);
+            bytesPerFrame.reserve(kSteadyFrames);
+            bulletPerFrame.reserve(kSteadyFrames);
+            std::optional<PhysicsAlone> physics;
+            bool snapshotTried = false;
+
+            for (int frame = 0; frame < kWarmupFrames + kSteadyFrames && !won; ++frame) {
+                if (frame == kSnapshotFrame) {
+                    snapshotTried = true;
+                    physics = StepPhysicsAloneInCopy(app.scene(), platform::Time::frameCount());
+                }
+                AllocCount before = AllocCount::Now();
+                auto t0 = std::chrono::steady_clock::now();
+                app.Frame(kFrameDelta);
+                auto t1 = std::chrono::steady_clock::now();
+                AllocCount spent = AllocCount::Now() - before;
+                if (frame < kWarmupFrames) continue;
+                // The frame after the fork pays the copy-on-write faults of the copy: not a game cost.
+                if (frame != kSnapshotFrame) frameMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+                newsPerFrame.push_back(static_cast<double>(spent.news));
+                bytesPerFrame.push_back(static_cast<double>(spent.bytes));
+                bulletPerFrame.push_back(static_cast<double>(spent.bullet));
+            }
+            long frames = platform::Time::frameCount();
+            double gameSeconds = platform::Time::timeAsDouble();
+            // The level ended before the snapshot point: step the world as the level left it.
+            if (!physics) physics = StepPhysicsAlone(app.scene(), frames);
+
+            std::printf("run: %ld frames, %.2f game s, %s\n", frames, gameSeconds,
+                        !won ? "level still going at the time limit"
+                             : (*won ? "level won" : "level lost"));
+            if (won) std::printf("level ended at frame %ld\n", endFrame);
+            std::printf("frame cost: mean %.3f ms, p99 %.3f ms, max %.3f ms over %zu frames%s\n", Mean(frameMs),
+                        Percentile(frameMs, 99), Max(frameMs), frameMs.size(),
+                        snapshotTried ? " (the one after the snapshot left out)" : "");
+            std::printf("operator new per frame: mean %.1f, max %.0f (mean %.0f bytes)\n", Mean(newsPerFrame),
+                        Max(newsPerFrame), Mean(bytesPerFrame));
+            std::printf("bullet allocations per frame: mean %.2f, max %.0f\n", Mean(bulletPerFrame),
+                        Max(bulletPerFrame));
+            rusage usage{};
+            getrusage(RUSAGE_SELF, &usage);
+            std::printf("peak memory: %.1f MB (ru_maxrss)\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
+            std::printf("physics alone (%s at frame %ld; %zu bodies, %zu colliders, %zu contacts):\n",
+                        snapshotTried && physics->atFrame < frames ? "forked copy of the run" : "after the run",
+                        physics->atFrame, physics->bodies, physics->colliders, physics->contacts);
+            std::printf("  PhysicsWorld::Step(0.02 s): mean %.3f ms, p99 %.3f ms over %d steps\n", physics->meanMs,
+                        physics->p99Ms, physics->steps);
+            std::printf("  allocations per step: operator new %.2f, bullet %.2f\n", physics->newsPerStep,
+                        physics->bulletPerStep);
+            // A 60 fps frame runs 0.02 s fixed steps 5 times in 6 frames.
+            double physicsPerFrame = physics->meanMs * kFrameDelta / kFixedStep;
+            std::printf("  physics share of a frame: %.3f ms of %.3f ms\n", physicsPerFrame, Mean(frameMs));
+            app.Stop();
+        }
+    }
+    platform::Trace::ClearListeners();  // they refer to this function's locals
+    std::error_code ignored;
+    std::filesystem::remove_all(saveDir, ignored);
+    return result;
+}
