@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     }
     platform::Options options = parsed.options;
     if (options.assets.empty()) options.assets = BT_DEFAULT_ASSETS;
-    game::GameSession session(options.attempts, options.autoplay);
+    game::GameSession session(options.attempts, options.autoplay, options.headless || options.autoplay);
     platform::Application app(options, session.Hooks());
     return app.Run();
 }

@@ -262,7 +262,7 @@ int main() {
     long endFrame = -1;
     int result = 0;
     {
-        game::GameSession session(o.attempts, true);
+        game::GameSession session(o.attempts, true, true);
         platform::Application app(o, session.Hooks());
         platform::Trace::AddListener([&](const nlohmann::json& r) {
             if (r.value("kind", "") == "event" && r.value("name", "") == "EndGame" && !won) {

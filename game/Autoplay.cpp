@@ -22,12 +22,14 @@ constexpr double kCoolDown = 0.35;        // the throw lock is 0.25 s; a little 
 constexpr double kBaseHold = 0.2;         // in a base the arc is aimed for us: a short charge will do
 constexpr float kNearest = 6, kFarthest = 26;  // stretch throws reach this band ahead
 
-// Measured landing distances of a stretch throw by hold time (see the calibration test).
+// Landing distances of a stretch throw by hold time, measured on a flat strip with the game's
+// tuning (tests/integration/ThrowTest.cpp plays the same throws). While the balloon still grows
+// it gains mass faster than stretch, so within the first 0.3 s a shorter hold throws farther.
 struct Sample {
-    double hold;
     float distance;
+    double hold;
 };
-constexpr Sample kRange[] = {{0.10, 6}, {0.20, 9}, {0.30, 12}, {0.40, 16}, {0.55, 21}, {0.80, 26}};
+constexpr Sample kRange[] = {{5, 0.30}, {8, 0.20}, {15, 0.10}, {26, 0.02}};
 
 bool MenuShowing(const platform::Scene& scene) {
     for (platform::Panel* p : scene.FindObjectsOfType<platform::Panel>())

@@ -33,14 +33,14 @@ platform::GameHooks GameSession::Hooks() {
         if (r.value("kind", "") != "analytics" || r.value("report", "") != "finished") return;
         ++finished_;
         lastOutcome_ = r.value("won", false);
-        chooseAt_ = platform::Time::time() + kChoiceDelay;
+        if (chain_) chooseAt_ = platform::Time::timeAsDouble() + kChoiceDelay;
     });
     return h;
 }
 
 void GameSession::BeforeFrame() {
     if (autoplay_) bot_.BeforeFrame();
-    if (!chooseAt_ || platform::Time::time() < *chooseAt_) return;
+    if (!chooseAt_ || platform::Time::timeAsDouble() < *chooseAt_) return;
     chooseAt_.reset();
     // Next after a win, retry after a loss, as a player chasing progress would.
     const char* button = lastOutcome_.value_or(false) ? "NextLevelButton" : "RetryButton";

@@ -12,7 +12,11 @@ namespace game {
 
 class GameSession {
 public:
-    explicit GameSession(int attempts, bool autoplay = false) : attempts_(attempts), autoplay_(autoplay) {}
+    // `chain`: press next or retry after each attempt on the player's behalf (headless runs and
+    // the bot); a person at a window chooses for themselves.
+    GameSession(int attempts, bool autoplay, bool chain)
+        : attempts_(attempts), autoplay_(autoplay), chain_(chain) {}
+    explicit GameSession(int attempts) : GameSession(attempts, false, true) {}
 
     // The hooks to hand to platform::Application. The session must outlive the application.
     platform::GameHooks Hooks();
@@ -26,6 +30,7 @@ private:
 
     int attempts_;
     bool autoplay_;
+    bool chain_;
     Autoplay bot_;
     int finished_ = 0;
     std::optional<bool> lastOutcome_;
