@@ -4,6 +4,7 @@
 #include "game/GameSession.h"
 #include "platform/app/Application.h"
 #include "platform/app/CommandLine.h"
+#include "ui/TuningPanelToggle.h"
 
 int main(int argc, char** argv) {
     platform::ParseResult parsed = platform::ParseCommandLine({argv + 1, argv + argc});
@@ -15,5 +16,6 @@ int main(int argc, char** argv) {
     if (options.assets.empty()) options.assets = BT_DEFAULT_ASSETS;
     game::GameSession session(options.attempts, options.autoplay, options.headless || options.autoplay);
     platform::Application app(options, session.Hooks());
+    app.SetEscapeHandler([] { Code::ToggleTuningPanel(); });  // Escape opens and closes the tuning panel
     return app.Run();
 }

@@ -23,7 +23,7 @@ public:
 
 protected:
     void Begin() override { start_ = access_.Get(); }
-    void Apply(float e) override { access_.Set(e >= 1.0f ? end_ : Blend(start_, end_, e)); }
+    void Apply(float e) override { access_.Set(e == 1.0f ? end_ : Blend(start_, end_, e)); }  // back curves pass 1 on the way
 
 private:
     Access access_;

@@ -1,0 +1,26 @@
+#include "ui/register_screen_types.h"
+
+#include "platform/scene/Registry.h"
+#include "ui/EndGameUI.h"
+#include "ui/GlobalUI.h"
+#include "ui/InGameUI.h"
+#include "ui/MainMenuUI.h"
+#include "ui/MirelButton.h"
+#include "ui/MirelControlPanel.h"
+#include "ui/PulseScale.h"
+#include "ui/StarExtraTween.h"
+#include "ui/StarTween.h"
+#include "ui/UiParticles.h"
+
+void RegisterScreenTypes(platform::Registry& registry) {
+    registry.AddComponent<Code::MainMenuUI>("MainMenuUI");
+    registry.AddComponent<Code::InGameUI>("InGameUI");
+    registry.AddComponent<Code::EndGameUI>("EndGameUI");
+    registry.AddComponent<Code::GlobalUI>("GlobalUI");
+    registry.AddComponent<Mirel::Utils::UI::MirelButton>("MirelButton");
+    registry.AddComponent<Code::UIUtils::StarTween>("StarTween");
+    registry.AddComponent<Code::UIUtils::StarExtraTween>("StarExtraTween");
+    registry.AddComponent<Code::MirelControlPanel>("MirelControlPanel");
+    registry.AddComponent<Code::UIUtils::PulseScale>("PulseScale");
+    registry.AddComponent<Code::UIUtils::UiParticles>("UiParticles");
+}
