@@ -3,6 +3,7 @@
 // collecting every trace record, for tests that play through the game as a person would.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -21,8 +22,10 @@ namespace testing_support {
 class GameRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        work = std::filesystem::temp_directory_path() /
-               ("bt_run_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // Parameterised test names hold a '/', which would make a nested folder.
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        work = std::filesystem::temp_directory_path() / ("bt_run_" + std::to_string(::getpid()) + "_" + name);
         std::filesystem::remove_all(work);
         std::filesystem::create_directories(work);
         options.headless = true;

@@ -19,12 +19,6 @@ json Ground(float length) {
             {"scale", {8, 1, length}}};
 }
 
-void PlayRun::TearDown() {
-    GameRun::TearDown();
-    std::error_code ec;
-    if (work.parent_path() != fs::temp_directory_path()) fs::remove(work.parent_path(), ec);  // only when empty
-}
-
 void PlayRun::UseLevel(const json& pieces) {
     fs::path assets = work / "assets";
     fs::copy(BT_ASSETS_DIR, assets, fs::copy_options::recursive);

@@ -22,8 +22,6 @@ protected:
         GameRun::SetUp();
         options.seed = 7;
     }
-    // Also removes the folder a parameterised test's name ("Case/0") puts around the work folder.
-    void TearDown() override;
 
     // Copies the assets into the test folder and makes `pieces` the first level's template.
     void UseLevel(const nlohmann::json& pieces);
