@@ -20,8 +20,6 @@ using platform::Vector3;
 
 namespace {
 
-constexpr int kStartBalls = 5;
-
 void PlayIfSet(const platform::Ref<platform::FeedbackPlayer>& feedback) {
     if (feedback) feedback->Play();
 }

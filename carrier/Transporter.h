@@ -25,6 +25,8 @@ class PlayerController;
 
 class Transporter : public Mirel::DataBehaviour<Transporter> {
 public:
+    static constexpr int kStartBalls = 5;    // every level starts with this many carried balls
+
     CallbackSlot<> onCollect;                // a ball has been added
     CallbackSlot<Collectable&> onSpendBall;  // a ball has been spent (the one spent)
     CallbackSlot<> onBallCountUpdate;        // the number of carried balls may have changed

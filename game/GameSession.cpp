@@ -1,5 +1,7 @@
 #include "game/GameSession.h"
 
+#include "game/ContentChecks.h"
+
 #include "carrier/Transporter.h"
 #include "framework/GameConfig.h"
 #include "framework/LevelsData.h"
@@ -22,7 +24,7 @@ constexpr double kChoiceDelay = 1.6;
 platform::GameHooks GameSession::Hooks() {
     platform::GameHooks h;
     h.registerTypes = &RegisterGameTypes;
-    h.checkContent = &CheckLevelList;
+    h.checkContent = &CheckGameContent;
     h.beforeBoot = [](const platform::Options& o) {
         if (o.level) platform::SaveStore::Main().Save("UserData", Mirel::UserData{*o.level});
     };
@@ -64,30 +66,6 @@ nlohmann::json GameSession::Summary() const {
     Code::Transporter* carrier = Code::Transporter::Instance();
     s["balls"] = carrier ? static_cast<int>(carrier->currenBalls.size()) : 0;
     return s;
-}
-
-std::vector<std::string> CheckLevelList() {
-    std::vector<std::string> faults;
-    auto* config = platform::Resources::Load<Mirel::SOCodes::GameConfig>(Mirel::Editor::MirelConsts::currentGameDataName);
-    if (!config) return {"no GameConfig asset at \"" + Mirel::Editor::MirelConsts::currentGameDataName + "\""};
-    Mirel::SOCodes::LevelsData* levels = config->levelsData.get();
-    if (!levels) return {platform::Resources::FileFor(Mirel::Editor::MirelConsts::currentGameDataName).string() +
-                         " at /levelsData: the level list is not set"};
-    std::string file = platform::Resources::FileFor(levels->name).string();
-    if (config->autoLevelLoad) {
-        int n = static_cast<int>(levels->levels.size());
-        if (n == 0) faults.push_back(file + " at /levels: the level list is empty");
-        if (levels->loopLevel < 0 || (n > 0 && levels->loopLevel >= n))
-            faults.push_back(file + " at /loopLevel: the loop level must be a list index from 0 to " +
-                             std::to_string(n - 1));
-    }
-    for (std::size_t i = 0; i < levels->levels.size(); ++i) {
-        std::string path = "LevelPrefabs/" + levels->levels[i];
-        if (!platform::Resources::Exists(path))
-            faults.push_back(file + " at /levels/" + std::to_string(i) + ": no level template " +
-                             platform::Resources::FileFor(path).string());
-    }
-    return faults;
 }
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #pragma once
 // The game's side of the program: what --level, --attempts and the closing summary mean for this
-// game, and the content checks that only the game knows (the level list and its loop level).
+// game, and the content checks that only the game knows (game/ContentChecks.h).
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,8 +38,5 @@ private:
     bool choiceMade_ = false;          // the button after the last attempt was pressed
     long choiceFrame_ = -1;
 };
-
-// Content faults of the level list: an empty list, a loop level outside it, a missing template.
-std::vector<std::string> CheckLevelList();
 
 }  // namespace game

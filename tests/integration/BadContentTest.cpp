@@ -66,6 +66,23 @@ INSTANTIATE_TEST_SUITE_P(
                "LevelsData.json at /loopLvl", "unknown field"},
         Damage{"loop_level_outside_list", [](const fs::path& a) { Replace(a / "LevelsData.json", "\"loopLevel\": 1", "\"loopLevel\": 9"); },
                "LevelsData.json at /loopLevel", "loop level"},
+        Damage{"level_without_ground",
+               [](const fs::path& a) {
+                   std::ofstream(a / "LevelPrefabs/Level3.json")
+                       << R"({"name": "Level3", "children": [{"template": "prefabs/Finish", "position": [0, 0, 40]}]})";
+               },
+               "Level3.json", "no object tagged \"Ground\""},
+        Damage{"carrier_short_of_places",
+               [](const fs::path& a) {
+                   nlohmann::json carrier = nlohmann::json::parse(std::ifstream(a / "prefabs/Carrier.json"));
+                   for (auto& c : carrier["components"])
+                       if (c["type"] == "Transporter") c["localPositions"] = {{0, 0, 0}, {0, 0, 1}, {0, 0, 2}};
+                   std::ofstream(a / "prefabs/Carrier.json") << carrier.dump();
+               },
+               "Carrier.json at /components/", "the carrier has 3 places"},
+        Damage{"template_reference_broken",
+               [](const fs::path& a) { Replace(a / "prefabs/Player.json", "\"ref\": \"", "\"ref\": \"Nowhere/"); },
+               "Player.json at ", "no object at the path \"Nowhere/"},
         Damage{"broken_reference", [](const fs::path& a) { Replace(a / "scenes/Main.json", "\"Canvas/MainMenuPanel/LevelText\"", "\"Canvas/MainMenuPanel/LevelTxt\""); },
                "Main.json at /objects/", "no object at the path"}),
     [](const auto& info) { return std::string(info.param.name); });
