@@ -98,6 +98,22 @@ public:
         for (SceneObject* o : tops) scene_.FreeNow(*o);
     }
 
+    // Builds a whole template under `parent` and resolves its references; on failure frees what
+    // it built and passes the error on.
+    SceneObject* BuildTemplate(const TemplateData& data, Transform* parent) {
+        BuildStack().push_back(data.path);
+        try {
+            SceneObject* root = BuildNode(data.root, parent);
+            ResolveAll({});
+            BuildStack().pop_back();
+            return root;
+        } catch (...) {
+            BuildStack().pop_back();
+            FreeBuilt();
+            throw;
+        }
+    }
+
     SceneObject* root() const { return currentRoot_; }
     void StartNewRoot() { currentRoot_ = nullptr; }
     // References name a scene root by its name as the first part of the path.
@@ -181,17 +197,7 @@ private:
             Fail("the template \"" + path + "\" contains itself");
         }
         TreeBuilder inner(scene_, prefab.data()->file);
-        stack.push_back(path);
-        SceneObject* obj = nullptr;
-        try {
-            obj = inner.BuildNode(prefab.data()->root, parent);
-            inner.ResolveAll({});
-        } catch (...) {
-            stack.pop_back();
-            inner.FreeBuilt();
-            throw;
-        }
-        stack.pop_back();
+        SceneObject* obj = inner.BuildTemplate(*prefab.data(), parent);
         for (SceneObject* b : inner.built_) built_.push_back(b);
         if (!currentRoot_) currentRoot_ = obj;
 
@@ -282,17 +288,7 @@ SceneObject* Prefab::Instantiate(Scene& scene, const Vector3* position, const Qu
                                  Transform* parent) const {
     if (!data_) throw MissingReferenceError("Instantiate was given an empty template");
     TreeBuilder builder(scene, data_->file);
-    BuildStack().push_back(data_->path);
-    SceneObject* root = nullptr;
-    try {
-        root = builder.BuildNode(data_->root, parent);
-        builder.ResolveAll({});
-    } catch (...) {
-        BuildStack().pop_back();
-        builder.FreeBuilt();
-        throw;
-    }
-    BuildStack().pop_back();
+    SceneObject* root = builder.BuildTemplate(*data_, parent);
     if (position) root->transform().setPosition(*position);
     if (rotation) root->transform().setRotation(*rotation);
     scene.FinishBuild(*root);
@@ -354,16 +350,7 @@ void LoadSceneFile(Scene& scene, const std::string& resourcePath) {
 
 void CheckTemplate(Scene& scene, const Prefab& prefab) {
     TreeBuilder builder(scene, prefab.data()->file);
-    BuildStack().push_back(prefab.path());
-    try {
-        builder.BuildNode(prefab.data()->root, nullptr);
-        builder.ResolveAll({});
-    } catch (...) {
-        BuildStack().pop_back();
-        builder.FreeBuilt();
-        throw;
-    }
-    BuildStack().pop_back();
+    builder.BuildTemplate(*prefab.data(), nullptr);
     builder.FreeBuilt();
 }
 

@@ -30,6 +30,13 @@
 
 namespace bt_test {
 
+// Vectors equal within `tolerance` on every axis.
+inline void ExpectNear(platform::Vector3 actual, platform::Vector3 expected, float tolerance = 1e-4f) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
 inline void RegisterPlayTypesOnce() {
     platform::Registry& r = platform::Registry::Global();
     if (!r.Find("Rigidbody")) platform::RegisterPhysicsTypes(r);
