@@ -56,7 +56,7 @@ void Enemy::Dead() {
     gameObject().SetActive(false);
 }
 
-TimedRoutine Enemy::AttackIE(float delay) {
+platform::TimedRoutine Enemy::AttackIE(float delay) {
     // The routine belongs to the base and may outlive this enemy: check it before every step.
     const platform::Ref<Enemy> self(this);
     co_yield delay;

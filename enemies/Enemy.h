@@ -4,7 +4,7 @@
 // clip calls SpawnBall and then Throw.
 #include <vector>
 
-#include "enemies/TimedRoutine.h"
+#include "platform/scene/TimedRoutine.h"
 #include "framework/DataBehaviour.h"
 #include "platform/scene/HandlerList.h"
 #include "platform/scene/Object.h"
@@ -37,7 +37,7 @@ public:
     void Dead();
     // The attack rhythm, started by the enemy's base: after `delay` seconds, and then every
     // random time within the configured enemyThrowRate, attacks while the game is in play.
-    TimedRoutine AttackIE(float delay);
+    platform::TimedRoutine AttackIE(float delay);
     // Makes a new enemy ball in the hand (called by the attack clip).
     void SpawnBall();
     // Lets go of the ball in the hand and launches it at the player's head 0.1 s later; the

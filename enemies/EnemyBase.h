@@ -4,7 +4,7 @@
 // and every enemy starts throwing back; when the last enemy dies the player walks on.
 #include <vector>
 
-#include "enemies/TimedRoutine.h"
+#include "platform/scene/TimedRoutine.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/HandlerList.h"
 #include "platform/scene/Object.h"
@@ -39,7 +39,7 @@ public:
 private:
     void EnemyDead(Enemy& enemy);
 
-    TimedRoutines routines;
+    platform::TimedRoutines routines;
 };
 
 }  // namespace Code

@@ -1,8 +1,8 @@
-#include "enemies/TimedRoutine.h"
+#include "platform/scene/TimedRoutine.h"
 
 #include "platform/core/Time.h"
 
-namespace Code {
+namespace platform {
 
 bool TimedRoutine::Resume() {
     if (done()) return false;
@@ -49,4 +49,4 @@ void TimedRoutines::Resume() {
     if (firstFailure) std::rethrow_exception(firstFailure);
 }
 
-}  // namespace Code
+}  // namespace platform

@@ -1,4 +1,4 @@
-#include "enemies/TimedRoutine.h"
+#include "platform/scene/TimedRoutine.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 
 namespace {
 
-using Code::TimedRoutine;
-using Code::TimedRoutines;
+using platform::TimedRoutine;
+using platform::TimedRoutines;
 
 class TimedRoutineTest : public ::testing::Test {
 protected:

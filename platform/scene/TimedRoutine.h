@@ -1,16 +1,16 @@
 #pragma once
-// Timed routines: step sequences written as C++ coroutines that `co_yield` the seconds of game
+// Timed routines (the engine's coroutines): step sequences written as C++ coroutines that `co_yield` the seconds of game
 // time to wait before their next step. The component that starts one owns it and resumes it
 // from its Update; stopping (or destroying) the owner ends it.
 //
-//   Code::TimedRoutine Blink(float every) { while (true) { Toggle(); co_yield every; } }
+//   platform::TimedRoutine Blink(float every) { while (true) { Toggle(); co_yield every; } }
 //   routines.Start(Blink(0.5f));   // runs up to the first wait now
 #include <coroutine>
 #include <exception>
 #include <utility>
 #include <vector>
 
-namespace Code {
+namespace platform {
 
 class TimedRoutine {
 public:
@@ -83,4 +83,4 @@ private:
     unsigned stops_ = 0;  // grows on StopAll, so a step that stops its own owner is noticed
 };
 
-}  // namespace Code
+}  // namespace platform
