@@ -1,7 +1,7 @@
 #pragma once
 // Timed routines, the engine's coroutines: step sequences written as C++ coroutines that
-// `co_yield` the seconds of game time to wait before their next step. The component that starts one owns it and resumes it
-// from its Update; stopping (or destroying) the owner ends it.
+// `co_yield` the seconds of game time to wait before their next step. The component that starts
+// one owns it and resumes it from its Update; stopping (or destroying) the owner ends it.
 //
 //   platform::TimedRoutine Blink(float every) { while (true) { Toggle(); co_yield every; } }
 //   routines.Start(Blink(0.5f));   // runs up to the first wait now
