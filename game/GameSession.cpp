@@ -35,6 +35,7 @@ platform::GameHooks GameSession::Hooks() {
         if (r.value("kind", "") != "analytics" || r.value("report", "") != "finished") return;
         ++finished_;
         lastOutcome_ = r.value("won", false);
+        lastBalls_ = CarriedNow();
         if (chain_) chooseAt_ = platform::Time::timeAsDouble() + kChoiceDelay;
     });
     return h;
@@ -63,9 +64,14 @@ nlohmann::json GameSession::Summary() const {
     s["outcome"] = !lastOutcome_ ? "none" : (*lastOutcome_ ? "win" : "fail");
     auto& store = platform::SaveStore::Main();
     s["levelNo"] = store.HasKey("UserData") ? store.Load<Mirel::UserData>("UserData").levelNo : 0;
-    Code::Transporter* carrier = Code::Transporter::Instance();
-    s["balls"] = carrier ? static_cast<int>(carrier->currenBalls.size()) : 0;
+    // After the last attempt's choice the scene has reloaded: report how that attempt ended.
+    s["balls"] = choiceMade_ ? lastBalls_ : CarriedNow();
     return s;
+}
+
+int GameSession::CarriedNow() {
+    Code::Transporter* carrier = Code::Transporter::Instance();
+    return carrier ? static_cast<int>(carrier->currenBalls.size()) : 0;
 }
 
 }  // namespace game

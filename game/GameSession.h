@@ -27,6 +27,7 @@ private:
     void BeforeFrame();
     bool Finished() const;
     nlohmann::json Summary() const;
+    static int CarriedNow();  // balls on the carrier in the scene now
 
     int attempts_;
     bool autoplay_;
@@ -34,6 +35,7 @@ private:
     Autoplay bot_;
     int finished_ = 0;
     std::optional<bool> lastOutcome_;
+    int lastBalls_ = 0;                // carried when the last attempt ended
     std::optional<double> chooseAt_;   // game time at which to press next or retry
     bool choiceMade_ = false;          // the button after the last attempt was pressed
     long choiceFrame_ = -1;
