@@ -1,5 +1,6 @@
 #include "platform/render/GlProgram.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -61,6 +62,19 @@ bool GlProgram::Build(const char* name, const char* vertexSource, const char* fr
     if (id_) glDeleteProgram(id_);
     id_ = program;
     return true;
+}
+
+void EnsureQuadIndices(GLuint buffer, std::size_t quads, std::size_t& capacity) {
+    if (quads <= capacity) return;
+    std::size_t grown = std::max<std::size_t>(quads, capacity * 2);
+    std::vector<GLuint> indices;
+    indices.reserve(grown * 6);
+    for (GLuint q = 0; q < grown; ++q)
+        for (GLuint k : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(q * 4 + k);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)), indices.data(),
+                 GL_STATIC_DRAW);
+    capacity = grown;
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 // A linked GL ES shader program built from vertex and fragment sources. Needs a current context.
 #include <GLES3/gl3.h>
 
+#include <cstddef>
 #include <string>
 
 namespace platform {
@@ -23,5 +24,9 @@ public:
 private:
     GLuint id_ = 0;
 };
+
+// Grows the element buffer `buffer` (bound to the current vertex array) so it indexes at least
+// `quads` quads of four corners as two triangles each; `capacity` is how many it indexes now.
+void EnsureQuadIndices(GLuint buffer, std::size_t quads, std::size_t& capacity);
 
 }  // namespace platform

@@ -305,17 +305,7 @@ int UiRenderer::Draw(int width, int height) {
     if (vertices_.empty()) return 0;
     std::size_t quads = vertices_.size() / 4;
     glBindVertexArray(vao_);
-    if (quads > indexCapacity_) {
-        std::size_t capacity = std::max<std::size_t>(quads, indexCapacity_ * 2);
-        std::vector<GLuint> indices;
-        indices.reserve(capacity * 6);
-        for (GLuint q = 0; q < capacity; ++q)
-            for (GLuint k : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(q * 4 + k);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)), indices.data(),
-                     GL_STATIC_DRAW);
-        indexCapacity_ = capacity;
-    }
+    EnsureQuadIndices(indexBuffer_, quads, indexCapacity_);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(UiVertex)), vertices_.data(),
                  GL_STREAM_DRAW);

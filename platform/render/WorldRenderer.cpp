@@ -235,17 +235,7 @@ void WorldRenderer::DrawEffects(const RenderQueue& queue, const RenderView& view
     if (queue.effects.empty()) return;
     std::size_t quads = queue.effects.size();
     glBindVertexArray(effectVao_);
-    if (quads > effectIndexCapacity_) {
-        std::size_t capacity = std::max<std::size_t>(quads, effectIndexCapacity_ * 2);
-        std::vector<GLuint> indices;
-        indices.reserve(capacity * 6);
-        for (GLuint q = 0; q < capacity; ++q)
-            for (GLuint k : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(q * 4 + k);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, effectIndexBuffer_);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)), indices.data(),
-                     GL_STATIC_DRAW);
-        effectIndexCapacity_ = capacity;
-    }
+    EnsureQuadIndices(effectIndexBuffer_, quads, effectIndexCapacity_);
     glBindBuffer(GL_ARRAY_BUFFER, effectBuffer_);
     static_assert(sizeof(EffectQuad) >= 4 * sizeof(EffectVertex));
     // The quads hold their corners first; copy them out tightly.
