@@ -3,16 +3,10 @@
 #include "game/ContentChecks.h"
 
 #include "carrier/Transporter.h"
-#include "framework/GameConfig.h"
-#include "framework/LevelsData.h"
-#include "framework/MirelConsts.h"
-#include "framework/MirelEvents.h"
 #include "framework/UserData.h"
 #include "game/register_game_types.h"
 #include "platform/app/Trace.h"
 #include "platform/core/Time.h"
-#include "platform/scene/Resources.h"
-#include "platform/services/Analytics.h"
 #include "platform/services/SaveStore.h"
 
 namespace game {
