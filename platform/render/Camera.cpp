@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
@@ -72,6 +75,40 @@ Vector3 Camera::ScreenToViewportPoint(Vector3 screen) const {
 Vector3 Camera::ViewportToScreenPoint(Vector3 viewport) const {
     Vector2 s = Screen();
     return {viewport.x * s.x, viewport.y * s.y, viewport.z};
+}
+
+float ScreenRect::OverlapArea(const ScreenRect& o) const {
+    float w = std::min(max.x, o.max.x) - std::max(min.x, o.min.x);
+    float h = std::min(max.y, o.max.y) - std::max(min.y, o.min.y);
+    return w > 0 && h > 0 ? w * h : 0;
+}
+
+bool Camera::ScreenRectOf(const SceneObject& root, ScreenRect& out) const {
+    bool any = false;
+    ScreenRect r;
+    for (const MeshRenderer* mr : root.GetComponentsInChildren<MeshRenderer>()) {
+        if (!mr->enabled() || mr->color.a <= 0.001f) continue;  // what the renderer skips too
+        const MeshData& mesh = PrimitiveMeshData(mr->mesh);
+        const Matrix4x4 m = mr->transform().localToWorldMatrix();
+        for (int corner = 0; corner < 8; ++corner) {
+            Vector3 local{corner & 1 ? mesh.boundsMax.x : mesh.boundsMin.x,
+                          corner & 2 ? mesh.boundsMax.y : mesh.boundsMin.y,
+                          corner & 4 ? mesh.boundsMax.z : mesh.boundsMin.z};
+            Vector3 s = WorldToScreenPoint(m.MultiplyPoint3x4(local));
+            if (s.z < nearClipPlane) continue;  // behind the eye the projection folds over
+            Vector2 p{s.x, s.y};
+            r.min = any ? Vector2::Min(r.min, p) : p;
+            r.max = any ? Vector2::Max(r.max, p) : p;
+            any = true;
+        }
+    }
+    if (!any) return false;
+    const Vector2 screen = Screen();
+    r.min = Vector2::Max(r.min, Vector2{0, 0});
+    r.max = Vector2::Min(r.max, screen);
+    if (r.max.x <= r.min.x || r.max.y <= r.min.y) return false;
+    out = r;
+    return true;
 }
 
 Camera* Camera::main() {
