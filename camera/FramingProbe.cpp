@@ -18,6 +18,14 @@ float Covered(bool seen, const platform::ScreenRect& what, bool ballSeen, const 
 float FramingSample::BallOverCharacter() const { return Covered(characterSeen, character, ballSeen, ball); }
 float FramingSample::BallOverCarrier() const { return Covered(carrierSeen, carrier, ballSeen, ball); }
 
+Ball* HangingBall() {
+    PlayerController* player = PlayerController::Instance();
+    // The current ball is the thrown one from the throw until the next spawns (or for good when
+    // the carrier is empty); a thrown ball has lost its joint 0.05 s into the throw.
+    Ball* ball = player && !player->ThrowLock() ? player->CurrentBall() : nullptr;
+    return ball && ball->joint ? ball : nullptr;
+}
+
 bool SampleFraming(FramingSample& out) {
     const platform::Camera* cam = platform::Camera::main();
     PlayerController* player = PlayerController::Instance();
@@ -26,9 +34,9 @@ bool SampleFraming(FramingSample& out) {
     out.playing = Mirel::MirelEvents::gameState == GameState::Game;
     out.waiting = player->playerState == PlayerState::Waiting;
     out.characterSeen = cam->ScreenRectOf(player->gameObject(), out.character);
-    // The ball on the rope: the current one while the finger holds it (a thrown one flies off).
-    if (Ball* ball = player->CurrentBall(); ball && player->Down() && !player->ThrowLock()) {
-        out.charging = true;
+    if (Ball* ball = HangingBall()) {
+        out.hanging = true;
+        out.charging = player->Down();
         out.ballSeen = cam->ScreenRectOf(ball->gameObject(), out.ball);
     }
     if (Transporter* carrier = Transporter::Instance())

@@ -9,7 +9,8 @@ namespace Code {
 
 struct FramingSample {
     bool playing = false;   // the level is in play (after the menu, before the end)
-    bool charging = false;  // a finger is held and a balloon hangs on the rope
+    bool hanging = false;   // a balloon hangs on the rope (thrown ones fly off and don't count)
+    bool charging = false;  // ...and a finger is held to charge it
     bool waiting = false;   // the character holds his place (an enemy base, a knock by an obstacle)
     bool characterSeen = false, ballSeen = false, carrierSeen = false;
     platform::ScreenRect character, ball, carrier;
@@ -22,5 +23,9 @@ struct FramingSample {
 
 // Samples the active scene through Camera::main(); false when there is no camera or no player.
 bool SampleFraming(FramingSample& out);
+
+class Ball;
+// The balloon on the rope now, or nullptr (none spawned, thrown, or burst).
+Ball* HangingBall();
 
 }  // namespace Code

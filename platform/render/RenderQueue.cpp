@@ -69,6 +69,8 @@ struct Gatherer {
         if (mr.color.a < 0.999f) {
             Vector3 centre = m.MultiplyPoint3x4((mesh.boundsMin + mesh.boundsMax) * 0.5f);
             seeThrough.push_back({Vector3::Dot(centre - view.eye, view.forward), mr.mesh, inst});
+            // A see-through caster (a faded balloon) keeps its shadow; it receives none.
+            if (mr.castShadow) casters.push_back(WorldBounds(mesh, m));
             return;
         }
         queue.opaque[static_cast<int>(mr.mesh)].push_back(inst);
