@@ -2,9 +2,10 @@
 // how tall the character stands on a 540x960 screen while walking, charging and waiting (inside
 // an enemy base), and how much of the character and of the carrier the hanging balloon covers.
 // Figures are printed, never checked; tests/integration/FramingTest.cpp holds the band.
-// A second pass plays every level without throwing at all: one tap starts play, then the
-// character walks (and is held in the bases) while no balloon is ever thrown.
-//   build/release/bench/framing_run [seconds per level, default 90]
+// Two more passes play every level by a script: one tap starts play, then either no balloon is
+// ever thrown (the character walks and is held in the bases), or every balloon is charged in
+// full (held 2.5 s, let go, 0.5 s rest).
+//   build/release/bench/framing_run [seconds per level, default 90] [assets folder]
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -49,7 +50,13 @@ struct LevelFigures {
     std::string outcome = "still going";
 };
 
-LevelFigures PlayLevel(const std::filesystem::path& assets, int level, double seconds, bool bot) {
+enum class Player { Bot, NeverThrows, FullCharges };
+const char* Name(Player p) {
+    return p == Player::Bot ? "the bot" : p == Player::NeverThrows ? "no throws" : "full charges";
+}
+
+LevelFigures PlayLevel(const std::filesystem::path& assets, int level, double seconds, Player who) {
+    const bool bot = who == Player::Bot;
     std::string saveTemplate = (std::filesystem::temp_directory_path() / "framing_run.XXXXXX").string();
     LevelFigures f;
     if (!mkdtemp(saveTemplate.data())) {
@@ -78,10 +85,13 @@ LevelFigures PlayLevel(const std::filesystem::path& assets, int level, double se
             std::exit(3);
         }
         for (long frame = 0; !ended && platform::Time::timeAsDouble() < seconds; ++frame) {
-            // Without the bot, one tap low on the menu at 0.5 s starts play.
+            // Without the bot, one tap low on the menu at 0.5 s starts play; full charges follow
+            // from 1 s on, every 3 s.
             const platform::Vector2 screen = platform::Touch::ScreenSize();
-            if (!bot && frame == 30) platform::Touch::Press(0, {screen.x * 0.5f, screen.y * 0.3f});
-            if (!bot && frame == 33) platform::Touch::Release(0);
+            const bool downNow = frame >= 30 && frame < 33;
+            const bool charging = who == Player::FullCharges && frame >= 60 && (frame - 60) % 180 < 150;
+            if (!bot && (downNow || charging)) platform::Touch::Press(0, {screen.x * 0.5f, screen.y * 0.3f});
+            if (!bot && !downNow && !charging) platform::Touch::Release(0);
             app.Frame(1.0 / 60.0);
             Code::FramingSample s;
             if (!Code::SampleFraming(s) || !s.playing) continue;
@@ -108,14 +118,14 @@ LevelFigures PlayLevel(const std::filesystem::path& assets, int level, double se
 
 int main(int argc, char** argv) {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 90.0;
-    const std::filesystem::path assets = BT_ASSETS_DIR;
+    const std::filesystem::path assets = argc > 2 ? argv[2] : BT_ASSETS_DIR;
     nlohmann::json list = nlohmann::json::parse(std::ifstream(assets / "LevelsData.json"));
     const auto& levels = list.at("levels");
-    for (bool bot : {true, false})
+    for (Player who : {Player::Bot, Player::NeverThrows, Player::FullCharges})
     for (std::size_t i = 0; i < levels.size(); ++i) {
-        LevelFigures f = PlayLevel(assets, static_cast<int>(i), seconds, bot);
+        LevelFigures f = PlayLevel(assets, static_cast<int>(i), seconds, who);
         std::printf("%s, %s (%s; character off screen in %d frames of play)\n", levels[i].get<std::string>().c_str(),
-                    bot ? "the bot" : "no throws", f.outcome.c_str(), f.unseen);
+                    Name(who), f.outcome.c_str(), f.unseen);
         PrintSpread("character walking", f.walking, "px");
         PrintSpread("character charging", f.charging, "px");
         PrintSpread("character waiting", f.waiting, "px");
