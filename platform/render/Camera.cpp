@@ -84,26 +84,27 @@ float ScreenRect::OverlapArea(const ScreenRect& o) const {
 }
 
 bool Camera::ScreenRectOf(const SceneObject& root, ScreenRect& out) const {
+    // Every vertex of every drawn mesh through one view-projection: the rectangle hugs the
+    // silhouette (a sphere's box would make it larger by half again).
+    const Matrix4x4 worldToView = worldToCameraMatrix();
+    const Matrix4x4 projection = projectionMatrix();
+    const Vector2 screen = Screen();
     bool any = false;
     ScreenRect r;
     for (const MeshRenderer* mr : root.GetComponentsInChildren<MeshRenderer>()) {
         if (!mr->enabled() || mr->color.a <= 0.001f) continue;  // what the renderer skips too
-        const MeshData& mesh = PrimitiveMeshData(mr->mesh);
-        const Matrix4x4 m = mr->transform().localToWorldMatrix();
-        for (int corner = 0; corner < 8; ++corner) {
-            Vector3 local{corner & 1 ? mesh.boundsMax.x : mesh.boundsMin.x,
-                          corner & 2 ? mesh.boundsMax.y : mesh.boundsMin.y,
-                          corner & 4 ? mesh.boundsMax.z : mesh.boundsMin.z};
-            Vector3 s = WorldToScreenPoint(m.MultiplyPoint3x4(local));
-            if (s.z < nearClipPlane) continue;  // behind the eye the projection folds over
-            Vector2 p{s.x, s.y};
+        const Matrix4x4 toView = worldToView * mr->transform().localToWorldMatrix();
+        for (const MeshVertex& v : PrimitiveMeshData(mr->mesh).vertices) {
+            const Vector3 view = toView.MultiplyPoint3x4(v.position);
+            if (-view.z < nearClipPlane) continue;  // behind the eye the projection folds over
+            const Vector3 ndc = projection.MultiplyPoint(view);
+            const Vector2 p{(ndc.x * 0.5f + 0.5f) * screen.x, (ndc.y * 0.5f + 0.5f) * screen.y};
             r.min = any ? Vector2::Min(r.min, p) : p;
             r.max = any ? Vector2::Max(r.max, p) : p;
             any = true;
         }
     }
     if (!any) return false;
-    const Vector2 screen = Screen();
     r.min = Vector2::Max(r.min, Vector2{0, 0});
     r.max = Vector2::Min(r.max, screen);
     if (r.max.x <= r.min.x || r.max.y <= r.min.y) return false;

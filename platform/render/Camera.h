@@ -63,8 +63,8 @@ public:
     Vector3 ScreenToWorldPoint(Vector3 screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
 
     // The screen rectangle around everything `root` and its active descendants draw with an
-    // enabled mesh renderer (each mesh's bounds, as placed in the world, projected), clipped to
-    // the screen. False when none of it lies in front of the camera and on screen. Needs no GL:
+    // enabled mesh renderer (every vertex of each mesh, as placed in the world, projected),
+    // clipped to the screen. False when none of it lies in front of the camera and on screen. Needs no GL:
     // headless runs and tests measure how big things look with it.
     bool ScreenRectOf(const SceneObject& root, ScreenRect& out) const;
 
