@@ -7,6 +7,7 @@
 #include "PlayRun.h"
 #include "camera/FramingProbe.h"
 #include "camera/SeeThroughBalloon.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/SceneObject.h"
 #include "player/Ball.h"
@@ -87,7 +88,9 @@ TEST_F(Framing, ABalloonThatHidesTheCharacterTurnsSeeThroughAndAThrownOneIsSolid
     auto holdBallAt = [&](auto where, double seconds) {
         double until = platform::Time::timeAsDouble() + seconds;
         while (platform::Time::timeAsDouble() + 1e-9 < until) {
+            // Placed and stilled every frame, so the rope's pull moves it only within one step.
             ball->transform().setPosition(where());
+            ball->rb->setVelocity(platform::Vector3::zero());
             Frames(1);
         }
     };
