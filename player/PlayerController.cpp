@@ -160,8 +160,12 @@ void PlayerController::Throw() {
         thrown->DestroyBall(2);
     });
     platform::After(this, 0.25f, [this] {
+        // Throwing comes back whatever the next ball's spawn runs into.
+        struct Unlock {
+            bool& lock;
+            ~Unlock() { lock = false; }
+        } unlock{throwLock};
         BallSpawn();
-        throwLock = false;
     });
     onThrow.Raise();
 }

@@ -207,6 +207,7 @@ void Application::RenderFrame() {
 
 void Application::Frame(double unscaledDelta) {
     Time::BeginFrame(unscaledDelta);
+    Tweens::Main().BeginFrame();
     if (window_ && !window_->PollEvents()) quit_ = true;
     if (hooks_.beforeFrame) hooks_.beforeFrame();
     if (script_) script_->ApplyDue(Time::timeAsDouble(), &Application::ClickButton);

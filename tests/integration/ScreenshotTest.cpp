@@ -67,7 +67,9 @@ TEST_F(Screenshots, MenuMidLevelAndEndScreenAreDrawn) {
     Frame play;
     ASSERT_TRUE(Shoot(6, play));
     EXPECT_GT(play.Brightness(0, 0, 1, 1).second, 8);
-    EXPECT_GT(play.Brightness(0.25, 0.4, 0.75, 0.95).second, 20) << "no character, carrier or balloon in view";
+    // An empty stretch of road spreads by about 1 here; the character, carrier and balloon by 15-25,
+    // depending on how big the balloon is at that moment.
+    EXPECT_GT(play.Brightness(0.25, 0.4, 0.75, 0.95).second, 10) << "no character, carrier or balloon in view";
 
     Frame end;
     ASSERT_TRUE(Shoot(25, end, true, false));  // the bot wins the first level well before; nobody presses next

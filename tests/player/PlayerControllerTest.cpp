@@ -3,6 +3,8 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
+#include <stdexcept>
 #include <vector>
 
 #include "enemies/Enemy.h"
@@ -269,6 +271,33 @@ TEST_F(PlayerControllerTest, ThrowTimelineFromReleaseToPop) {
     EXPECT_EQ(seen["ball gone"], 305);
     EXPECT_EQ(seen["pop"], 305);
     EXPECT_EQ(carrier->currenBalls.size(), 3u);
+}
+
+TEST_F(PlayerControllerTest, AFailingSpawnAfterAThrowStillUnlocksThrowing) {
+    Play();
+    FingerDown();
+    Tick();
+    bool fail = true;
+    player->onSpawnBall.Subscribe(this, [&](Ball&) {
+        if (std::exchange(fail, false)) throw std::runtime_error("the next ball went wrong");
+    });
+    FingerUp();
+    {
+        platform::LogCapture log;
+        Ticks(30, 0.01f, false);
+        ASSERT_EQ(log.entries.size(), 1u) << "the failure is reported";
+        EXPECT_EQ(log.entries[0].level, platform::LogLevel::Error);
+    }
+    EXPECT_FALSE(fail);
+    EXPECT_FALSE(player->ThrowLock()) << "throwing must not stay locked for the level";
+
+    int throws = 0;
+    player->onThrow.Subscribe(&throws, [&] { ++throws; });
+    FingerDown();
+    Tick();
+    FingerUp();
+    Tick();
+    EXPECT_EQ(throws, 1);
 }
 
 TEST_F(PlayerControllerTest, EnemyHitPopsTheBallTwoSecondsLaterAndHurtsOnce) {
