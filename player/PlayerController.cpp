@@ -22,6 +22,7 @@
 #include "player/Ball.h"
 #include "player/PlayEffect.h"
 #include "player/RigidbodyMover.h"
+#include "player/ThrowTrace.h"
 #include "utils/Extensions.h"
 #include "utils/Launch.h"
 
@@ -44,6 +45,7 @@ Transporter& Carrier() {
 
 void PlayerController::Awake() {
     playerState = PlayerState::Waiting;
+    tracedState_ = playerState;
     rb = GetComponent<platform::Rigidbody>();
     animator = GetComponentInChildren<platform::Animator>();
 }
@@ -70,6 +72,7 @@ void PlayerController::FingerDown(const platform::Finger& finger) {
     if (finger.isOverGui || !InPlay()) return;
     if (!currentBall) BallSpawn();
     down = true;
+    downAt_ = platform::Time::timeAsDouble();
 }
 
 void PlayerController::FingerUp(const platform::Finger& finger) {
@@ -90,11 +93,27 @@ void PlayerController::SetThrowHeight() {
 }
 
 void PlayerController::FixedUpdate() {
+    TraceStateChange();
     if (!down || !InPlay()) {
         ballScale = 0.5f;
         return;
     }
     if (currentBall && currentBall->joint) UseTension();
+}
+
+void PlayerController::LateUpdate() { TraceStateChange(); }
+
+// Other components write the state too (the carrier, the bases' hooks): every moment of the
+// player looks whether it changed since the last record.
+void PlayerController::SetState(PlayerState state) {
+    playerState = state;
+    TraceStateChange();
+}
+
+void PlayerController::TraceStateChange() {
+    if (playerState == tracedState_) return;
+    tracedState_ = playerState;
+    ThrowTrace::State(playerState);
 }
 
 void PlayerController::UseTension() {
@@ -140,6 +159,7 @@ void PlayerController::Throw() {
     const float d = Vector3::Distance(transform().position(), ball.transform().position());
     Vector3 impulse = config.throwDirection * (d * 0.25f * config.throwForce);
 
+    bool aimed = false;
     if (playerState == PlayerState::Waiting && subscribedEnemyBase) {
         // Inside an enemy base the stretch is ignored: a 3-unit-high arc onto the base's target.
         if (Enemy* enemy = subscribedEnemyBase->GetEnemy()) {
@@ -147,9 +167,12 @@ void PlayerController::Throw() {
                 _Game::Code::Utils::Launch::CalculateLaunchData(enemy->transform(), ball.transform(), 3);
             ball.rb->setVelocity(Vector3::zero());
             impulse = launch.initialVelocity * ball.rb->mass();
+            aimed = true;
         }
     }
     ball.AddForce(impulse, platform::ForceMode::Impulse);
+    ball.throwNumber = ThrowTrace::Throw(platform::Time::timeAsDouble() - downAt_, d, aimed,
+                                         ball.transform().position(), ball.rb->velocity());
 
     platform::After(this, 0.05f, [this] {
         // Whatever ball is current by then; an enemy ball may have destroyed it meanwhile.
@@ -172,25 +195,25 @@ void PlayerController::OnCollisionEnter(const platform::Collision& collision) {
     obstacle->Break();
     Carrier().LoseBall(Data()->config.loseBallCountWhenCollision);
     animator->SetTrigger("damage");
-    playerState = PlayerState::Waiting;
-    platform::After(this, 0.5f, [this] { playerState = PlayerState::Walking; });
+    SetState(PlayerState::Waiting);
+    platform::After(this, 0.5f, [this] { SetState(PlayerState::Walking); });
 }
 
 void PlayerController::OnTriggerEnter(platform::Collider& other) {
     if (!other.gameObject().CompareTag("Finish")) return;
     MirelEvents::EndGame(Mirel::DataContainer().Add(Mirel::kStateKey, true));
-    playerState = PlayerState::Waiting;
+    SetState(PlayerState::Waiting);
     animator->SetTrigger("dance");
 }
 
 void PlayerController::StartGame(const Mirel::DataContainer&) {
     down = false;
-    playerState = PlayerState::Walking;
+    SetState(PlayerState::Walking);
 }
 
 void PlayerController::EndGame(const Mirel::DataContainer& container) {
     if (auto* mover = GetComponent<RigidbodyMover>()) mover->speed = 0;
-    playerState = PlayerState::Waiting;
+    SetState(PlayerState::Waiting);
     if (Mirel::StateOf(container)) return;  // a won level leaves the character standing
     PlayEffect(ParticleType::BigEdxplosion, transform().position(), this);
     gameObject().SetActive(false);
@@ -198,12 +221,12 @@ void PlayerController::EndGame(const Mirel::DataContainer& container) {
 
 void PlayerController::EnterEnemyBase(EnemyBase* enemyBase) {
     subscribedEnemyBase = enemyBase;
-    playerState = PlayerState::Waiting;
+    SetState(PlayerState::Waiting);
 }
 
 void PlayerController::ExitEnemyBase() {
     subscribedEnemyBase.reset();
-    playerState = PlayerState::Walking;
+    SetState(PlayerState::Walking);
 }
 
 void PlayerController::Reflect(platform::TypeBuilder<PlayerController>& t) {
