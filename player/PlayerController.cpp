@@ -145,6 +145,8 @@ void PlayerController::BallSpawn() {
     // layer of its own passes through the character's layer.
     if (obj->layer != gameObject().layer) platform::Physics::IgnoreLayerCollision(gameObject().layer, obj->layer);
     ball->Connect(rb.get());
+    // The hand carries the new ball along: it starts at the walking pace, not at rest behind it.
+    ball->rb->setVelocity(HandVelocity());
     currentBall = ball;
     onSpawnBall.Raise(*ball);
 }
@@ -159,6 +161,9 @@ void PlayerController::Throw() {
     const float d = Vector3::Distance(transform().position(), ball.transform().position());
     Vector3 impulse = config.throwDirection * (d * 0.25f * config.throwForce);
 
+    // The ball leaves the hand at the hand's pace plus the impulse: whatever it swung on the rope
+    // while it hung would make the same hold throw a different distance every time.
+    ball.rb->setVelocity(HandVelocity());
     bool aimed = false;
     if (playerState == PlayerState::Waiting && subscribedEnemyBase) {
         // Inside an enemy base the stretch is ignored: a 3-unit-high arc onto the base's target.
@@ -169,6 +174,12 @@ void PlayerController::Throw() {
             impulse = launch.initialVelocity * ball.rb->mass();
             aimed = true;
         }
+    }
+    // The joint stays on its 0.05 s but lets the ball go at once: pulling the flung ball back
+    // would cut every launch by an amount that depends on the hold.
+    if (ball.joint) {
+        ball.joint->spring = 0;
+        ball.joint->damper = 0;
     }
     ball.AddForce(impulse, platform::ForceMode::Impulse);
     ball.throwNumber = ThrowTrace::Throw(platform::Time::timeAsDouble() - downAt_, d, aimed,
@@ -187,6 +198,13 @@ void PlayerController::Throw() {
         throwLock = false;
     });
     onThrow.Raise();
+}
+
+Vector3 PlayerController::HandVelocity() const {
+    // The character walks by its transform, so its body reads no speed: the walk's own pace.
+    const auto* mover = GetComponent<RigidbodyMover>();
+    if (!mover || playerState != PlayerState::Walking) return Vector3::zero();
+    return transform().TransformDirection({0, 0, mover->speed});
 }
 
 void PlayerController::OnCollisionEnter(const platform::Collision& collision) {

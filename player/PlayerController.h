@@ -91,6 +91,7 @@ private:
     void SetThrowHeight();
     bool InPlay() const;
     void SetState(PlayerState state);
+    platform::Vector3 HandVelocity() const;  // how fast the hand moves the ball it holds
     void TraceStateChange();
 
     double downAt_ = 0;                           // game time of the finger-down that started the charge
