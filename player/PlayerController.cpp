@@ -41,6 +41,19 @@ Transporter& Carrier() {
     return *carrier;
 }
 
+// Where an aimed ball should meet an enemy: the middle of its solid parts (legs, torso, head,
+// guards), not its feet, where the ball's centre never gets before it touches the ground.
+Vector3 BodyOf(const Enemy& enemy) {
+    Vector3 sum;
+    int parts = 0;
+    for (platform::Collider* part : enemy.gameObject().GetComponentsInChildren<platform::Collider>()) {
+        if (part->isTrigger || !part->enabled()) continue;
+        sum += part->transform().TransformPoint(part->center);
+        ++parts;
+    }
+    return parts ? sum / static_cast<float>(parts) : enemy.transform().position();
+}
+
 }  // namespace
 
 void PlayerController::Awake() {
@@ -169,7 +182,7 @@ void PlayerController::Throw() {
         // Inside an enemy base the stretch is ignored: a 3-unit-high arc onto the base's target.
         if (Enemy* enemy = subscribedEnemyBase->GetEnemy()) {
             const auto launch =
-                _Game::Code::Utils::Launch::CalculateLaunchData(enemy->transform(), ball.transform(), 3);
+                _Game::Code::Utils::Launch::CalculateLaunchData(BodyOf(*enemy), ball.transform().position(), 3);
             ball.rb->setVelocity(Vector3::zero());
             impulse = launch.initialVelocity * ball.rb->mass();
             aimed = true;
