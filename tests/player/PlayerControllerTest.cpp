@@ -197,7 +197,10 @@ TEST_F(PlayerControllerTest, AimedThrowInAnEnemyBaseLaunchesOntoItsFirstEnemy) {
         Ball* ball = player->CurrentBall();
         ball->rb->setMass(2);
         ball->rb->setVelocity({3, 3, 3});
-        // A stiff rope: the joint stays on for 0.05 s after the release, but must not pull.
+        // A stiff rope tied well above the character: the joint stays on for 0.05 s after the
+        // release, but must not pull.
+        ball->joint->autoConfigureConnectedAnchor = false;
+        ball->joint->connectedAnchor = {0, 3, 0};
         ball->joint->spring = 50;
         ball->joint->damper = 5;
         const Vector3 from = ball->transform().position();
