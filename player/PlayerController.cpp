@@ -133,13 +133,13 @@ void PlayerController::FixedUpdate() {
 
 void PlayerController::LateUpdate() { TraceStateChange(); }
 
-// Other components write the state too (the carrier, the bases' hooks): every moment of the
-// player looks whether it changed since the last record.
 void PlayerController::SetState(PlayerState state) {
     playerState = state;
     TraceStateChange();
 }
 
+// Other components write the state too (the carrier, the bases' hooks): every physics step and
+// every frame the player looks whether it changed since the last record.
 void PlayerController::TraceStateChange() {
     if (playerState == tracedState_) return;
     tracedState_ = playerState;
@@ -189,9 +189,10 @@ void PlayerController::Throw() {
     const float d = Vector3::Distance(transform().position(), ball.transform().position());
     Vector3 impulse = StretchImpulse(config, d);
 
-    // The ball leaves the hand at the hand's pace plus the impulse: whatever it swung on the rope
-    // while it hung would make the same hold throw a different distance every time.
-    ball.rb->setVelocity(HandVelocity());
+    // A ball on the rope leaves at the hand's pace plus the impulse: whatever it swung while it
+    // hung would make the same hold throw a different distance every time. (A ball already in
+    // flight, thrown again for want of a new one, keeps its speed and gets the impulse on top.)
+    if (ball.joint) ball.rb->setVelocity(HandVelocity());
     bool aimed = false;
     if (playerState == PlayerState::Waiting && subscribedEnemyBase) {
         // Inside an enemy base the stretch is ignored: a 3-unit-high arc onto the base's target.

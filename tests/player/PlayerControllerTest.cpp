@@ -134,24 +134,32 @@ TEST_F(PlayerControllerTest, ReleaseOverUiKeepsChargingUntilAReleaseOutsideUi) {
 TEST_F(PlayerControllerTest, StretchThrowLeavesAtTheHandsPaceWithTheImpulse) {
     // Direction (0, 0.5, 1), force 20, ball 1.6 from the character: impulse (0, 4, 8). Whatever
     // the ball swung on the rope is dropped: it leaves at the hand's pace (the walk's 5 units/s,
-    // nothing while the character waits) plus the impulse.
+    // nothing while the character waits) plus the impulse. A ball already off its rope (thrown
+    // again for want of a new one) keeps its speed and gets the impulse on top.
     struct Case {
         float mass;
         PlayerState state;
-        Vector3 hand;
+        bool offTheRope;
+        Vector3 before;  // what the impulse adds to
     };
-    for (const Case& c : {Case{1, PlayerState::Walking, {0, 0, 5}}, Case{2, PlayerState::Walking, {0, 0, 5}},
-                          Case{1, PlayerState::Waiting, {0, 0, 0}}}) {
-        SCOPED_TRACE(testing::Message() << "mass " << c.mass << (c.state == PlayerState::Waiting ? ", waiting" : ""));
+    const Vector3 swing{1, -2, 0};
+    for (const Case& c : {Case{1, PlayerState::Walking, false, {0, 0, 5}}, Case{2, PlayerState::Walking, false, {0, 0, 5}},
+                          Case{1, PlayerState::Waiting, false, {0, 0, 0}}, Case{1, PlayerState::Walking, true, swing}}) {
+        SCOPED_TRACE(testing::Message() << "mass " << c.mass << (c.state == PlayerState::Waiting ? ", waiting" : "")
+                                        << (c.offTheRope ? ", off the rope" : ""));
         Restart();
         Play({0, 0, 1.6f});
         player->playerState = c.state;
         FingerDown();
         Ball* ball = player->CurrentBall();
         ball->rb->setMass(c.mass);
-        ball->rb->setVelocity({1, -2, 0});  // its swing on the rope
+        ball->rb->setVelocity(swing);
+        if (c.offTheRope) {
+            scene.Destroy(*ball->joint);
+            scene.FlushDestroyed();
+        }
         FingerUp();
-        ExpectNear(VelocityAfterAStep(*ball), c.hand + Vector3{0, 4, 8} / c.mass);
+        ExpectNear(VelocityAfterAStep(*ball), c.before + Vector3{0, 4, 8} / c.mass);
     }
 }
 
