@@ -6,6 +6,7 @@
 #include "framework/register_framework_types.h"
 #include "level_behaviours/register_level_behaviour_types.h"
 #include "platform/animation/RegisterAnimationTypes.h"
+#include "platform/audio/RegisterAudioTypes.h"
 #include "platform/effects/RegisterEffectsTypes.h"
 #include "platform/physics/RegisterPhysicsTypes.h"
 #include "platform/render/RegisterRenderTypes.h"
@@ -28,6 +29,7 @@ void RegisterGameTypes(platform::Registry& registry) {
     platform::RegisterPhysicsTypes(registry);
     platform::RegisterAnimationTypes(registry);
     platform::RegisterEffectsTypes(registry);
+    platform::RegisterAudioTypes(registry);
     platform::RegisterRenderTypes(registry);
     platform::RegisterCameraRigTypes(registry);
     RegisterUtilsTypes(registry);
