@@ -3,6 +3,7 @@
 #include "camera/register_camera_types.h"
 #include "carrier/register_carrier_types.h"
 #include "enemies/register_enemy_types.h"
+#include "feel/register_feel_types.h"
 #include "framework/register_framework_types.h"
 #include "level_behaviours/register_level_behaviour_types.h"
 #include "platform/animation/RegisterAnimationTypes.h"
@@ -40,4 +41,5 @@ void RegisterGameTypes(platform::Registry& registry) {
     RegisterCameraTypes(registry);
     RegisterLevelBehaviourTypes(registry);
     RegisterScreenTypes(registry);
+    RegisterFeelTypes(registry);
 }

@@ -78,6 +78,8 @@ bool Audio::Close() {
         ok = wav_.Close();
     }
     output_ = Output::None;
+    music_ = 0;
+    musicName_.clear();
     mixer_.StopAll();
     std::vector<float> drain(64);
     mixer_.Mix(drain.data(), static_cast<int>(drain.size()));  // let the stopped voices go
@@ -98,6 +100,7 @@ void Audio::UseBank(const SoundBank* bank) {
     bank_ = bank;
     if (!bank_) return;
     Lock lock(*this);
+    mixer_.SetDuckedGroup(static_cast<int>(SoundGroup::Music));
     for (int g = 0; g < kSoundGroupCount; ++g) mixer_.SetGroupVolume(g, bank_->volumes.Of(static_cast<SoundGroup>(g)));
 }
 
@@ -144,6 +147,13 @@ bool Audio::IsPlaying(VoiceId id) const {
     if (!id) return false;
     Lock lock(*this);
     return mixer_.IsPlaying(id);
+}
+
+void Audio::PlayMusic(std::string_view name) {
+    if (name == musicName_ && IsPlaying(music_)) return;
+    Stop(music_);
+    music_ = name.empty() ? 0 : Play(name);
+    musicName_ = music_ ? std::string(name) : std::string();
 }
 
 void Audio::SetMuted(bool muted) {

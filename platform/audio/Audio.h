@@ -50,6 +50,10 @@ public:
     void StopAll();
     bool IsPlaying(VoiceId id) const;
 
+    // The music: starts the named loop unless it is already the one playing (a scene reload
+    // doesn't restart it); an empty name stops it.
+    void PlayMusic(std::string_view name);
+
     // The player's sound switch. Muted, the output is silence; sounds still start and run.
     void SetMuted(bool muted);
     bool muted() const { return muted_; }
@@ -66,6 +70,8 @@ private:
     const SoundBank* bank_ = nullptr;
     bool muted_ = false;
     bool saidSilent_ = false;
+    std::string musicName_;
+    VoiceId music_ = 0;
     std::string warnedNames_;  // names already warned about, one per line
 };
 

@@ -12,6 +12,7 @@ constexpr float kGlide = 1.0f / (0.004f * kAudioSampleRate);     // gain steps r
 constexpr float kCeiling = 0.89f;                                // the limiter keeps the sum under this
 constexpr float kRelease = 1.0f / (0.25f * kAudioSampleRate);    // and lets it back up over ~0.25 s
 constexpr float kHeadroom = 0.8f;                                // one full-scale sound leaves room for more
+constexpr float kDuckDepth = 0.45f;                              // the ducked group goes down to this under loud effects
 
 float Approach(float value, float target, float step) {
     if (value < target) return std::min(target, value + step);
@@ -83,7 +84,9 @@ float Mixer::GroupVolume(int group) const {
 void Mixer::Mix(float* out, int count) {
     if (count <= 0) return;
     std::fill(out, out + count, 0.0f);
+    ducked_.assign(static_cast<std::size_t>(count), 0.0f);
     for (Voice& v : voices_) {
+        float* into = v.group == duckedGroup_ ? ducked_.data() : out;
         const std::vector<float>& s = *v.samples;
         const double size = static_cast<double>(s.size());
         const float level = GroupVolume(v.group) * v.volume;
@@ -98,7 +101,7 @@ void Mixer::Mix(float* out, int count) {
             float frac = static_cast<float>(v.position - static_cast<double>(a));
             float sample = s[a] + (s[b] - s[a]) * frac;
             v.gain = Approach(v.gain, v.targetGain, kGlide);
-            out[i] += sample * v.gain * level;
+            into[i] += sample * v.gain * level;
             v.position += v.pitch;
         }
     }
@@ -107,8 +110,14 @@ void Mixer::Mix(float* out, int count) {
                                      return (v.stopping && v.gain <= 0) || (!v.loop && v.position >= static_cast<double>(v.samples->size()));
                                  }),
                   voices_.end());
+    // How loud the rest is over this block sets how far the ducked group dips.
+    double energy = 0;
+    for (int i = 0; i < count; ++i) energy += static_cast<double>(out[i]) * out[i];
+    float loudness = static_cast<float>(std::sqrt(energy / count));
+    float duckTarget = std::max(kDuckDepth, 1.0f - 2.5f * loudness);
     for (int i = 0; i < count; ++i) {
-        float x = out[i] * kHeadroom;
+        duck_ = duck_ > duckTarget ? std::max(duckTarget, duck_ - kGlide * 0.25f) : std::min(duckTarget, duck_ + kRelease);
+        float x = (out[i] + ducked_[i] * duck_) * kHeadroom;
         float level = std::fabs(x) * limiterGain_;
         if (level > kCeiling) limiterGain_ = kCeiling / std::fabs(x);  // down at once
         else limiterGain_ = std::min(1.0f, limiterGain_ + kRelease);  // back up slowly

@@ -2,7 +2,8 @@
 // Mixes playing sounds into one mono stream. Each voice has a gain, a playback rate (pitch) and a
 // group whose volume scales it (music, effects, ...). However many voices sound at once, the
 // output stays inside -1..1: a limiter lowers the sum when it would clip and lets it back up
-// slowly, so a crowd of effects gets quieter instead of crackling.
+// slowly, so a crowd of effects gets quieter instead of crackling. One group (the music) can be
+// ducked: it dips while the others are loud.
 //
 // Not thread-safe: the caller serialises Play and Mix (Audio locks SDL's audio device).
 #include <cstdint>
@@ -28,6 +29,8 @@ public:
 
     void SetGroupVolume(int group, float volume);
     float GroupVolume(int group) const;
+    // This group gets quieter while the others sound (the music under the effects).
+    void SetDuckedGroup(int group) { duckedGroup_ = group; }
     // Muted, voices go on (music keeps its place) but the output is silence.
     void SetMuted(bool muted) { muted_ = muted; }
     bool muted() const { return muted_; }
@@ -52,7 +55,9 @@ private:
 
     std::vector<Voice> voices_;
     std::vector<float> groupVolumes_;
-    std::vector<float> scratch_;
+    std::vector<float> ducked_;  // the ducked group's share of a block
+    int duckedGroup_ = -1;
+    float duck_ = 1;
     VoiceId nextId_ = 1;
     bool muted_ = false;
     float outGain_ = 1;     // the mute glides too
