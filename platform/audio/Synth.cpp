@@ -100,7 +100,7 @@ float LayerLength(const SoundLayer& layer) {
 std::vector<float> Synthesise(const SoundRecipe& recipe) {
     float length = 0;
     for (const SoundLayer& l : recipe.layers) length = std::max(length, LayerLength(l));
-    std::vector<float> out(static_cast<std::size_t>(std::ceil(length * kAudioSampleRate)), 0.0f);
+    std::vector<float> out(static_cast<std::size_t>(std::lround(static_cast<double>(length) * kAudioSampleRate)), 0.0f);
     Noise noise;
     for (const SoundLayer& l : recipe.layers) {
         std::size_t at = static_cast<std::size_t>(l.start * kAudioSampleRate);
