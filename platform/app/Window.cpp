@@ -85,6 +85,7 @@ bool Window::Open(int width, int height, bool offscreen, const std::string& titl
     SDL_GL_MakeCurrent(window_, context_);
     SDL_GL_SetSwapInterval(offscreen_ ? 0 : 1);
     closeRequested_ = false;
+    fullscreen_ = false;
     fingers_.clear();
     hasAttention_ = true;
     nextFrameAt_ = 0;
@@ -202,8 +203,25 @@ void Window::HandleEvent(const SDL_Event& e) {
 
 void Window::ToggleFullscreen() {
     if (!window_) return;
-    bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // A borderless window over the whole display rather than SDL's desktop full screen: that one
+    // needs a window manager to resize the window, and without one (a kiosk, a bare X server)
+    // the window kept its size while the game drew for the display, so a corner of the picture
+    // showed and clicks landed off. Moving and sizing the window ourselves works either way.
+    if (!fullscreen_) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &bounds) != 0) return;
+        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+        SDL_SetWindowBordered(window_, SDL_FALSE);
+        SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+        SDL_SetWindowSize(window_, bounds.w, bounds.h);
+        SDL_RaiseWindow(window_);
+    } else {
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    }
+    fullscreen_ = !fullscreen_;
     Resized();
 }
 

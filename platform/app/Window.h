@@ -51,7 +51,9 @@ public:
 
     // Called on Escape (the tuning panel toggle).
     void SetEscapeHandler(std::function<void()> handler) { onEscape_ = std::move(handler); }
+    // Covers the whole display with a borderless window, or puts the window back.
     void ToggleFullscreen();
+    bool fullscreen() const { return fullscreen_; }
 
     // The drawable size in pixels.
     int width() const { return width_; }
@@ -68,6 +70,10 @@ private:
     bool offscreen_ = false;
     bool closeRequested_ = false;
     bool hasAttention_ = true;
+    bool fullscreen_ = false;
+    struct {
+        int x = 0, y = 0, w = 0, h = 0;
+    } windowed_;  // where the window was before full screen
     int width_ = 0, height_ = 0;
     std::function<void()> onEscape_;
     std::map<long long, int> fingers_;  // SDL finger id -> touch index (1..n)

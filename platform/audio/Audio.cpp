@@ -35,6 +35,11 @@ bool Audio::OpenDevice() {
     std::string why;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         why = SDL_GetError();
+    } else if (SDL_GetNumAudioDevices(0) == 0) {
+        // Known to have none (-1 would be "can't tell": then the default device is tried).
+        // Not opening spares the player the sound library's own complaints on the console.
+        why = std::string(SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "audio") + " lists no output";
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
     } else {
         SDL_AudioSpec want{}, have{};
         want.freq = kAudioSampleRate;

@@ -171,6 +171,24 @@ TEST_F(WindowEvents, ASilentResizeIsFollowedAtTheNextPoll) {
     EXPECT_EQ(Touch::GetFinger(0)->screenPosition, Vector2(320, 0));
 }
 
+TEST_F(WindowEvents, FullScreenCoversTheDisplayAndComesBack) {
+    SDL_Window* sdl = SDL_GL_GetCurrentWindow();
+    SDL_Rect bounds;
+    ASSERT_EQ(SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(sdl), &bounds), 0);
+    if (bounds.w == 200 && bounds.h == 400) GTEST_SKIP() << "the display is the window's size";
+    window.ToggleFullscreen();
+    window.PollEvents();
+    EXPECT_TRUE(window.fullscreen());
+    EXPECT_EQ(window.width(), bounds.w);
+    EXPECT_EQ(window.height(), bounds.h);
+    EXPECT_EQ(Canvas::ScreenSize(), Vector2(static_cast<float>(bounds.w), static_cast<float>(bounds.h)));
+    window.ToggleFullscreen();
+    window.PollEvents();
+    EXPECT_FALSE(window.fullscreen());
+    EXPECT_EQ(window.width(), 200);
+    EXPECT_EQ(Touch::ScreenSize(), Vector2(200, 400));
+}
+
 struct AttentionCounter {
     int lost = 0, gained = 0;
     void Lost() { ++lost; }
