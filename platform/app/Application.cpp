@@ -296,6 +296,9 @@ bool Application::ShouldStop() const {
     // A screenshot run ends with its picture, in a window too.
     if (screenshotTaken_) return true;
     if (window_ && !window_->offscreen() && !options_.frames && !options_.seconds) return false;  // play until closed
+    // Game time stands still while paused: a run that pauses and never resumes still ends.
+    if (!(window_ && !window_->offscreen()) && Time::unscaledTime() >= kIdleRunLimit + options_.seconds.value_or(0))
+        return true;
     if (options_.frames) return Time::frameCount() >= *options_.frames;
     if (options_.seconds) return Time::timeAsDouble() + 1e-9 >= *options_.seconds;
     if (hooks_.finished && hooks_.finished()) return true;
