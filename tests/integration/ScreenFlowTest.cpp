@@ -39,7 +39,7 @@ TEST_F(ScreenFlow, ATapLowOnTheMenuBootsAndStartsTheFirstLevel) {
     EXPECT_GT(menu, level);
     EXPECT_GT(start, menu);
     EXPECT_GT(report, start);
-    EXPECT_EQ(SavedRecord(), json::parse(R"({"UserData": {"levelNo": 0}})"));
+    EXPECT_EQ(SavedRecord(), json::parse(R"({"UserData": {"levelNo": 0, "sound": true, "haptics": true}})"));
 }
 
 TEST_F(ScreenFlow, ATapHighOnTheScreenStartsNothing) {

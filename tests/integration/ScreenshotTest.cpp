@@ -81,3 +81,23 @@ TEST_F(Screenshots, MenuMidLevelAndEndScreenAreDrawn) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without --headless the picture is still taken off-screen where there is no display, and the run
+// ends with it instead of playing on for the rest of its time.
+TEST_F(Screenshots, AWindowedScreenshotRunEndsWithItsPicture) {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    options.headless = false;
+    options.seconds = 30;
+    platform::Trace::AddListener([this](const nlohmann::json& r) { records.push_back(r); });
+    Frame shot;
+    bool taken = Shoot(0.5, shot, false);
+    ::unsetenv("SDL_VIDEODRIVER");
+    if (!taken) GTEST_SKIP() << "no GL ES context here";
+    int summary = Find({{"kind", "summary"}});
+    ASSERT_GE(summary, 0);
+    EXPECT_LT(records[summary]["frames"].get<long>(), 60) << "stopped at the picture, not at 30 s";
+}
+
+}  // namespace
