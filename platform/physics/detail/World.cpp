@@ -231,7 +231,7 @@ void World::PrepareQuery() {
 BodyRecord* World::OwnerOf(const Transform& t) {
     for (const Transform* x = &t; x; x = x->parent())
         for (const auto& c : x->gameObject().components())
-            if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && rb->record_) return rb->record_;
+            if (auto* rb = ComponentCast<Rigidbody>(c.get()); rb && rb->record_) return rb->record_;
     return nullptr;
 }
 
