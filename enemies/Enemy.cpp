@@ -78,6 +78,8 @@ void Enemy::SpawnBall() {
 void Enemy::Throw() {
     // This throw keeps to its own ball: a new one may be in the hand before it is done.
     platform::Ref<platform::SceneObject> thrown = ball;
+    // A player's ball that struck the held ball destroyed both: nothing is left to throw.
+    if (thrown.destroyed()) return;
     thrown->transform().SetParent(nullptr, true);
     platform::After(thrown.get(), kLaunchDelay, [thrown] { Launch(thrown); });
 }

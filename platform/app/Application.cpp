@@ -32,7 +32,8 @@ namespace platform {
 namespace {
 
 constexpr int kMaxFixedStepsPerFrame = 8;  // beyond this the game slows down instead of spiralling
-constexpr double kIdleRunLimit = 600;      // game seconds a run may last when nothing else stops it
+// Unscaled seconds a run may last when nothing else stops it and the game gives no end of its own.
+constexpr double kIdleRunLimit = 600;
 
 }  // namespace
 
@@ -108,7 +109,29 @@ int Application::Run() {
         std::cerr << "bad content: " << e.what() << '\n';
         return 3;
     }
-    return 0;
+    std::vector<std::string> shortfalls = Shortfalls();
+    for (const auto& s : shortfalls) std::cerr << "balloon_toss: " << s << '\n';
+    return shortfalls.empty() ? 0 : 4;
+}
+
+std::vector<std::string> Application::Shortfalls() const {
+    std::vector<std::string> out;
+    if (!options_.screenshot.empty()) {
+        if (!screenshotFailure_.empty()) {
+            out.push_back(screenshotFailure_);
+        } else if (!screenshotTaken_) {
+            char at[64];
+            std::snprintf(at, sizeof at, "%g s, before the screenshot time %g s", Time::timeAsDouble(),
+                          options_.screenshotAt.value_or(0));
+            out.push_back(renderer_ ? "the run ended at " + std::string(at) + "; no screenshot was written to " + options_.screenshot
+                                    : "no screenshot was written to " + options_.screenshot + ": nothing could be drawn here");
+        }
+    }
+    if (hooks_.shortfall) {
+        std::string s = hooks_.shortfall();
+        if (!s.empty()) out.push_back(std::move(s));
+    }
+    return out;
 }
 
 bool Application::Start() {
@@ -195,11 +218,11 @@ bool Application::OpenDisplay() {
 void Application::RenderFrame() {
     if (!renderer_) return;
     renderer_->Render(*scene_, Camera::main());
-    double at = options_.screenshotAt.value_or(1.0);
-    if (!options_.screenshot.empty() && !screenshotTaken_ && Time::timeAsDouble() + 1e-9 >= at) {
+    if (!options_.screenshot.empty() && !screenshotTaken_ && options_.screenshotAt &&
+        Time::timeAsDouble() + 1e-9 >= *options_.screenshotAt) {
         screenshotTaken_ = true;
         if (!WriteFramePng(options_.screenshot, window_->width(), window_->height()))
-            std::cerr << "cannot write the screenshot " << options_.screenshot << '\n';
+            screenshotFailure_ = "cannot write the screenshot " + options_.screenshot;
     }
     window_->Swap();
     if (!window_->offscreen()) window_->WaitForNextFrame();
@@ -259,6 +282,8 @@ void Application::Stop() {
         nlohmann::json game = hooks_.summary();
         for (auto& [k, v] : game.items()) fields[k] = v;
     }
+    // What the run was asked to do and did not: the exit code says so too.
+    if (std::vector<std::string> s = Shortfalls(); !s.empty()) fields["shortfall"] = s;
     Trace::Emit("summary", fields);
 }
 
@@ -269,8 +294,8 @@ bool Application::ShouldStop() const {
     if (window_ && !window_->offscreen() && !options_.frames && !options_.seconds) return false;  // play until closed
     if (options_.frames) return Time::frameCount() >= *options_.frames;
     if (options_.seconds) return Time::timeAsDouble() + 1e-9 >= *options_.seconds;
-    if (hooks_.finished && hooks_.finished()) return true;
-    return Time::time() >= kIdleRunLimit;
+    if (hooks_.finished) return hooks_.finished();
+    return Time::unscaledTime() >= kIdleRunLimit;
 }
 
 void Application::Narrate(const nlohmann::json& r) {

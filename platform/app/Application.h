@@ -40,6 +40,8 @@ struct GameHooks {
     std::function<bool()> finished;
     // Fields of the closing summary record (outcome, levelNo, balls).
     std::function<nlohmann::json()> summary;
+    // What the run was asked to do and did not (attempts cut short); empty when it did it all.
+    std::function<std::string()> shortfall;
 };
 
 class Application {
@@ -47,7 +49,8 @@ public:
     Application(Options options, GameHooks hooks);
     ~Application();
 
-    // The whole program: returns the exit code (0 ran, 2 bad arguments, 3 bad content).
+    // The whole program: returns the exit code (0 ran, 2 bad arguments, 3 bad content, 4 the run
+    // could not do what was asked: a screenshot not written, attempts cut short).
     int Run();
 
     // Pieces for tests and tools.
@@ -55,6 +58,8 @@ public:
     bool Start();
     void Frame(double unscaledDelta);
     void Stop();  // emits the summary
+    // What this run was asked to do and did not, one line each (after Stop).
+    std::vector<std::string> Shortfalls() const;
     Scene& scene() { return *scene_; }
     const Options& options() const { return options_; }
     // Runs after FixedUpdate in every fixed step (physics plugs in here).
@@ -87,7 +92,8 @@ private:
     double fixedAccumulator_ = 0;
     bool started_ = false;
     bool quit_ = false;
-    bool screenshotTaken_ = false;
+    bool screenshotTaken_ = false;    // the screenshot moment came (written or not)
+    std::string screenshotFailure_;   // why the picture was not written, when it was not
     std::function<void()> onEscape_;
     // The renderer goes before the window: it needs the window's GL context to clean up.
     std::unique_ptr<Window> window_;

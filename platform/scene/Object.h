@@ -53,6 +53,8 @@ public:
 
     T* get() const { return control_ && control_->target ? ptr_ : nullptr; }
     explicit operator bool() const { return get() != nullptr; }
+    // Set once, and its object has since been destroyed (as opposed to never set).
+    bool destroyed() const { return control_ && !control_->target; }
     T* operator->() const { return &**this; }
     T& operator*() const {
         T* p = get();

@@ -142,6 +142,24 @@ TEST_F(EnemyThrowTest, ANewBallInTheHandIsUntouchedByAnEarlierThrowsCleanUp) {
     EXPECT_EQ(second->GetComponent<platform::Rigidbody>(), nullptr);
 }
 
+// A player's ball that strikes the held ball destroys it in the hand; the attack clip's Throw
+// then finds nothing to let go, and the next attack throws as usual.
+TEST_F(EnemyThrowTest, ABallDestroyedInTheHandLeavesThrowNothingToDo) {
+    MakePlayer({0, 0, -6});
+    enemy->SpawnBall();
+    Ref<SceneObject> held = enemy->ball;
+    scene.Destroy(*held);
+    Frame();
+    ASSERT_FALSE(held);
+    EXPECT_NO_THROW(enemy->Throw());
+    EXPECT_EQ(enemy->hand->childCount(), 0);
+
+    enemy->SpawnBall();
+    Ref<SceneObject> next = enemy->ball;
+    enemy->Throw();
+    ASSERT_TRUE(RunUntil([&] { return next && next->GetComponent<platform::Rigidbody>() != nullptr; }, 0.2f));
+}
+
 TEST_F(EnemyThrowTest, ThrowWithoutABallInTheHandIsAnError) {
     EXPECT_THROW(enemy->Throw(), platform::MissingReferenceError);
 }
