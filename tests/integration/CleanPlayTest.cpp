@@ -1,0 +1,76 @@
+// Normal play logs no error and no warning: the bot plays the real levels, three times round the
+// level list, at the frame rates of slow and fast phones and with several seeds, and any error or
+// warning the game writes is a failure. The run also plays every attempt it was asked for and its
+// summary tells how the last one ended.
+#include <memory>
+#include <ostream>
+#include <sstream>
+
+#include "GameRun.h"
+#include "platform/core/Log.h"
+
+using testing_support::GameRun;
+using json = nlohmann::json;
+
+namespace {
+
+struct Play {
+    double fps;
+    uint32_t seed;
+    friend void PrintTo(const Play& p, std::ostream* os) { *os << p.fps << " fps, seed " << p.seed; }
+};
+
+class CleanPlay : public GameRun, public ::testing::WithParamInterface<Play> {};
+
+TEST_P(CleanPlay, TheBotPlaysTheLevelsWithoutAnErrorOrWarning) {
+    const Play& p = GetParam();
+    const int attempts = 12;
+    options.fps = p.fps;
+    options.seed = p.seed;
+    options.level = 0;
+    options.autoplay = true;
+    options.attempts = attempts;
+    session = std::make_unique<game::GameSession>(attempts, true, true);
+    const platform::GameHooks hooks = session->Hooks();
+    app = std::make_unique<platform::Application>(options, hooks);
+    platform::Trace::AddListener([this](const json& r) { records.push_back(r); });
+    ASSERT_TRUE(app->Start());
+
+    // Everything but the information lines, with the game time it came at.
+    auto complaints = std::make_shared<std::vector<std::string>>();
+    platform::Log::Sink previous = platform::Log::SetSink([complaints](const platform::LogEntry& e) {
+        if (e.level == platform::LogLevel::Info) return;
+        std::ostringstream line;
+        line << "at " << platform::Time::timeAsDouble() << " s: [" << platform::ToString(e.level) << "] " << e.message;
+        if (!e.context.empty()) line << " (" << e.context << ")";
+        complaints->push_back(line.str());
+    });
+    while (!hooks.finished()) app->Frame(1.0 / p.fps);
+    app->Stop();
+    platform::Log::SetSink(std::move(previous));
+
+    EXPECT_TRUE(complaints->empty()) << ::testing::PrintToString(*complaints);
+    EXPECT_TRUE(app->Shortfalls().empty()) << ::testing::PrintToString(app->Shortfalls());
+    EXPECT_EQ(session->finishedAttempts(), attempts);
+    int last = -1;
+    for (int i = Find({{"kind", "analytics"}, {"report", "finished"}}); i >= 0;
+         i = Find({{"kind", "analytics"}, {"report", "finished"}}, i + 1))
+        last = i;
+    ASSERT_GE(last, 0);
+    int summary = Find({{"kind", "summary"}});
+    ASSERT_GE(summary, 0);
+    EXPECT_EQ(records[summary]["outcome"], records[last]["won"].get<bool>() ? "win" : "fail");
+}
+
+std::vector<Play> Plays() {
+    std::vector<Play> plays;
+    for (double fps : {20.0, 30.0, 60.0, 144.0})
+        for (uint32_t seed : {2u, 3u, 7u}) plays.push_back({fps, seed});
+    return plays;
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameRatesAndSeeds, CleanPlay, ::testing::ValuesIn(Plays()), [](const auto& info) {
+    return std::to_string(static_cast<int>(info.param.fps)) + "fps_seed" + std::to_string(info.param.seed);
+});
+
+}  // namespace
