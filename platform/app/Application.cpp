@@ -140,16 +140,20 @@ bool Application::Start() {
     if (hooks_.registerTypes) hooks_.registerTypes(Registry::Global());
     if (options_.seed) Random::InitState(*options_.seed);
 
+    auto traceLog = [](const LogEntry& e) {
+        nlohmann::json f = {{"level", ToString(e.level)}, {"message", e.message}};
+        if (!e.context.empty()) f["context"] = e.context;
+        Trace::Emit("log", std::move(f));
+    };
     if (options_.trace) {
         Trace::SetOutput(&std::cout);
-        Log::SetSink([](const LogEntry& e) {
-            nlohmann::json f = {{"level", ToString(e.level)}, {"message", e.message}};
-            if (!e.context.empty()) f["context"] = e.context;
-            Trace::Emit("log", std::move(f));
-        });
+        Log::SetSink(traceLog);
     } else {
-        Log::SetSink([](const LogEntry& e) {
-            if (e.level != LogLevel::Info) Log::PrintToStderr(e);
+        // Warnings and errors go to stderr, and to the trace's listeners (tests fail on them).
+        Log::SetSink([traceLog](const LogEntry& e) {
+            if (e.level == LogLevel::Info) return;
+            Log::PrintToStderr(e);
+            traceLog(e);
         });
         if (options_.narrate) Trace::AddListener([this](const nlohmann::json& r) { Narrate(r); });
     }

@@ -2,12 +2,9 @@
 // level list, at the frame rates of slow and fast phones and with several seeds, and any error or
 // warning the game writes is a failure. The run also plays every attempt it was asked for and its
 // summary tells how the last one ended.
-#include <memory>
 #include <ostream>
-#include <sstream>
 
 #include "GameRun.h"
-#include "platform/core/Log.h"
 
 using testing_support::GameRun;
 using json = nlohmann::json;
@@ -36,20 +33,11 @@ TEST_P(CleanPlay, TheBotPlaysTheLevelsWithoutAnErrorOrWarning) {
     platform::Trace::AddListener([this](const json& r) { records.push_back(r); });
     ASSERT_TRUE(app->Start());
 
-    // Everything but the information lines, with the game time it came at.
-    auto complaints = std::make_shared<std::vector<std::string>>();
-    platform::Log::Sink previous = platform::Log::SetSink([complaints](const platform::LogEntry& e) {
-        if (e.level == platform::LogLevel::Info) return;
-        std::ostringstream line;
-        line << "at " << platform::Time::timeAsDouble() << " s: [" << platform::ToString(e.level) << "] " << e.message;
-        if (!e.context.empty()) line << " (" << e.context << ")";
-        complaints->push_back(line.str());
-    });
     while (!hooks.finished()) app->Frame(1.0 / p.fps);
     app->Stop();
-    platform::Log::SetSink(std::move(previous));
 
-    EXPECT_TRUE(complaints->empty()) << ::testing::PrintToString(*complaints);
+    EXPECT_TRUE(Complaints().empty()) << ::testing::PrintToString(Complaints());
+    expectComplaints = true;  // checked here already
     EXPECT_TRUE(app->Shortfalls().empty()) << ::testing::PrintToString(app->Shortfalls());
     EXPECT_EQ(session->finishedAttempts(), attempts);
     int last = -1;

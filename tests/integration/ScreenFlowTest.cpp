@@ -136,8 +136,10 @@ TEST_F(ScreenFlow, NextAndRetryBeforeTheEndDoNothing) {
 TEST_F(ScreenFlow, ADamagedSaveIsMovedAsideAndTheGameStartsFromTheFirstLevel) {
     std::filesystem::create_directories(options.saveDir);
     std::ofstream(std::filesystem::path(options.saveDir) / "save.json") << "{\"UserData\": {\"levelNo\": ";
+    expectComplaints = true;
     ASSERT_TRUE(Boot());
     Frames(2);
+    EXPECT_GE(Find({{"kind", "log"}, {"level", "warning"}}), 0) << "the damage is reported";
     EXPECT_GE(Find({{"kind", "level"}, {"levelNo", 0}}), 0);
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(options.saveDir) / "save.json.damaged"));
     EXPECT_EQ(SavedRecord()["UserData"]["levelNo"], 0);
@@ -146,9 +148,11 @@ TEST_F(ScreenFlow, ADamagedSaveIsMovedAsideAndTheGameStartsFromTheFirstLevel) {
 TEST_F(ScreenFlow, AnUnwritableSaveFolderIsReportedAndPlayGoesOn) {
     std::ofstream(work / "file") << "x";
     options.saveDir = (work / "file" / "save").string();
+    expectComplaints = true;
     ASSERT_TRUE(Boot());
     RunUntil(0.5);
     Tap(0.5f, 0.3f);
+    EXPECT_GE(Find({{"kind", "log"}, {"level", "error"}}), 0) << "the folder is reported";
     EXPECT_GE(Find({{"kind", "event"}, {"name", "StartGame"}}), 0);
 }
 

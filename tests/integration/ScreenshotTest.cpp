@@ -99,6 +99,7 @@ TEST_P(MissedShots, EndTheRunWithExitFour) {
         if (program.Run() != 0) GTEST_SKIP() << "no GL ES context here";
     }
     const MissedShot& m = GetParam();
+    expectComplaints = true;  // a file that can't be written is logged as well
     options.screenshot = (work / m.file).string();
     options.screenshotAt = m.at;
     if (m.frames) options.frames = m.frames;
