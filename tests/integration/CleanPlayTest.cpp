@@ -1,8 +1,10 @@
 // Normal play logs no error and no warning: the bot plays the real levels, three times round the
-// level list, at the frame rates of slow and fast phones and with several seeds, and any error or
-// warning the game writes is a failure. The run also plays every attempt it was asked for and its
-// summary tells how the last one ended.
+// level list, at the frame rates of slow and fast phones (and with a frame time that changes
+// every frame, as a window's does) and with several seeds; any error or warning the game writes
+// is a failure. The run also plays every attempt it was asked for, and its summary tells how the
+// last one ended.
 #include <ostream>
+#include <random>
 
 #include "GameRun.h"
 
@@ -12,7 +14,7 @@ using json = nlohmann::json;
 namespace {
 
 struct Play {
-    double fps;
+    double fps;  // 0: every frame takes its own time between 1/144 and 1/20 s, as in a window
     uint32_t seed;
     friend void PrintTo(const Play& p, std::ostream* os) { *os << p.fps << " fps, seed " << p.seed; }
 };
@@ -22,7 +24,7 @@ class CleanPlay : public GameRun, public ::testing::WithParamInterface<Play> {};
 TEST_P(CleanPlay, TheBotPlaysTheLevelsWithoutAnErrorOrWarning) {
     const Play& p = GetParam();
     const int attempts = 12;
-    options.fps = p.fps;
+    options.fps = p.fps ? p.fps : 60;
     options.seed = p.seed;
     options.level = 0;
     options.autoplay = true;
@@ -33,7 +35,9 @@ TEST_P(CleanPlay, TheBotPlaysTheLevelsWithoutAnErrorOrWarning) {
     platform::Trace::AddListener([this](const json& r) { records.push_back(r); });
     ASSERT_TRUE(app->Start());
 
-    while (!hooks.finished()) app->Frame(1.0 / p.fps);
+    std::mt19937 frameTimes(p.seed);
+    std::uniform_real_distribution<double> varied(1.0 / 144, 1.0 / 20);
+    while (!hooks.finished()) app->Frame(p.fps ? 1.0 / p.fps : varied(frameTimes));
     app->Stop();
 
     EXPECT_TRUE(Complaints().empty()) << ::testing::PrintToString(Complaints());
@@ -52,13 +56,14 @@ TEST_P(CleanPlay, TheBotPlaysTheLevelsWithoutAnErrorOrWarning) {
 
 std::vector<Play> Plays() {
     std::vector<Play> plays;
-    for (double fps : {20.0, 30.0, 60.0, 144.0})
+    for (double fps : {20.0, 30.0, 60.0, 144.0, 0.0})
         for (uint32_t seed : {2u, 3u, 7u}) plays.push_back({fps, seed});
     return plays;
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameRatesAndSeeds, CleanPlay, ::testing::ValuesIn(Plays()), [](const auto& info) {
-    return std::to_string(static_cast<int>(info.param.fps)) + "fps_seed" + std::to_string(info.param.seed);
+    const std::string rate = info.param.fps ? std::to_string(static_cast<int>(info.param.fps)) + "fps" : "varied_fps";
+    return rate + "_seed" + std::to_string(info.param.seed);
 });
 
 }  // namespace

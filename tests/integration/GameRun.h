@@ -38,7 +38,9 @@ protected:
     void TearDown() override {
         // Whatever a test plays, the game must not complain while it does, unless the test is
         // about a complaint.
-        if (!expectComplaints) EXPECT_TRUE(Complaints().empty()) << ::testing::PrintToString(Complaints());
+        if (!expectComplaints) {
+            EXPECT_TRUE(Complaints().empty()) << ::testing::PrintToString(Complaints());
+        }
         app.reset();
         session.reset();
         std::filesystem::remove_all(work);
