@@ -104,7 +104,7 @@ int main(int argc, char** argv) {
                             (end.rssKb - middle.rssKb) / (end.attempts - middle.attempts));
             for (const auto& s : app.Shortfalls()) {
                 std::printf("soak: %s\n", s.c_str());
-                result = 4;
+                result = 1;
             }
         }
     }

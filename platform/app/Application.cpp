@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <iostream>
 
+#include "platform/app/DeviceHaptics.h"
 #include "platform/app/Screenshot.h"
 #include "platform/app/Trace.h"
 #include "platform/app/Window.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -32,7 +34,8 @@ namespace platform {
 namespace {
 
 constexpr int kMaxFixedStepsPerFrame = 8;  // beyond this the game slows down instead of spiralling
-// Unscaled seconds a run may last when nothing else stops it and the game gives no end of its own.
+// Unscaled seconds a --seconds run may stall past its length (paused, game time standing still),
+// and the length of a run that nothing else stops when the game gives no end of its own.
 constexpr double kIdleRunLimit = 600;
 
 }  // namespace
@@ -41,6 +44,8 @@ Application::Application(Options options, GameHooks hooks)
     : options_(std::move(options)), hooks_(std::move(hooks)), scene_(std::make_unique<Scene>()) {}
 
 Application::~Application() {
+    Audio::Main().Close();
+    haptics_.reset();
     renderer_.reset();
     window_.reset();
     if (Scene::Active() == scene_.get()) Scene::SetActive(nullptr);
@@ -89,9 +94,11 @@ int Application::Run() {
             return 2;
         }
     }
+    int code = 0;
     try {
         if (!Start()) return 3;
         if (!options_.headless || !options_.screenshot.empty()) OpenDisplay();
+        if (!OpenSound()) return 1;
         const bool realTime = window_ && !window_->offscreen();
         double dt = 1.0 / options_.fps;
         auto last = std::chrono::steady_clock::now();
@@ -109,9 +116,30 @@ int Application::Run() {
         std::cerr << "bad content: " << e.what() << '\n';
         return 3;
     }
-    std::vector<std::string> shortfalls = Shortfalls();
-    for (const auto& s : shortfalls) std::cerr << "balloon_toss: " << s << '\n';
-    return shortfalls.empty() ? 0 : 4;
+    // What the run was asked to do and did not: said on stderr (and in the summary), exit 1.
+    for (const auto& s : Shortfalls()) {
+        std::cerr << "balloon_toss: " << s << '\n';
+        code = 1;
+    }
+    if (!Audio::Main().Close()) {
+        std::cerr << "cannot write the sound file " << options_.audioOut << '\n';
+        code = 1;
+    }
+    return code;
+}
+
+bool Application::OpenSound() {
+    if (!options_.audioOut.empty()) {
+        std::string error;
+        if (!Audio::Main().OpenFile(options_.audioOut, error)) {
+            std::cerr << "balloon_toss: " << error << '\n';
+            return false;
+        }
+        return true;
+    }
+    // Only a game someone watches is heard: headless and screenshot runs stay quiet.
+    if (window_ && !window_->offscreen()) Audio::Main().OpenDevice();
+    return true;
 }
 
 std::vector<std::string> Application::Shortfalls() const {
@@ -209,6 +237,10 @@ bool Application::OpenDisplay() {
     window_->SetEscapeHandler([this] {
         if (onEscape_) onEscape_();
     });
+    if (!window_->offscreen()) {
+        haptics_ = std::make_unique<DeviceHaptics>();
+        haptics_->Open();
+    }
     renderer_ = std::make_unique<Renderer>();
     if (!renderer_->Init()) {
         std::cerr << "cannot start the renderer; playing headless\n";
@@ -234,6 +266,7 @@ void Application::RenderFrame() {
 
 void Application::Frame(double unscaledDelta) {
     Time::BeginFrame(unscaledDelta);
+    Tweens::Main().BeginFrame();
     if (window_ && !window_->PollEvents()) quit_ = true;
     if (hooks_.beforeFrame) hooks_.beforeFrame();
     if (script_) script_->ApplyDue(Time::timeAsDouble(), &Application::ClickButton);
@@ -266,6 +299,7 @@ void Application::Frame(double unscaledDelta) {
     scene_->RunLateUpdate();
     RenderFrame();
     for (auto& hook : renderHooks_) hook();
+    Audio::Main().Advance(unscaledDelta);
 
     scene_->FlushDestroyed();
     if (scene_->TakeReloadRequest()) {
@@ -293,11 +327,18 @@ void Application::Stop() {
 
 bool Application::ShouldStop() const {
     if (quit_) return true;
-    // A screenshot run ends with its picture.
-    if (screenshotTaken_ && options_.headless) return true;
-    if (window_ && !window_->offscreen() && !options_.frames && !options_.seconds) return false;  // play until closed
+    // A screenshot run ends with its picture, in a window too.
+    if (screenshotTaken_) return true;
+    const bool window = window_ && !window_->offscreen();
+    if (window && !options_.frames && !options_.seconds) return false;  // play until closed
     if (options_.frames) return Time::frameCount() >= *options_.frames;
-    if (options_.seconds) return Time::timeAsDouble() + 1e-9 >= *options_.seconds;
+    if (options_.seconds) {
+        // Game time stands still while paused: a run that pauses and never resumes still ends.
+        if (!window && Time::unscaledTime() >= kIdleRunLimit + *options_.seconds) return true;
+        return Time::timeAsDouble() + 1e-9 >= *options_.seconds;
+    }
+    // The game says when it is done, and when an attempt is stuck (paused or not): as many
+    // attempts as asked are played, however long they take.
     if (hooks_.finished) return hooks_.finished();
     return Time::unscaledTime() >= kIdleRunLimit;
 }

@@ -25,6 +25,7 @@ namespace platform {
 class Registry;
 class Window;
 class Renderer;
+class DeviceHaptics;
 
 // What the game plugs into the program.
 struct GameHooks {
@@ -49,8 +50,9 @@ public:
     Application(Options options, GameHooks hooks);
     ~Application();
 
-    // The whole program: returns the exit code (0 ran, 2 bad arguments, 3 bad content, 4 the run
-    // could not do what was asked: a screenshot not written, attempts cut short).
+    // The whole program: returns the exit code (0 ran, 1 the run could not do all it was asked: a
+    // file it was asked for not written, an attempt that did not end; 2 bad arguments, 3 bad
+    // content).
     int Run();
 
     // Pieces for tests and tools.
@@ -60,6 +62,9 @@ public:
     void Stop();  // emits the summary
     // What this run was asked to do and did not, one line each (after Stop).
     std::vector<std::string> Shortfalls() const;
+    // The WAV file of --audio-out, else the sound device for a window; false (message printed)
+    // when the file can't be written.
+    bool OpenSound();
     Scene& scene() { return *scene_; }
     const Options& options() const { return options_; }
     // Runs after FixedUpdate in every fixed step (physics plugs in here).
@@ -98,6 +103,7 @@ private:
     // The renderer goes before the window: it needs the window's GL context to clean up.
     std::unique_ptr<Window> window_;
     std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<DeviceHaptics> haptics_;
 };
 
 }  // namespace platform

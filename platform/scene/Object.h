@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/core/TypeName.h"
 
 namespace platform {
 
@@ -53,12 +54,10 @@ public:
 
     T* get() const { return control_ && control_->target ? ptr_ : nullptr; }
     explicit operator bool() const { return get() != nullptr; }
-    // Set once, and its object has since been destroyed (as opposed to never set).
-    bool destroyed() const { return control_ && !control_->target; }
     T* operator->() const { return &**this; }
     T& operator*() const {
         T* p = get();
-        if (!p) throw MissingReferenceError("The object of type " + std::string(typeid(T).name()) +
+        if (!p) throw MissingReferenceError("The object of type " + ReadableTypeName<T>() +
                                             " has been destroyed or was never set, but is still used");
         return *p;
     }

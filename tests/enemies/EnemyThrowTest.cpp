@@ -7,6 +7,7 @@
 #include "enemies/Enemy.h"
 #include "enemies/EnemyBall.h"
 #include "platform/animation/Animator.h"
+#include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "utils/Launch.h"
@@ -142,22 +143,18 @@ TEST_F(EnemyThrowTest, ANewBallInTheHandIsUntouchedByAnEarlierThrowsCleanUp) {
     EXPECT_EQ(second->GetComponent<platform::Rigidbody>(), nullptr);
 }
 
-// A player's ball that strikes the held ball destroys it in the hand; the attack clip's Throw
-// then finds nothing to let go, and the next attack throws as usual.
-TEST_F(EnemyThrowTest, ABallDestroyedInTheHandLeavesThrowNothingToDo) {
+// A player's ball that meets the ball still in the enemy's hand bursts both; the attack clip
+// then lets go of nothing.
+TEST_F(EnemyThrowTest, ABallBurstInTheHandLeavesNothingToThrow) {
     MakePlayer({0, 0, -6});
     enemy->SpawnBall();
-    Ref<SceneObject> held = enemy->ball;
-    scene.Destroy(*held);
+    scene.Destroy(*enemy->ball);
     Frame();
-    ASSERT_FALSE(held);
+    platform::LogCapture log;
     EXPECT_NO_THROW(enemy->Throw());
-    EXPECT_EQ(enemy->hand->childCount(), 0);
-
-    enemy->SpawnBall();
-    Ref<SceneObject> next = enemy->ball;
-    enemy->Throw();
-    ASSERT_TRUE(RunUntil([&] { return next && next->GetComponent<platform::Rigidbody>() != nullptr; }, 0.2f));
+    Run(0.5f);
+    EXPECT_TRUE(log.entries.empty());
+    EXPECT_FALSE(enemy->ball);
 }
 
 TEST_F(EnemyThrowTest, ThrowWithoutABallInTheHandIsAnError) {

@@ -1,6 +1,6 @@
 // Runs that chain attempts (--attempts K, the bot playing): every attempt asked for is played,
 // however much game time that takes, and an attempt that never ends stops the run with exit
-// code 4 and a summary that tells how that attempt stood, not how the one before it ended.
+// code 1 and a summary that tells how that attempt stood, not how the one before it ended.
 #include <fstream>
 
 #include "PlayRun.h"
@@ -55,9 +55,9 @@ TEST_F(Attempts, EveryAttemptIsPlayedHoweverLongTheRunGets) {
     EXPECT_FALSE(s.contains("shortfall"));
 }
 
-TEST_F(Attempts, AStuckAttemptEndsTheRunWithExitFourAndItsOwnOutcome) {
+TEST_F(Attempts, AStuckAttemptEndsTheRunWithExitOneAndItsOwnOutcome) {
     UseLevels(ShortWin(), Endless());
-    EXPECT_EQ(RunProgram(3), 4);
+    EXPECT_EQ(RunProgram(3), 1);
     EXPECT_EQ(Count({{"kind", "analytics"}, {"report", "finished"}}), 1) << "the first level was won";
     EXPECT_GE(Find({{"kind", "analytics"}, {"report", "started"}, {"level", "LEVEL0001"}}), 0)
         << "the second attempt began";

@@ -67,7 +67,9 @@ TEST_F(Screenshots, MenuMidLevelAndEndScreenAreDrawn) {
     Frame play;
     ASSERT_TRUE(Shoot(6, play));
     EXPECT_GT(play.Brightness(0, 0, 1, 1).second, 8);
-    EXPECT_GT(play.Brightness(0.25, 0.4, 0.75, 0.95).second, 20) << "no character, carrier or balloon in view";
+    // An empty stretch of road spreads by about 1 here; the character, carrier and balloon by 15-25,
+    // depending on how big the balloon is at that moment.
+    EXPECT_GT(play.Brightness(0.25, 0.4, 0.75, 0.95).second, 10) << "no character, carrier or balloon in view";
 
     Frame end;
     ASSERT_TRUE(Shoot(25, end, true, false));  // the bot wins the first level well before; nobody presses next
@@ -78,7 +80,7 @@ TEST_F(Screenshots, MenuMidLevelAndEndScreenAreDrawn) {
     EXPECT_GT(end.Brightness(0.1, 0.15, 0.9, 0.29).second, 20) << "the win text is not drawn";
 }
 
-// A screenshot asked for and not written is a run that did not do what it was asked: exit 4,
+// A screenshot asked for and not written is a run that did not do what it was asked: exit 1,
 // and the summary names what was missed.
 struct MissedShot {
     const char* name;
@@ -89,7 +91,7 @@ struct MissedShot {
 
 class MissedShots : public GameRun, public ::testing::WithParamInterface<MissedShot> {};
 
-TEST_P(MissedShots, EndTheRunWithExitFour) {
+TEST_P(MissedShots, EndTheRunWithExitOne) {
     // Only where GL ES can draw at all: a picture that can be taken first.
     options.screenshot = (work / "first.png").string();
     options.screenshotAt = 0.05;
@@ -106,7 +108,7 @@ TEST_P(MissedShots, EndTheRunWithExitFour) {
     session = std::make_unique<game::GameSession>(1, false, true);
     platform::Application program(options, session->Hooks());
     platform::Trace::AddListener([this](const nlohmann::json& r) { records.push_back(r); });
-    EXPECT_EQ(program.Run(), 4);
+    EXPECT_EQ(program.Run(), 1);
     EXPECT_FALSE(std::filesystem::exists(options.screenshot));
     int summary = Find({{"kind", "summary"}});
     ASSERT_GE(summary, 0);
@@ -118,5 +120,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, MissedShots,
                          ::testing::Values(MissedShot{"folder_missing", "no/such/folder/shot.png", 0.05, 0},
                                            MissedShot{"after_the_last_frame", "late.png", 5, 10}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// Without --headless the picture is still taken off-screen where there is no display, and the run
+// ends with it instead of playing on for the rest of its time.
+TEST_F(Screenshots, AWindowedScreenshotRunEndsWithItsPicture) {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    options.headless = false;
+    options.seconds = 30;
+    platform::Trace::AddListener([this](const nlohmann::json& r) { records.push_back(r); });
+    Frame shot;
+    bool taken = Shoot(0.5, shot, false);
+    ::unsetenv("SDL_VIDEODRIVER");
+    if (!taken) GTEST_SKIP() << "no GL ES context here";
+    int summary = Find({{"kind", "summary"}});
+    ASSERT_GE(summary, 0);
+    EXPECT_LT(records[summary]["frames"].get<long>(), 60) << "stopped at the picture, not at 30 s";
+}
 
 }  // namespace

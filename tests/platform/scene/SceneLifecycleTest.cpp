@@ -81,15 +81,12 @@ TEST_F(SceneLifecycle, DestroyTakesEffectAtTheEndOfTheFrame) {
     Moments().clear();
     scene.Destroy(*o);
     EXPECT_TRUE(handle) << "still readable until the frame ends";
-    EXPECT_FALSE(handle.destroyed());
     scene.RunStartAndUpdate();
     EXPECT_TRUE(Moments().empty()) << "a destroying object gets no further moments";
     scene.FlushDestroyed();
     EXPECT_EQ(Moments(), (std::vector<std::string>{"o.OnDisable", "o.OnDestroy"}));
     EXPECT_FALSE(handle);
     EXPECT_FALSE(objHandle);
-    EXPECT_TRUE(handle.destroyed()) << "gone, unlike a handle never set";
-    EXPECT_FALSE(Ref<Recorder>().destroyed());
     EXPECT_THROW(handle->Bump(), MissingReferenceError);
     EXPECT_EQ(scene.objectCount(), 0u);
 }
