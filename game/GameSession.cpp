@@ -3,6 +3,7 @@
 #include "game/ContentChecks.h"
 
 #include "carrier/Transporter.h"
+#include "framework/GameBooter.h"
 #include "framework/UserData.h"
 #include "game/register_game_types.h"
 #include "platform/app/Trace.h"
@@ -20,6 +21,8 @@ platform::GameHooks GameSession::Hooks() {
     h.registerTypes = &RegisterGameTypes;
     h.checkContent = &CheckGameContent;
     h.beforeBoot = [](const platform::Options& o) {
+        // The record is checked before anything reads it, even in a run that plays no frame.
+        Mirel::GameBooter::LoadRecord();
         if (o.level) platform::SaveStore::Main().Save("UserData", Mirel::UserData{*o.level});
     };
     h.beforeFrame = [this] { BeforeFrame(); };

@@ -316,7 +316,7 @@ std::vector<std::string> Application::CheckContent() {
         try {
             const nlohmann::json& doc = Resources::LoadJson(resource);
             if (doc.is_object() && doc.contains("type")) {
-                Resources::LoadAsset(resource);
+                Resources::CheckAsset(resource);
             } else if (doc.is_object() && doc.contains("objects")) {
                 CheckSceneFile(scratch, resource);
             } else if (doc.is_object()) {

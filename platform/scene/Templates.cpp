@@ -12,6 +12,9 @@
 namespace platform {
 namespace {
 
+// A scale beyond this makes shapes the physics cannot handle.
+constexpr double kMaxScale = 10000;
+
 // Templates being built right now, to catch a template that contains itself.
 std::vector<std::string>& BuildStack() {
     static std::vector<std::string> stack;
@@ -30,7 +33,7 @@ public:
     void DeferRef(const nlohmann::json& ref, const std::string& wantType,
                   std::function<std::string(Object*)> assign) override {
         if (!ref.is_object() || !ref.contains("ref") || !ref["ref"].is_string())
-            Fail("expected a reference like {\"ref\": \"Path/To/Object\"}, found " + ref.dump());
+            Fail("expected a reference like {\"ref\": \"Path/To/Object\"}, found " + JsonExcerpt(ref));
         for (auto it = ref.begin(); it != ref.end(); ++it)
             if (it.key() != "ref" && it.key() != "component")
                 Fail("unknown key \"" + it.key() + "\" in a reference (keys: ref, component)");
@@ -156,8 +159,9 @@ private:
                 t.setLocalRotation(q);
             } else if (k == "scale") {
                 Vector3 sc;
-                if (v.is_number()) sc = Vector3::one() * v.get<float>();
+                if (v.is_number()) sc = Vector3::one() * codec::Number(v, *this);
                 else FieldCodec<Vector3>::Read(v, sc, *this);
+                fieldrules::InRange(sc, Range{-kMaxScale, kMaxScale}, *this);
                 t.setLocalScale(sc);
             }
         }
@@ -301,7 +305,7 @@ void FieldCodec<Prefab>::Read(const nlohmann::json& v, Prefab& out, LoadContext&
         return;
     }
     if (!v.is_object() || !v.contains("template") || !v["template"].is_string() || v.size() != 1)
-        ctx.Fail("expected a template reference like {\"template\": \"prefabs/Ball\"}, found " + v.dump());
+        ctx.Fail("expected a template reference like {\"template\": \"prefabs/Ball\"}, found " + JsonExcerpt(v));
     out = ctx.LoadPrefab(v["template"].get<std::string>());
 }
 
