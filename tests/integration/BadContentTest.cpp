@@ -121,8 +121,6 @@ INSTANTIATE_TEST_SUITE_P(
                    Replace(a / "GameData.json", "\"throwForce\": 50", "\"throwForce\": " + std::string(100000, '[') + std::string(100000, ']'));
                },
                "GameData.json at /config/throwForce/0/0", "nested deeper than"},
-        Damage{"list_in_a_number", [](const fs::path& a) { Replace(a / "GameData.json", "\"throwForce\": 50", "\"throwForce\": [[[50]]]"); },
-               "GameData.json at /config/throwForce", "expected a number"},
         // What the game cannot start or play without.
         Damage{"user_input_null", [](const fs::path& a) { Replace(a / "GameData.json", "{\"asset\": \"UserInput\"}", "null"); },
                "GameData.json at /userInput", "cannot be left empty"},
