@@ -352,6 +352,14 @@ void LoadSceneFile(Scene& scene, const std::string& resourcePath) {
     for (SceneObject* r : roots) scene.FinishBuild(*r);
 }
 
+void CheckDataFile(Scene& scratch, const std::string& resourcePath) {
+    const nlohmann::json& doc = Resources::LoadJson(resourcePath);
+    if (!doc.is_object()) return;  // not a kind of file the game loads
+    if (doc.contains("type")) Resources::CheckAsset(resourcePath);
+    else if (doc.contains("objects")) CheckSceneFile(scratch, resourcePath);
+    else CheckTemplate(scratch, Resources::LoadPrefab(resourcePath));
+}
+
 void CheckTemplate(Scene& scene, const Prefab& prefab) {
     TreeBuilder builder(scene, prefab.data()->file);
     builder.BuildTemplate(*prefab.data(), nullptr);
