@@ -57,7 +57,8 @@ std::string Show(double x);
 template <class M>
 void InRange(const M& m, Range r, LoadContext& ctx) {
     if constexpr (std::is_arithmetic_v<M>) {
-        if (!(m >= r.min && m <= r.max))
+        // Bounds in the field's own type: 0.01 read into a float is a hair below 0.01.
+        if (!(m >= static_cast<M>(r.min) && m <= static_cast<M>(r.max)))
             ctx.Fail("expected a number from " + Show(r.min) + " to " + Show(r.max) + ", found " + Show(m));
     } else if constexpr (std::is_same_v<M, Vector2> || std::is_same_v<M, Vector3>) {
         const float* c = &m.x;
