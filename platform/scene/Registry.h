@@ -36,7 +36,8 @@ struct FieldInfo {
 struct Range {
     double min, max;
 };
-// A reference, template or text the game cannot do without: absent, null or empty is refused.
+// A reference, template or text the game cannot do without: absent, null or empty is refused
+// (in a list: a null element). For components this is checked on the file that holds them.
 struct RequiredTag {};
 inline constexpr RequiredTag kRequired{};
 
@@ -73,10 +74,16 @@ void InRange(const M& m, Range r, LoadContext& ctx) {
         }
     }
 }
+// Text: not empty. A list: every element set (an empty list is allowed). Otherwise: the
+// reference or template is set.
 template <class M>
 bool IsSet(const M& m) {
-    if constexpr (requires { m.empty(); }) return !m.empty();
-    else return static_cast<bool>(m);
+    if constexpr (std::is_same_v<M, std::string>) return !m.empty();
+    else if constexpr (requires { m.begin(); m.end(); }) {
+        for (const auto& e : m)
+            if (!IsSet(e)) return false;
+        return true;
+    } else return static_cast<bool>(m);
 }
 }  // namespace fieldrules
 
@@ -132,7 +139,9 @@ public:
         Field(name, member);
         info_.fields.back().check = [member](const void* self, LoadContext& ctx) {
             if (!fieldrules::IsSet(static_cast<const T*>(self)->*member))
-                ctx.Fail("this cannot be left empty: the game needs it");
+                ctx.Fail(requires(const M& m) { m.begin(); } && !std::is_same_v<M, std::string>
+                             ? "every entry of this list must be set: the game needs them"
+                             : "this cannot be left empty: the game needs it");
         };
         return *this;
     }

@@ -90,6 +90,15 @@ public:
         deferred_.clear();
     }
 
+    // The content check of what every built component requires be set, once the whole tree is
+    // built, its references resolved and its overrides applied.
+    void CheckRequired() {
+        for (const auto& c : components_) {
+            SpotContext ctx(c.file, c.pointer);
+            CheckFields(*c.info, c.info->self(*c.component), ctx);
+        }
+    }
+
     void FreeBuilt() {
         // Only the topmost built objects; their subtrees go with them.
         std::vector<SceneObject*> tops;
@@ -98,6 +107,7 @@ public:
             if (!p || std::find(built_.begin(), built_.end(), &p->gameObject()) == built_.end()) tops.push_back(o);
         }
         built_.clear();
+        components_.clear();
         for (SceneObject* o : tops) scene_.FreeNow(*o);
     }
 
@@ -181,6 +191,7 @@ private:
         if (!comp) Fail("\"" + type + "\" is not a component");
         made.release();
         obj.AddComponent(std::unique_ptr<Component>(comp));
+        components_.push_back({comp, info, file(), Pointer()});
         ReadFields(*info, info->self(*comp), c, *this, {"type"});
     }
 
@@ -203,6 +214,7 @@ private:
         TreeBuilder inner(scene_, prefab.data()->file);
         SceneObject* obj = inner.BuildTemplate(*prefab.data(), parent);
         for (SceneObject* b : inner.built_) built_.push_back(b);
+        for (auto& c : inner.components_) components_.push_back(std::move(c));
         if (!currentRoot_) currentRoot_ = obj;
 
         if (node.contains("name")) {
@@ -263,7 +275,23 @@ private:
         Fail("the object \"" + d.path + "\" has no " + type + " component");
     }
 
+    struct BuiltComponent {
+        Component* component;
+        const TypeInfo* info;
+        std::string file, pointer;  // where it is written
+    };
+    // Messages at a component's spot in its own file (which a nested template may not share).
+    class SpotContext : public FileLoadContext {
+    public:
+        SpotContext(std::string file, std::string pointer) : FileLoadContext(std::move(file), ""), base_(std::move(pointer)) {}
+        std::string Pointer() const override { return base_ + FileLoadContext::Pointer(); }
+
+    private:
+        std::string base_;
+    };
+
     Scene& scene_;
+    std::vector<BuiltComponent> components_;
     std::string pointerOverride_;
     std::vector<Deferred> deferred_;
     std::vector<SceneObject*> built_;
@@ -333,6 +361,7 @@ void CheckSceneFile(Scene& scene, const std::string& resourcePath) {
     TreeBuilder builder(scene, Resources::FileFor(resourcePath).string());
     try {
         BuildSceneFile(scene, resourcePath, builder);
+        builder.CheckRequired();
     } catch (...) {
         builder.FreeBuilt();
         throw;
@@ -363,6 +392,12 @@ void CheckDataFile(Scene& scratch, const std::string& resourcePath) {
 void CheckTemplate(Scene& scene, const Prefab& prefab) {
     TreeBuilder builder(scene, prefab.data()->file);
     builder.BuildTemplate(*prefab.data(), nullptr);
+    try {
+        builder.CheckRequired();
+    } catch (...) {
+        builder.FreeBuilt();
+        throw;
+    }
     builder.FreeBuilt();
 }
 

@@ -27,6 +27,13 @@ void Replace(const fs::path& file, const std::string& from, const std::string& t
     std::ofstream(file) << text;
 }
 
+// Sets the value at a JSON pointer of a data file to null.
+void NullAt(const fs::path& file, const char* pointer) {
+    nlohmann::json doc = nlohmann::json::parse(std::ifstream(file));
+    doc.at(nlohmann::json::json_pointer(pointer)) = nullptr;
+    std::ofstream(file) << doc.dump();
+}
+
 class BadContent : public GameRun, public ::testing::WithParamInterface<Damage> {};
 
 TEST_P(BadContent, StopsWithExitThreeNamingFileAndSpot) {
@@ -137,6 +144,13 @@ INSTANTIATE_TEST_SUITE_P(
                "GameData.json at /config/collectable", "cannot be left empty"},
         Damage{"enemy_ball_null", [](const fs::path& a) { Replace(a / "GameData.json", "{\"template\": \"prefabs/EnemyBall\"}", "null"); },
                "GameData.json at /config/enemyBall", "cannot be left empty"},
+        // References a component uses in play, left empty where they are written.
+        Damage{"menu_panel_null", [](const fs::path& a) { NullAt(a / "scenes/Main.json", "/objects/7/children/0/components/0/mainMenuPanel"); },
+               "Main.json at /objects/7/children/0/components/0/mainMenuPanel", "cannot be left empty"},
+        Damage{"enemy_guard_null", [](const fs::path& a) { NullAt(a / "prefabs/EnemyHelmet.json", "/components/0/guards/0"); },
+               "EnemyHelmet.json at /components/0/guards", "every entry of this list must be set"},
+        Damage{"obstacle_broken_part_null", [](const fs::path& a) { NullAt(a / "prefabs/Obstacle.json", "/children/0/components/0/breakedGo"); },
+               "Obstacle.json at /children/0/components/0/breakedGo", "cannot be left empty"},
         Damage{"broken_reference", [](const fs::path& a) { Replace(a / "scenes/Main.json", "\"Canvas/MainMenuPanel/LevelText\"", "\"Canvas/MainMenuPanel/LevelTxt\""); },
                "Main.json at /objects/", "no object at the path"}),
     [](const auto& info) { return std::string(info.param.name); });
