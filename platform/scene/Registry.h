@@ -32,7 +32,7 @@ struct FieldInfo {
 };
 
 // The values a numeric field may take (every number, or every element of a vector or list),
-// declared with the field: `.Field("count", &ParticleSystem::count, platform::Range{0, 10000})`.
+// declared with the field: `.Field("count", &ParticleSystem::count, platform::Range{0, 1000})`.
 struct Range {
     double min, max;
 };
@@ -62,11 +62,13 @@ void InRange(const M& m, Range r, LoadContext& ctx) {
         if (!(m >= static_cast<M>(r.min) && m <= static_cast<M>(r.max)))
             ctx.Fail("expected a number from " + Show(r.min) + " to " + Show(r.max) + ", found " + Show(m));
     } else if constexpr (std::is_same_v<M, Vector2> || std::is_same_v<M, Vector3>) {
-        const float* c = &m.x;
-        for (int i = 0; i < (std::is_same_v<M, Vector2> ? 2 : 3); ++i) {
-            LoadScope s(ctx, std::to_string(i));
-            InRange(c[i], r, ctx);
-        }
+        auto one = [&](const char* index, float v) {
+            LoadScope s(ctx, index);
+            InRange(v, r, ctx);
+        };
+        one("0", m.x);
+        one("1", m.y);
+        if constexpr (std::is_same_v<M, Vector3>) one("2", m.z);
     } else {
         for (std::size_t i = 0; i < m.size(); ++i) {
             LoadScope s(ctx, std::to_string(i));

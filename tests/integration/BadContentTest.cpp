@@ -144,6 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
                "GameData.json at /config/collectable", "cannot be left empty"},
         Damage{"enemy_ball_null", [](const fs::path& a) { Replace(a / "GameData.json", "{\"template\": \"prefabs/EnemyBall\"}", "null"); },
                "GameData.json at /config/enemyBall", "cannot be left empty"},
+        Damage{"layer_pair_outside_the_layers", [](const fs::path& a) { Replace(a / "scenes/Main.json", "\"ignore\": [[", "\"ignore\": [[1000000, 0], ["); },
+               "Main.json at /objects/", "expected a number from 0 to 31, found 1000000"},
         // References a component uses in play, left empty where they are written.
         Damage{"menu_panel_null", [](const fs::path& a) { NullAt(a / "scenes/Main.json", "/objects/7/children/0/components/0/mainMenuPanel"); },
                "Main.json at /objects/7/children/0/components/0/mainMenuPanel", "cannot be left empty"},
