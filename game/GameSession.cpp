@@ -9,6 +9,7 @@
 #include "platform/app/Trace.h"
 #include "platform/core/Time.h"
 #include "platform/services/SaveStore.h"
+#include "player/ThrowTrace.h"
 
 namespace game {
 namespace {
@@ -17,13 +18,17 @@ constexpr double kChoiceDelay = 1.6;
 }  // namespace
 
 platform::GameHooks GameSession::Hooks() {
+    Code::ThrowTrace::ResetCount();  // the trace numbers this run's throws from 1
     platform::GameHooks h;
     h.registerTypes = &RegisterGameTypes;
     h.checkContent = &CheckGameContent;
     h.beforeBoot = [](const platform::Options& o) {
         // The record is checked before anything reads it, even in a run that plays no frame.
-        Mirel::GameBooter::LoadRecord();
-        if (o.level) platform::SaveStore::Main().Save("UserData", Mirel::UserData{*o.level});
+        Mirel::UserData record = Mirel::GameBooter::LoadRecord();
+        if (!o.level) return;
+        // Only the level changes: the player's switches stay as saved.
+        record.levelNo = *o.level;
+        platform::SaveStore::Main().Save(Mirel::kUserDataKey, record);
     };
     h.beforeFrame = [this] { BeforeFrame(); };
     h.finished = [this] { return Finished(); };
