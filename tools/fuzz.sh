@@ -32,6 +32,8 @@ seeds_for() {
 }
 
 status=0
+passed=0
+failed=0
 for target in fuzz_data_file fuzz_save_store fuzz_script fuzz_command_line; do
   corpus="$work/corpus/$target"  # grows across runs on this machine
   mkdir -p "$corpus"
@@ -43,8 +45,11 @@ for target in fuzz_data_file fuzz_save_store fuzz_script fuzz_command_line; do
     echo "fuzz: $target FAILED; the input is in build/fuzz/crashes/, the log in $work/$target.log" >&2
     tail -n 40 "$work/$target.log" >&2
     status=1
+    failed=$((failed + 1))
   else
     grep -E '^stat::number_of_executed_units' "$work/$target.log" | sed "s/^/fuzz: $target /" || true
+    passed=$((passed + 1))
   fi
 done
+echo "fuzz: $passed passed, $failed failed"
 exit $status
