@@ -56,7 +56,7 @@ TEST_P(CleanPlay, TheBotPlaysTheLevelsWithoutAnErrorOrWarning) {
 
 std::vector<Play> Plays() {
     std::vector<Play> plays;
-    for (double fps : {20.0, 30.0, 60.0, 144.0, 0.0})
+    for (double fps : {20.0, 30.0, 40.0, 60.0, 144.0, 0.0})
         for (uint32_t seed : {2u, 3u, 7u}) plays.push_back({fps, seed});
     return plays;
 }
