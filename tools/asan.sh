@@ -13,7 +13,9 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:halt_on_error=1:detect_stac
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
-ctest --preset asan -j "$jobs"
+# The long bot plays of CleanPlay (eighteen runs of twelve attempts) are left to the release run:
+# under the sanitizers they would cost minutes, and the ten-attempt run below plays the bot here.
+ctest --preset asan -j "$jobs" -E '^FrameRatesAndSeeds/CleanPlay\.'
 
 # The bot plays ten attempts from the first level: a clean exit, every attempt played, and no
 # error or warning line in the trace.
