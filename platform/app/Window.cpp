@@ -2,6 +2,7 @@
 
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
+#include <GLES3/gl3.h>
 
 #include <chrono>
 #include <cstring>
@@ -83,7 +84,9 @@ bool Window::Open(int width, int height, bool offscreen, const std::string& titl
         return false;
     }
     SDL_GL_MakeCurrent(window_, context_);
-    SDL_GL_SetSwapInterval(offscreen_ ? 0 : 1);
+    // Without vsync nothing paces the driver: Swap then waits for the frame before (below).
+    vsync_ = !offscreen_ && SDL_GL_SetSwapInterval(1) == 0;
+    if (offscreen_) SDL_GL_SetSwapInterval(0);
     closeRequested_ = false;
     fullscreen_ = false;
     fingers_.clear();
@@ -95,6 +98,8 @@ bool Window::Open(int width, int height, bool offscreen, const std::string& titl
 
 void Window::Close() {
     if (!window_) return;
+    if (frameFence_) glDeleteSync(static_cast<GLsync>(frameFence_));
+    frameFence_ = nullptr;
     SDL_GL_DeleteContext(context_);
     SDL_DestroyWindow(window_);
     context_ = nullptr;
@@ -226,7 +231,21 @@ void Window::ToggleFullscreen() {
 }
 
 void Window::Swap() {
-    if (window_) SDL_GL_SwapWindow(window_);
+    if (!window_) return;
+    if (vsync_) {
+        SDL_GL_SwapWindow(window_);
+        return;
+    }
+    // With no vsync (offscreen, or a driver that refuses it) the game could queue frames faster
+    // than the GL draws them, and the software driver keeps every queued frame's memory: let at
+    // most one frame be in flight by waiting for the one before before handing over this one.
+    if (frameFence_) {
+        auto fence = static_cast<GLsync>(frameFence_);
+        glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, 5'000'000'000ull);
+        glDeleteSync(fence);
+    }
+    SDL_GL_SwapWindow(window_);
+    frameFence_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 void Window::WaitForNextFrame() {
