@@ -70,7 +70,7 @@ bool Window::Open(int width, int height, bool offscreen, const std::string& titl
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
     if (offscreen_) flags |= SDL_WINDOW_HIDDEN;
     // Four samples smooth the edges of the toy shapes; fall back to none where the driver refuses.
-    for (bool multisample : {true, false}) {
+    for (bool multisample : {false}) {
         SetContextAttributes(multisample);
         window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
         if (window_) context_ = SDL_GL_CreateContext(window_);

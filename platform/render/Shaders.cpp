@@ -84,11 +84,15 @@ const char* const kBlobFragment = R"(#version 300 es
 precision mediump float;
 in vec2 v_corner;
 in float v_strength;
+uniform float u_tintPass;  // 0: the blob's 1 - darkness in alpha; 1: the tint, opaque; 2: the tint by darkness
+uniform vec3 u_tint;
 out vec4 o_color;
 void main() {
     float d = length(v_corner);
     float a = v_strength * (1.0 - smoothstep(0.35, 1.0, d));
-    o_color = vec4(0.0, 0.0, 0.0, a);
+    if (u_tintPass < 0.5) o_color = vec4(0.0, 0.0, 0.0, 1.0 - a);
+    else if (u_tintPass < 1.5) o_color = vec4(u_tint, 1.0);
+    else o_color = vec4(u_tint, a);
 }
 )";
 

@@ -197,31 +197,27 @@ void WorldRenderer::DrawShadows(const RenderQueue& queue, const RenderView& view
                  GL_STREAM_DRAW);
     glBindVertexArray(blobVao_);
     if (frameHasAlpha_) {
-        // Overlapping blobs must not stack darker: gather the strongest blob per pixel in the
-        // frame's alpha (MAX blending), then darken once by it, then give alpha back its 1.
+        // Overlapping blobs must not stack darker, and only the blobs' own quads are touched
+        // (no full-screen pass): the opaque frame's alpha is 1 everywhere. First keep, per pixel,
+        // the smallest 1 - strength in alpha (MIN blending); then draw the same quads in the tint,
+        // mixed in by 1 - alpha, and put alpha back to 1. A pixel under two blobs is darkened once:
+        // the first quad there restores its alpha, so the second mixes in nothing.
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glBlendEquation(GL_MAX);
+        glBlendEquation(GL_MIN);
+        glUniform1f(blobProgram_.Uniform("u_tintPass"), 0.0f);
         glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(queue.shadows.size()));
         glBlendEquation(GL_FUNC_ADD);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
-        glDisable(GL_DEPTH_TEST);
-        glBlendFunc(GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA);
-        gradientProgram_.Use();
-        SetColor4(gradientProgram_.Uniform("u_bottom"), look.shadowTint);
-        SetColor4(gradientProgram_.Uniform("u_top"), look.shadowTint);
-        glBindVertexArray(emptyVao_);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glEnable(GL_DEPTH_TEST);
+        glBlendFuncSeparate(GL_ONE_MINUS_DST_ALPHA, GL_DST_ALPHA, GL_ONE, GL_ZERO);
+        glUniform1f(blobProgram_.Uniform("u_tintPass"), 1.0f);
+        SetColor3(blobProgram_.Uniform("u_tint"), look.shadowTint);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(queue.shadows.size()));
         drawCalls_ += 2;
     } else {
         // No alpha in this frame: plain blending (overlaps stack).
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+        glUniform1f(blobProgram_.Uniform("u_tintPass"), 2.0f);
+        SetColor3(blobProgram_.Uniform("u_tint"), look.shadowTint);
         glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(queue.shadows.size()));
         ++drawCalls_;
     }

@@ -132,6 +132,11 @@ TEST_F(WorldRendering, ABallCastsOneSoftShadowOnTheGroundBelow) {
     higher->castShadow = true;
     Draw();
     EXPECT_LE(Difference(AtWorld(under), shaded), 6);
+    // Shadows are gathered in the frame's alpha: it must be opaque again afterwards (a screenshot
+    // with see-through pixels shows the desktop behind it).
+    int seeThrough = 0;
+    for (std::size_t i = 3; i < frame.size(); i += 4) seeThrough += frame[i] != 255;
+    EXPECT_EQ(seeThrough, 0);
 }
 
 TEST_F(WorldRendering, LinesAndParticlesDrawWhereTheyAre) {
