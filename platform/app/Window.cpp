@@ -25,7 +25,7 @@ bool IsRealDriver(const char* driver) {
 
 double Now() { return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency()); }
 
-void SetContextAttributes(bool multisample) {
+void SetContextAttributes() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -35,8 +35,10 @@ void SetContextAttributes(bool multisample) {
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);  // the renderer gathers blob shadows in alpha
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, multisample ? 1 : 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisample ? 4 : 0);
+    // No multisampling: under a software GL it cost half of every frame. The renderer smooths
+    // the 3D frame's edges in one pass instead, and the UI draws its own smooth edges.
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
 }
 
 }  // namespace
@@ -69,13 +71,11 @@ bool Window::Open(int width, int height, bool offscreen, const std::string& titl
     offscreen_ = !IsRealDriver(SDL_GetCurrentVideoDriver());
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
     if (offscreen_) flags |= SDL_WINDOW_HIDDEN;
-    // Four samples smooth the edges of the toy shapes; fall back to none where the driver refuses.
-    for (bool multisample : {false}) {
-        SetContextAttributes(multisample);
-        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
-        if (window_) context_ = SDL_GL_CreateContext(window_);
-        if (context_) break;
-        if (window_) SDL_DestroyWindow(window_);
+    SetContextAttributes();
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (window_) context_ = SDL_GL_CreateContext(window_);
+    if (!context_ && window_) {
+        SDL_DestroyWindow(window_);
         window_ = nullptr;
     }
     if (!context_) {

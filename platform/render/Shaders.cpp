@@ -150,6 +150,39 @@ void main() {
 }
 )";
 
+const char* const kEdgeSmoothingFragment = R"(#version 300 es
+precision highp float;
+in vec2 v_uv;
+uniform sampler2D u_frame;
+uniform vec2 u_texel;          // one pixel in texture coordinates
+out vec4 o_color;
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+    vec3 centre = texture(u_frame, v_uv).rgb;
+    // The four diagonal neighbours: their luma spread tells whether this pixel sits on an edge.
+    float nw = Luma(texture(u_frame, v_uv + vec2(-1.0, 1.0) * u_texel).rgb);
+    float ne = Luma(texture(u_frame, v_uv + vec2(1.0, 1.0) * u_texel).rgb);
+    float sw = Luma(texture(u_frame, v_uv + vec2(-1.0, -1.0) * u_texel).rgb);
+    float se = Luma(texture(u_frame, v_uv + vec2(1.0, -1.0) * u_texel).rgb);
+    float m = Luma(centre);
+    float lo = min(m, min(min(nw, ne), min(sw, se)));
+    float hi = max(m, max(max(nw, ne), max(sw, se)));
+    if (hi - lo < max(0.04, hi * 0.12)) {
+        o_color = vec4(centre, 1.0);  // flat: the toon bands and fog gradients stay as drawn
+        return;
+    }
+    // Across the luma gradient is along the edge: sample there, shorter for steep edges.
+    vec2 dir = vec2((nw + ne) - (sw + se), (nw + sw) - (ne + se));
+    float damp = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+    dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + damp), -6.0, 6.0) * u_texel;
+    vec3 near = 0.5 * (texture(u_frame, v_uv - dir * (1.0 / 6.0)).rgb + texture(u_frame, v_uv + dir * (1.0 / 6.0)).rgb);
+    vec3 wide = 0.5 * near + 0.25 * (texture(u_frame, v_uv - dir * 0.5).rgb + texture(u_frame, v_uv + dir * 0.5).rgb);
+    // The wide blend may reach past the edge into something else: keep the near one then.
+    float w = Luma(wide);
+    o_color = vec4(w < lo || w > hi ? near : wide, 1.0);
+}
+)";
+
 const char* const kUiVertex = R"(#version 300 es
 layout(location = 0) in vec2 a_position;    // screen pixels, origin bottom left
 layout(location = 1) in vec2 a_uv;          // atlas (text)

@@ -42,8 +42,8 @@ bool WorldRenderer::Init() {
         return false;
 
     glGenBuffers(1, &instanceBuffer_);
-    for (int i = 0; i < kPrimitiveMeshCount; ++i) {
-        const MeshData& data = PrimitiveMeshData(static_cast<PrimitiveMesh>(i));
+    for (int i = 0; i < static_cast<int>(meshes_.size()); ++i) {
+        const MeshData& data = PrimitiveMeshData(static_cast<PrimitiveMesh>(i / kMeshDetailLevels), i % kMeshDetailLevels);
         GpuMesh& m = meshes_[i];
         glGenVertexArrays(1, &m.vao);
         glBindVertexArray(m.vao);
@@ -163,7 +163,7 @@ void WorldRenderer::DrawQueue(const RenderQueue& queue, const RenderView& view, 
     SetVec3(meshProgram_.Uniform("u_eye"), view.eye);
     SetColor3(meshProgram_.Uniform("u_fogColor"), look.skyHorizon);
     glUniform2f(meshProgram_.Uniform("u_fogRange"), look.fogStart, look.fogEnd);
-    for (int i = 0; i < kPrimitiveMeshCount; ++i) DrawInstances(meshes_[i], queue.opaque[i]);
+    for (std::size_t i = 0; i < meshes_.size(); ++i) DrawInstances(meshes_[i], queue.opaque[i]);
 
     DrawShadows(queue, view, look);
 
@@ -172,7 +172,7 @@ void WorldRenderer::DrawQueue(const RenderQueue& queue, const RenderView& view, 
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);  // the frame stays opaque
         glDepthMask(GL_FALSE);
-        for (const MeshRun& run : queue.transparent) DrawInstances(meshes_[static_cast<int>(run.mesh)], run.instances);
+        for (const MeshRun& run : queue.transparent) DrawInstances(meshes_[RenderQueue::MeshSlot(run.mesh)], run.instances);
         glDepthMask(GL_TRUE);
     }
     DrawEffects(queue, view);
@@ -286,7 +286,7 @@ void WorldRenderer::DrawDepthTexture(const RenderQueue& queue, const RenderView&
     glFrontFace(GL_CW);
     depthProgram_.Use();
     glUniformMatrix4fv(depthProgram_.Uniform("u_viewProj"), 1, GL_FALSE, view.viewProjection.m);
-    for (int i = 0; i < kPrimitiveMeshCount; ++i) DrawInstances(meshes_[i], queue.opaque[i]);
+    for (std::size_t i = 0; i < meshes_.size(); ++i) DrawInstances(meshes_[i], queue.opaque[i]);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDisable(GL_CULL_FACE);
 }

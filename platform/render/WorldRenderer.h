@@ -54,7 +54,7 @@ private:
     void DrawEffects(const RenderQueue& queue, const RenderView& view);
 
     GlProgram meshProgram_, depthProgram_, blobProgram_, gradientProgram_, effectProgram_;
-    std::array<GpuMesh, kPrimitiveMeshCount> meshes_{};
+    std::array<GpuMesh, kPrimitiveMeshCount * kMeshDetailLevels> meshes_{};  // by RenderQueue::MeshSlot
     GLuint instanceBuffer_ = 0;
     GLuint blobVao_ = 0, blobCornerBuffer_ = 0, blobInstanceBuffer_ = 0;
     GLuint effectVao_ = 0, effectBuffer_ = 0, effectIndexBuffer_ = 0;

@@ -80,7 +80,7 @@ TEST_F(WorldRendering, IdenticalObjectsShareOneDrawWhateverTheirNumber) {
         renderer_->Render(local, Camera::main());
         if (baseline < 0) baseline = renderer_->drawCalls() - c.meshDraws;  // the sky
         EXPECT_EQ(renderer_->drawCalls(), baseline + c.meshDraws);
-        EXPECT_LE(renderer_->drawCalls(), 3);
+        EXPECT_LE(renderer_->drawCalls(), 4);  // the sky, the edge smoothing and the mesh draws
         Scene::SetActive(&scene);
     }
 }
