@@ -2,7 +2,7 @@
 //   BM_ClearAndTriangle   the floor: a clear and one small triangle at the phone's 540x960
 //   BM_RenderLevelFrame   a level-sized scene at 540x960: median, p99, draw calls, and the median
 //                         as a multiple of the floor measured just before in the same process;
-//                         smooth:0 leaves out the edge smoothing, to show what it costs
+//                         smooth:1 adds the (optional) edge smoothing, to show what it costs
 //   BM_RenderScreen/...   the real game's menu, play and end screens at 1080x1920 (the game runs
 //                         headless to that moment, then its scene is drawn again and again): fps
 // Set BT_RENDER_BENCH_PNG=/path/frame.png to also save the level frame it draws.
@@ -237,8 +237,8 @@ void BM_RenderLevelFrame(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(scene.objectCount());
     Scene::SetActive(nullptr);
 }
-// smooth:1 is the game's frame; smooth:0 the same without the edge-smoothing pass, for its cost.
-BENCHMARK(BM_RenderLevelFrame)->ArgName("smooth")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+// smooth:0 is the game's frame; smooth:1 the same with the edge-smoothing pass, for its cost.
+BENCHMARK(BM_RenderLevelFrame)->ArgName("smooth")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 enum class Screen { Menu, Play, End };
 

@@ -35,8 +35,9 @@ void SetContextAttributes() {
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);  // the renderer gathers blob shadows in alpha
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    // No multisampling: under a software GL it cost half of every frame. The renderer smooths
-    // the 3D frame's edges in one pass instead, and the UI draws its own smooth edges.
+    // No multisampling: under a software GL it cost half of every frame (and the off-screen
+    // pictures showed no smoother edges for it). The UI draws its own smooth edges; the renderer
+    // can smooth the 3D frame in one pass where that is affordable (RendererOptions).
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
 }

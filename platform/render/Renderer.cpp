@@ -52,8 +52,10 @@ void Renderer::Render(const Scene& scene, const Camera* camera) {
             glViewport(0, 0, width, height);
         }
     }
-    world_.DrawSky(options_.look);
-    if (camera) world_.DrawQueue(queue_, view, scene.FindFirstObjectOfType<Light>(), options_.look);
+    if (camera)
+        world_.DrawQueue(queue_, view, scene.FindFirstObjectOfType<Light>(), options_.look);
+    else
+        world_.DrawSky(options_.look);
     drawCalls_ = world_.drawCalls();
     if (smoothed) {
         smoothing_.Resolve(0);

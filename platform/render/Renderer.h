@@ -1,6 +1,6 @@
 #pragma once
 // Draws a frame: the 3D world through a camera (sky, toon-lit meshes batched by primitive, blob
-// shadows, see-through meshes, lines and particles) with its edges smoothed, then the UI on top.
+// shadows, see-through meshes, lines and particles), then the UI on top.
 //
 // Use: open a window with a GL ES 3.0 context, then Init() once; every frame Render(scene,
 // Camera::main()) into the window's framebuffer, then swap. The frame is the size of the screen
@@ -27,8 +27,9 @@ struct RendererOptions {
     // The TrueType font for texts; empty: $BT_FONT, then the usual places of DejaVu Sans Bold.
     std::string fontPath;
     WorldLook look;
-    // Smooth the 3D frame's edges with a full-screen pass (off: drawn straight into the window).
-    bool smoothEdges = true;
+    // Smooth the 3D frame's edges with a full-screen pass (EdgeSmoothing). Off by default: under
+    // the software GL it about doubles the cost of a frame (bench/render_bench shows both).
+    bool smoothEdges = false;
 };
 
 class Renderer {

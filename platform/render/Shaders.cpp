@@ -48,10 +48,12 @@ void main() {
     // Toon: a soft terminator and a second, brighter band facing the sun.
     float sun = smoothstep(-0.03, 0.10, ndl) * 0.26 + smoothstep(0.45, 0.58, ndl) * 0.08;
     vec3 ambient = mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5);
-    vec3 toEye = normalize(u_eye - v_world);
-    float rim = pow(1.0 - clamp(dot(n, toEye), 0.0, 1.0), 3.0) * 0.14;
+    vec3 eyeOffset = u_eye - v_world;
+    float eyeDistance = length(eyeOffset);
+    float facing = 1.0 - clamp(dot(n, eyeOffset) / eyeDistance, 0.0, 1.0);
+    float rim = facing * facing * facing * 0.14;
     vec3 color = v_color.rgb * (ambient + u_lightColor * sun) + vec3(rim);
-    float fog = smoothstep(u_fogRange.x, u_fogRange.y, distance(u_eye, v_world)) * 0.75;
+    float fog = smoothstep(u_fogRange.x, u_fogRange.y, eyeDistance) * 0.75;
     o_color = vec4(mix(color, u_fogColor, fog), v_color.a);
 }
 )";
@@ -97,12 +99,13 @@ void main() {
 )";
 
 const char* const kFullScreenVertex = R"(#version 300 es
+uniform float u_depth;  // 1: at the far plane, behind everything drawn (the sky after the solids)
 out vec2 v_uv;
 void main() {
     // One triangle covering the screen.
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
     v_uv = p;
-    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+    gl_Position = vec4(p * 2.0 - 1.0, u_depth, 1.0);
 }
 )";
 
@@ -213,26 +216,26 @@ uniform sampler2D u_atlas;
 out vec4 o_color;
 void main() {
     float coverage;
-    if (v_shape.w < 0.5) {
-        // Rounded rectangle by its signed distance, anti-aliased over one pixel.
-        float radius = v_shape.z;
-        vec2 q = abs(v_local) - (v_shape.xy - radius);
-        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
-        coverage = clamp(0.5 - d, 0.0, 1.0);
-    } else if (v_shape.w < 1.5) {
-        // Text from the distance atlas; v_shape.x grows the glyph and v_shape.z softens its edge
-        // (the dark halo under light text).
-        float d = texture(u_atlas, v_uv).r;
-        float w = max(fwidth(d), 1e-4) * 0.7 * v_shape.z;
-        float edge = 0.5 - v_shape.x;
-        coverage = smoothstep(edge - w, edge + w, d);
-    } else {
-        // Soft shadow of a pill (half size xy, fully rounded ends), blurred over z pixels each way.
-        float radius = min(v_shape.x, v_shape.y);
-        vec2 q = abs(v_local) - (v_shape.xy - radius);
-        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
-        coverage = 1.0 - smoothstep(-v_shape.z, v_shape.z, d);
-    }
+#if KIND == 0
+    // Rounded rectangle by its signed distance, anti-aliased over one pixel.
+    float radius = v_shape.z;
+    vec2 q = abs(v_local) - (v_shape.xy - radius);
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
+    coverage = clamp(0.5 - d, 0.0, 1.0);
+#elif KIND == 1
+    // Text from the distance atlas; v_shape.x grows the glyph and v_shape.z softens its edge
+    // (the dark halo under light text).
+    float d = texture(u_atlas, v_uv).r;
+    float w = max(fwidth(d), 1e-4) * 0.7 * v_shape.z;
+    float edge = 0.5 - v_shape.x;
+    coverage = smoothstep(edge - w, edge + w, d);
+#else
+    // Soft shadow of a pill (half size xy, fully rounded ends), blurred over z pixels each way.
+    float radius = min(v_shape.x, v_shape.y);
+    vec2 q = abs(v_local) - (v_shape.xy - radius);
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
+    coverage = 1.0 - smoothstep(-v_shape.z, v_shape.z, d);
+#endif
     o_color = vec4(v_color.rgb, v_color.a * coverage);
 }
 )";

@@ -21,7 +21,8 @@ extern const char* const kEffectFragment;
 // The edge-smoothing pass over the 3D frame (with kFullScreenVertex): blends across edges found
 // by luma contrast, along the edge, and copies flat areas unchanged.
 extern const char* const kEdgeSmoothingFragment;
-// UI in screen pixels: rounded rectangles and signed-distance text in one program.
+// UI in screen pixels: rounded rectangles, signed-distance text and soft pill shadows. The
+// fragment source is built once per kind with "#define KIND n" (0, 1, 2) after its first line.
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
 

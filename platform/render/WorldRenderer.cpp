@@ -16,6 +16,11 @@ void SetVec3(GLint loc, Vector3 v) { glUniform3f(loc, v.x, v.y, v.z); }
 void SetColor3(GLint loc, Color c, float k = 1) { glUniform3f(loc, c.r * k, c.g * k, c.b * k); }
 void SetColor4(GLint loc, Color c) { glUniform4f(loc, c.r, c.g, c.b, c.a); }
 
+bool IsFlat(std::size_t slot) {
+    auto mesh = static_cast<PrimitiveMesh>(slot / kMeshDetailLevels);
+    return mesh == PrimitiveMesh::Cube || mesh == PrimitiveMesh::Plane;
+}
+
 }  // namespace
 
 WorldRenderer::~WorldRenderer() {
@@ -123,9 +128,14 @@ void WorldRenderer::DrawSky(const WorldLook& look) {
     glDepthMask(GL_TRUE);
     glClearDepthf(1.0f);
     glClear(GL_DEPTH_BUFFER_BIT);
+    DrawGradient(look, 0.0f);
+}
+
+void WorldRenderer::DrawGradient(const WorldLook& look, float depth) {
     gradientProgram_.Use();
     SetColor4(gradientProgram_.Uniform("u_bottom"), look.skyHorizon);
     SetColor4(gradientProgram_.Uniform("u_top"), look.skyTop);
+    glUniform1f(gradientProgram_.Uniform("u_depth"), depth);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++drawCalls_;
@@ -143,6 +153,9 @@ void WorldRenderer::DrawInstances(const GpuMesh& mesh, const std::vector<MeshIns
 
 void WorldRenderer::DrawQueue(const RenderQueue& queue, const RenderView& view, const Light* light, const WorldLook& look) {
     glViewport(0, 0, view.width, view.height);
+    glDepthMask(GL_TRUE);
+    glClearDepthf(1.0f);
+    glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
@@ -163,7 +176,18 @@ void WorldRenderer::DrawQueue(const RenderQueue& queue, const RenderView& view, 
     SetVec3(meshProgram_.Uniform("u_eye"), view.eye);
     SetColor3(meshProgram_.Uniform("u_fogColor"), look.skyHorizon);
     glUniform2f(meshProgram_.Uniform("u_fogRange"), look.fogStart, look.fogEnd);
-    for (std::size_t i = 0; i < meshes_.size(); ++i) DrawInstances(meshes_[i], queue.opaque[i]);
+    // Round things before the flat ones: the big ground blocks come last, so the depth test
+    // skips the ground behind everything standing on it instead of shading it twice.
+    for (bool flat : {false, true})
+        for (std::size_t i = 0; i < meshes_.size(); ++i)
+            if (IsFlat(i) == flat) DrawInstances(meshes_[i], queue.opaque[i]);
+
+    // The sky where no solid is: at the far plane, behind everything already drawn.
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    DrawGradient(look, 1.0f);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
 
     DrawShadows(queue, view, look);
 
