@@ -3,15 +3,20 @@
 //   BM_RenderLevelFrame   a level-sized scene at 540x960: median, p99, draw calls, and the median
 //                         as a multiple of the floor measured just before in the same process;
 //                         smooth:1 adds the (optional) edge smoothing, to show what it costs
+//   BM_OffscreenSwapMemory  resident memory after 60 and 600 off-screen frames swapped unpaced
 //   BM_RenderScreen/...   the real game's menu, play and end screens at 1080x1920 (the game runs
 //                         headless to that moment, then its scene is drawn again and again): fps
+// Every timed case also prints cpu_ms, the CPU time of all threads per frame: the work itself,
+// which moves less than the wall figures with the load of a shared machine.
 // Set BT_RENDER_BENCH_PNG=/path/frame.png to also save the level frame it draws.
 #include <benchmark/benchmark.h>
 #include <GLES3/gl3.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -47,9 +52,19 @@ constexpr int kPhoneWidth = 1080, kPhoneHeight = 1920;
 double floorMedianMs = 0;  // BM_ClearAndTriangle's, for the level frame's ratio
 
 // Times `frame` (then glFinish) once per benchmark iteration; sets median_ms and p99_ms, returns the median.
+// The process's CPU time in ms, over all its threads (the software GL's rasteriser threads too).
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// Also sets cpu_ms: the CPU time of all threads per frame, the work a frame takes whatever else
+// the machine is busy with (the wall figures move with the load of a shared machine).
 template <class F>
 double TimeFrames(benchmark::State& state, F&& frame) {
     std::vector<double> ms;
+    double cpuStart = ProcessCpuMs();
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         frame();
@@ -57,6 +72,7 @@ double TimeFrames(benchmark::State& state, F&& frame) {
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     if (ms.empty()) return 0;
+    state.counters["cpu_ms"] = (ProcessCpuMs() - cpuStart) / static_cast<double>(ms.size());
     std::sort(ms.begin(), ms.end());
     double median = ms[ms.size() / 2];
     state.counters["median_ms"] = median;
@@ -239,6 +255,48 @@ void BM_RenderLevelFrame(benchmark::State& state) {
 }
 // smooth:0 is the game's frame; smooth:1 the same with the edge-smoothing pass, for its cost.
 BENCHMARK(BM_RenderLevelFrame)->ArgName("smooth")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+// Resident memory of this process in MB (from /proc).
+double ResidentMb() {
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return 0;
+    long pages = 0, resident = 0;
+    int read = std::fscanf(f, "%ld %ld", &pages, &resident);
+    std::fclose(f);
+    return read == 2 ? static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+}
+
+// Off-screen frames handed over as fast as they are made, as a screenshot run does: the memory
+// the process holds after 60 and after 600 of them (it must not grow with the frames).
+void BM_OffscreenSwapMemory(benchmark::State& state) {
+    Window window;
+    if (!window.Open(kWidth, kHeight, true)) {
+        state.SkipWithError("no GL ES 3.0 context");
+        return;
+    }
+    Camera::SetScreenSize(kWidth, kHeight);
+    Renderer renderer;
+    if (!renderer.Init()) {
+        state.SkipWithError("renderer failed to start");
+        return;
+    }
+    Scene scene;
+    Scene::SetActive(&scene);
+    BuildLevel(scene);
+    double after60 = 0, after600 = 0;
+    for (auto _ : state) {
+        for (int frame = 1; frame <= 600; ++frame) {
+            renderer.Render(scene, Camera::main());
+            window.Swap();
+            if (frame == 60) after60 = ResidentMb();
+        }
+        after600 = ResidentMb();
+    }
+    state.counters["rss_mb_after_60"] = after60;
+    state.counters["rss_mb_after_600"] = after600;
+    Scene::SetActive(nullptr);
+}
+BENCHMARK(BM_OffscreenSwapMemory)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 enum class Screen { Menu, Play, End };
 
