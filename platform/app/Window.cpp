@@ -86,7 +86,13 @@ bool Window::Open(int width, int height, bool offscreen, const std::string& titl
     }
     SDL_GL_MakeCurrent(window_, context_);
     // Without vsync nothing paces the driver: Swap then waits for the frame before (below).
+    // A browser paces the page's frames itself (and WebGL allows no waiting on a fence).
+#ifdef __EMSCRIPTEN__
+    SDL_GL_SetSwapInterval(1);
+    vsync_ = true;
+#else
     vsync_ = !offscreen_ && SDL_GL_SetSwapInterval(1) == 0;
+#endif
     if (offscreen_) SDL_GL_SetSwapInterval(0);
     closeRequested_ = false;
     fullscreen_ = false;
