@@ -42,6 +42,7 @@
 #include "platform/app/Trace.h"
 #include "platform/core/Time.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/services/SaveStore.h"
 
 // ---- allocation counting -------------------------------------------------------------------
 // Counters only grow; a frame's count is the difference across it. Atomic because the engine's
@@ -121,6 +122,7 @@ using bench::Max;
 using bench::Mean;
 using bench::Percentile;
 
+constexpr const char* kUserDataKey = "UserData";  // the saved record the game keeps
 constexpr double kFrameDelta = 1.0 / 60.0;
 constexpr int kWarmupFrames = 60;                      // loading, first Starts, the menu tap
 constexpr int kSteadyFrames = 40 * 60;                 // 40 game seconds at 60 fps
@@ -324,6 +326,23 @@ int main() {
             // A 60 fps frame runs 0.02 s fixed steps 5 times in 6 frames.
             double physicsPerFrame = physics->meanMs * kFrameDelta / kFixedStep;
             std::printf("  physics share of a frame: %.3f ms of %.3f ms\n", physicsPerFrame, Mean(frameMs));
+            // A retry: the scene reloads at the end of a frame. And what a level advance adds to
+            // its frame: writing the saved record (the level number) through the save store.
+            std::vector<double> reloadMs, saveMs;
+            for (int i = 0; i < 5; ++i) {
+                app.scene().RequestReload();
+                auto r0 = std::chrono::steady_clock::now();
+                app.Frame(kFrameDelta);
+                reloadMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - r0).count());
+                for (int f = 0; f < 30; ++f) app.Frame(kFrameDelta);
+                auto& store = platform::SaveStore::Main();
+                nlohmann::json record = store.LoadJson(kUserDataKey);
+                auto s0 = std::chrono::steady_clock::now();
+                store.SaveJson(kUserDataKey, record);
+                saveMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - s0).count());
+            }
+            std::printf("reload frame (retry): median %.3f ms, max %.3f ms; saving the record: median %.3f ms, max %.3f ms\n",
+                        Percentile(reloadMs, 50), Max(reloadMs), Percentile(saveMs, 50), Max(saveMs));
             app.Stop();
         }
     }
