@@ -81,6 +81,11 @@ void MainThreadQueue::StopTimerThread() {
 
 int MainThreadQueue::Drain() {
     if (!IsMainThread()) throw std::logic_error("MainThreadQueue::Drain called off the main thread");
+    {
+        // Most frames have nothing to run; an empty deque still costs an allocation to make.
+        std::lock_guard lock(tasksMutex_);
+        if (tasks_.empty()) return 0;
+    }
     std::deque<Task> batch;
     {
         std::lock_guard lock(tasksMutex_);
