@@ -114,9 +114,10 @@ bool Camera::ScreenRectOf(const SceneObject& root, ScreenRect& out) const {
 
 namespace {
 // Every camera that exists, so that finding the main one looks at a handful, not the scene.
+// Never destroyed: a camera may outlive the other statics at exit.
 std::vector<Camera*>& AllCameras() {
-    static std::vector<Camera*> all;
-    return all;
+    static auto* all = new std::vector<Camera*>;
+    return *all;
 }
 }  // namespace
 
