@@ -66,6 +66,11 @@ bool Window::Open(int width, int height, bool offscreen, const std::string& titl
     }
     offscreen_ = !IsRealDriver(SDL_GetCurrentVideoDriver());
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
+#ifdef __EMSCRIPTEN__
+    // The page's style sizes the canvas (a portrait column filling the window); SDL follows it
+    // and draws at the screen's device pixels.
+    flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
     if (offscreen_) flags |= SDL_WINDOW_HIDDEN;
     // Four samples smooth the edges of the toy shapes; fall back to none where the driver refuses.
     for (bool multisample : {true, false}) {
@@ -82,7 +87,9 @@ bool Window::Open(int width, int height, bool offscreen, const std::string& titl
         return false;
     }
     SDL_GL_MakeCurrent(window_, context_);
-    SDL_GL_SetSwapInterval(offscreen_ ? 0 : 1);
+#ifndef __EMSCRIPTEN__
+    SDL_GL_SetSwapInterval(offscreen_ ? 0 : 1);  // the browser paces frames itself
+#endif
     closeRequested_ = false;
     fingers_.clear();
     nextFrameAt_ = 0;
@@ -187,6 +194,7 @@ void Window::Swap() {
 void Window::WaitForNextFrame() {
     // The game settles on 60 frames a second: that is what phone displays show (faster panels
     // gain little for this game), and every frame drawn beyond it costs battery and heat.
+#ifndef __EMSCRIPTEN__  // the browser calls each frame at the display's rate; a page never sleeps
     int fps = Time::targetFrameRate();
     if (fps <= 0) return;
     double period = 1.0 / fps, now = Now();
@@ -195,6 +203,7 @@ void Window::WaitForNextFrame() {
     nextFrameAt_ += period;
     double wait = nextFrameAt_ - now;
     if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+#endif
 }
 
 }  // namespace platform

@@ -171,6 +171,7 @@ void SaveStore::WriteFile() {
         return;
     }
     SyncFolder(folder_);
+    if (onWritten_) onWritten_();
 }
 
 bool SaveStore::HasKey(std::string_view key) const { return entries_.contains(std::string(key)); }

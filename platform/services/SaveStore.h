@@ -4,6 +4,7 @@
 // Every save rewrites the file atomically. A damaged file is moved aside and reported; a folder
 // that can't be written is reported and the store keeps working in memory. Main thread only.
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -52,6 +53,10 @@ public:
 
     const std::filesystem::path& Folder() const { return folder_; }
     std::filesystem::path FilePath() const;
+    // Called after every save that reached the file, with the file on disk whole (the browser
+    // build copies the folder to the page's lasting storage then). Not called for memory-only saves.
+    void SetOnWritten(std::function<void()> onWritten) { onWritten_ = std::move(onWritten); }
+
     // False before Open and after a failure to create, read or write: values live in memory only.
     bool IsPersistent() const { return persistent_; }
 
@@ -69,6 +74,7 @@ private:
     bool opened_ = false;
     bool persistent_ = false;
     bool warnedUnopened_ = false;
+    std::function<void()> onWritten_;
 };
 
 }  // namespace platform
