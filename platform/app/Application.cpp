@@ -97,13 +97,14 @@ int Application::Run() {
         if (!options_.headless || !options_.screenshot.empty()) OpenDisplay();
         lastFrameAt_ = std::chrono::steady_clock::now();
 #ifdef __EMSCRIPTEN__
-        // The browser calls each frame from its own loop (requestAnimationFrame); main returns
-        // to it here and this object lives on with the page.
-        emscripten_set_main_loop_arg([](void* app) { static_cast<Application*>(app)->BrowserFrame(); }, this, 0, 1);
-#else
-        while (LoopOnce()) {
+        if (window_ && !window_->offscreen()) {
+            // A page: the browser calls each frame from its own loop (requestAnimationFrame);
+            // main returns to it here and this object lives on with the page.
+            emscripten_set_main_loop_arg([](void* app) { static_cast<Application*>(app)->BrowserFrame(); }, this, 0, 1);
         }
 #endif
+        while (LoopOnce()) {
+        }
     } catch (const ContentError& e) {
         std::cerr << "bad content: " << e.what() << '\n';
         return 3;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "tests/TempFolder.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -45,8 +46,7 @@ class SaveStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        root = fs::temp_directory_path() /
-               ("bt_savestore_" + std::string(test->name()) + "_" + std::to_string(::getpid()));
+        root = bt_test::FreshTempFolder("bt_savestore_" + std::string(test->name()) + "_");
         fs::remove_all(root);
         fs::create_directories(root);
         folder = root / "save";
