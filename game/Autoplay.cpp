@@ -8,9 +8,12 @@
 #include "enemies/Enemy.h"
 #include "enemies/Obstacle.h"
 #include "platform/core/Time.h"
+#include "platform/physics/PhysicsSettings.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/scene/Scene.h"
 #include "platform/touch/Touch.h"
 #include "platform/ui/Panel.h"
+#include "player/Ball.h"
 #include "player/PlayerController.h"
 
 namespace game {
@@ -22,14 +25,40 @@ constexpr double kCoolDown = 0.35;        // the throw lock is 0.25 s; a little 
 constexpr double kBaseHold = 0.2;         // in a base the arc is aimed for us: a short charge will do
 constexpr float kNearest = 6, kFarthest = 26;  // stretch throws reach this band ahead
 
-// Landing distances of a stretch throw by hold time, measured on a flat strip with the game's
-// tuning (tests/integration/ThrowTest.cpp plays the same throws). While the balloon still grows
-// it gains mass faster than stretch, so within the first 0.3 s a shorter hold throws farther.
-struct Sample {
-    float distance;
-    double hold;
-};
-constexpr Sample kRange[] = {{5, 0.30}, {8, 0.20}, {15, 0.10}, {26, 0.02}};
+constexpr double kStep = 0.02;             // the physics step the charge grows in
+constexpr double kLongestHold = 3.0;       // well past a full charge
+
+// Where a stretch throw after holding `hold` seconds comes down, ahead of where the character
+// stands now, foreseen with the charge's own formulas and the ball as it hangs: the ball grows
+// and lightens step by step, leaves at the hand's pace plus the impulse, and falls under
+// gravity to the ground (its collider's radius above it), thrown from wherever the character
+// has walked to by then.
+float ForeseenReach(Code::PlayerController& player, double hold) {
+    const auto& config = player.Data()->config;
+    const platform::Vector3 at = player.transform().position();
+    Code::Ball* hanging = player.CurrentBall();
+    if (hanging && !hanging->joint) hanging = nullptr;  // that one is already on its way
+    const platform::Vector3 ballAt = hanging ? hanging->transform().position() : player.ballSpawnPoint->position();
+    float radius = 0.5f;
+    if (hanging)
+        if (auto* sphere = hanging->GetComponentInChildren<platform::SphereCollider>()) radius = sphere->radius;
+
+    float scale = 0.5f, mass = Code::PlayerController::MassFor(config, scale);
+    for (double t = 0; t < hold; t += kStep) {
+        mass = Code::PlayerController::MassFor(config, scale);
+        scale = Code::PlayerController::GrownScale(config, scale, static_cast<float>(kStep));
+    }
+    auto aimed = config;
+    aimed.throwDirection.y = Code::PlayerController::ThrowHeightFor(config, scale);
+    const platform::Vector3 hand = player.HandVelocity();
+    const platform::Vector3 v =
+        hand + Code::PlayerController::StretchImpulse(aimed, platform::Vector3::Distance(at, ballAt)) / mass;
+
+    const float g = -platform::PhysicsSettings::gravity().y;
+    const float drop = std::max(ballAt.y - at.y - radius, 0.0f);
+    const float flight = (v.y + std::sqrt(v.y * v.y + 2 * g * drop)) / g;
+    return (ballAt.z - at.z) + v.z * flight + hand.z * static_cast<float>(hold);
+}
 
 bool MenuShowing(const platform::Scene& scene) {
     for (platform::Panel* p : scene.FindObjectsOfType<platform::Panel>())
@@ -40,14 +69,13 @@ bool MenuShowing(const platform::Scene& scene) {
 }  // namespace
 
 double Autoplay::HoldFor(float distance) {
-    if (distance <= kRange[0].distance) return kRange[0].hold;
-    for (std::size_t i = 1; i < std::size(kRange); ++i)
-        if (distance <= kRange[i].distance) {
-            const Sample& a = kRange[i - 1];
-            const Sample& b = kRange[i];
-            return a.hold + (b.hold - a.hold) * (distance - a.distance) / (b.distance - a.distance);
-        }
-    return kRange[std::size(kRange) - 1].hold;
+    Code::PlayerController* player = Code::PlayerController::Instance();
+    if (!player) return kStep;
+    // The shortest hold that reaches the distance; beyond the longest throw, the longest hold.
+    double hold = kStep;
+    for (; hold < kLongestHold; hold += kStep)
+        if (ForeseenReach(*player, hold) >= distance) break;
+    return hold;
 }
 
 void Autoplay::Press() {
@@ -70,7 +98,7 @@ std::optional<float> Autoplay::TargetAhead(platform::Vector3 player, int carried
         if (o->normalGo && o->normalGo->activeInHierarchy()) consider(o->normalGo->transform().position(), true);
     // A pickup is worth a ball when it is not already riding on the carrier.
     for (Code::Collectable* c : scene.FindObjectsOfType<Code::Collectable>())
-        if (!c->transform().parent()) consider(c->transform().position(), carried >= 2);
+        if (!c->GetComponentInParent<Code::Transporter>()) consider(c->transform().position(), carried >= 2);
     return best;
 }
 
@@ -119,6 +147,7 @@ void Autoplay::BeforeFrame() {
     switch (phase_) {
         case Phase::Holding:
             if (now >= phaseEnds_) {
+                thrown_ = player->CurrentBall();
                 Release();
                 phase_ = Phase::Cooling;
                 phaseEnds_ = now + kCoolDown;
@@ -133,6 +162,8 @@ void Autoplay::BeforeFrame() {
     }
     if (carried == 0) return;
     if (inBase) {
+        // An aimed ball takes a while to come down on the enemy: see what it did first.
+        if (thrown_ && !thrown_->TouchedSinceThrow()) return;
         Press();
         phase_ = Phase::Holding;
         phaseEnds_ = now + kBaseHold;

@@ -6,6 +6,8 @@
 #include <optional>
 
 #include "platform/core/Vector.h"
+#include "platform/scene/Object.h"
+#include "player/Ball.h"
 
 namespace game {
 
@@ -14,7 +16,8 @@ public:
     // Runs once per frame, before the frame's input is read.
     void BeforeFrame();
 
-    // How long to hold the finger for a stretch throw that lands about `distance` units ahead.
+    // How long to hold the finger for a stretch throw that lands about `distance` units ahead of
+    // where the character stands now, foreseen from the game's tuning and the hanging ball.
     static double HoldFor(float distance);
 
 private:
@@ -30,6 +33,7 @@ private:
     double lastMenuTap_ = -10;
     float lastZ_ = 0;
     double movedAt_ = 0;
+    platform::Ref<Code::Ball> thrown_;  // the ball of the last throw
 };
 
 }  // namespace game

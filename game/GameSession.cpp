@@ -8,6 +8,7 @@
 #include "platform/app/Trace.h"
 #include "platform/core/Time.h"
 #include "platform/services/SaveStore.h"
+#include "player/ThrowTrace.h"
 
 namespace game {
 namespace {
@@ -16,11 +17,22 @@ constexpr double kChoiceDelay = 1.6;
 }  // namespace
 
 platform::GameHooks GameSession::Hooks() {
+    Code::ThrowTrace::ResetCount();  // the trace numbers this run's throws from 1
     platform::GameHooks h;
     h.registerTypes = &RegisterGameTypes;
     h.checkContent = &CheckGameContent;
     h.beforeBoot = [](const platform::Options& o) {
-        if (o.level) platform::SaveStore::Main().Save("UserData", Mirel::UserData{*o.level});
+        if (!o.level) return;
+        // Only the level changes: the player's switches stay as saved.
+        auto& store = platform::SaveStore::Main();
+        Mirel::UserData record;
+        try {
+            if (store.HasKey(Mirel::kUserDataKey)) record = store.Load<Mirel::UserData>(Mirel::kUserDataKey);
+        } catch (const std::exception&) {
+            // A damaged record: the booter moves it aside; the level asked for still counts.
+        }
+        record.levelNo = *o.level;
+        store.Save(Mirel::kUserDataKey, record);
     };
     h.beforeFrame = [this] { BeforeFrame(); };
     h.finished = [this] { return Finished(); };

@@ -27,6 +27,7 @@ public:
     platform::Ref<platform::FeedbackPlayer> enemyCollisionFeedback;  // played on the first enemy hit
     platform::Ref<platform::FeedbackPlayer> damageFeedback;          // authored; the game does not play it
     platform::Ref<platform::FeedbackPlayer> destroyFeedback;         // authored; the game does not play it
+    int throwNumber = 0;  // which of the run's throws launched this ball; 0 while it hangs unthrown
 
     // A continuous force (mode Force) on the body; marks the ball as thrown.
     void AddForce(float x, float y, float z);
@@ -39,18 +40,23 @@ public:
     void DestroyBall(float delay);
     // A 1 s shrink after 3 s, then removal without a pop (for authored events).
     void ScaleDown();
+    // The thrown ball has touched something besides the character and its carrier.
+    bool TouchedSinceThrow() const { return touchedSinceThrow; }
 
     // Takes the body, joint and renderer of its own object.
     void Awake() override;
     // The first enemy part touched is hurt and the ball pops 2 s later; ground clears `throwed`.
+    // The first contact after the throw, bar the character and its carrier, goes to the trace.
     void OnCollisionEnter(const platform::Collision& collision) override;
 
     static void Reflect(platform::TypeBuilder<Ball>& t);
 
 private:
     void Remove(bool pop);
+    void TraceFirstHit(const platform::Collision& collision);
 
     bool isEnemyCollision = false;
+    bool touchedSinceThrow = false;  // its first contact after the throw is in the trace
 };
 
 }  // namespace Code

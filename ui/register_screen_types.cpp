@@ -7,6 +7,8 @@
 #include "ui/MainMenuUI.h"
 #include "ui/MirelButton.h"
 #include "ui/MirelControlPanel.h"
+#include "ui/PauseMenu.h"
+#include "ui/SettingToggle.h"
 #include "ui/PulseScale.h"
 #include "ui/StarExtraTween.h"
 #include "ui/StarTween.h"
@@ -23,4 +25,6 @@ void RegisterScreenTypes(platform::Registry& registry) {
     registry.AddComponent<Code::MirelControlPanel>("MirelControlPanel");
     registry.AddComponent<Code::UIUtils::PulseScale>("PulseScale");
     registry.AddComponent<Code::UIUtils::UiParticles>("UiParticles");
+    registry.AddComponent<Code::PauseMenu>("PauseMenu");
+    registry.AddComponent<Code::SettingToggle>("SettingToggle");
 }

@@ -3,7 +3,7 @@
 //   balloon_toss [--headless] [--frames N | --seconds S] [--fps F] [--seed N]
 //                [--save-dir DIR] [--level N] [--script FILE] [--autoplay] [--attempts K]
 //                [--trace] [--screenshot FILE.png --at SECONDS] [--width W --height H]
-//                [--assets DIR] [--validate]
+//                [--assets DIR] [--validate] [--audio-out FILE.wav]
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,6 +28,7 @@ struct Options {
     int width = 540, height = 960;
     std::string assets;  // empty: the built-in assets folder
     bool validate = false;
+    std::string audioOut;  // the run's mixed sound goes to this WAV file instead of the device
     bool help = false;
     // Not on the command line: tests turn off the plain-words story on stdout.
     bool narrate = true;

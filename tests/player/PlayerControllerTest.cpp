@@ -3,6 +3,8 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
+#include <stdexcept>
 #include <vector>
 
 #include "enemies/Enemy.h"
@@ -67,7 +69,7 @@ protected:
         platform::SceneObject* enemyObj = scene.CreateForBuild("Enemy", &base->transform());
         enemyObj->transform().setPosition({2, 1, 12});
         enemyObj->AddComponent<platform::Animator>();
-        enemyObj->AddComponent<platform::BoxCollider>();
+        enemyObj->AddComponent<platform::BoxCollider>()->center = {0, 0.9f, 0};
         auto* enemy = enemyObj->AddComponent<Code::Enemy>();
         scene.FinishBuild(*base);
         if (enemyOut) *enemyOut = enemy;
@@ -131,19 +133,42 @@ TEST_F(PlayerControllerTest, ReleaseOverUiKeepsChargingUntilAReleaseOutsideUi) {
     EXPECT_EQ(player->CurrentBall(), ball);
 }
 
-TEST_F(PlayerControllerTest, StretchThrowImpulseGrowsWithTheStretch) {
-    // Direction (0, 0.5, 1), force 20, ball 1.6 from the character: impulse (0, 4, 8).
-    for (float mass : {1.0f, 2.0f}) {
-        SCOPED_TRACE(testing::Message() << "mass " << mass);
+TEST_F(PlayerControllerTest, StretchThrowLeavesAtTheHandsPaceWithTheImpulse) {
+    // Direction (0, 0.5, 1), force 20, ball 1.6 from the character: impulse (0, 4, 8). Whatever
+    // the ball swung on the rope is dropped: it leaves at the hand's pace (the walk's 5 units/s,
+    // nothing while the character waits) plus the impulse. A ball already off its rope (thrown
+    // again for want of a new one) keeps its speed and gets the impulse on top.
+    struct Case {
+        float mass;
+        PlayerState state;
+        bool offTheRope;
+        Vector3 before;  // what the impulse adds to
+    };
+    const Vector3 swing{1, -2, 0};
+    for (const Case& c : {Case{1, PlayerState::Walking, false, {0, 0, 5}}, Case{2, PlayerState::Walking, false, {0, 0, 5}},
+                          Case{1, PlayerState::Waiting, false, {0, 0, 0}}, Case{1, PlayerState::Walking, true, swing}}) {
+        SCOPED_TRACE(testing::Message() << "mass " << c.mass << (c.state == PlayerState::Waiting ? ", waiting" : "")
+                                        << (c.offTheRope ? ", off the rope" : ""));
         Restart();
         Play({0, 0, 1.6f});
+        player->playerState = c.state;
         FingerDown();
         Ball* ball = player->CurrentBall();
-        ball->rb->setMass(mass);
-        ball->rb->setVelocity({1, 0, 0});  // kept: the impulse adds to it
+        ball->rb->setMass(c.mass);
+        ball->rb->setVelocity(swing);
+        if (c.offTheRope) {
+            scene.Destroy(*ball->joint);
+            scene.FlushDestroyed();
+        }
         FingerUp();
-        ExpectNear(VelocityAfterAStep(*ball), Vector3{1, 0, 0} + Vector3{0, 4, 8} / mass);
+        ExpectNear(VelocityAfterAStep(*ball), c.before + Vector3{0, 4, 8} / c.mass);
     }
+}
+
+TEST_F(PlayerControllerTest, ANewBallStartsAtTheHandsPace) {
+    Play();
+    FingerDown();
+    ExpectNear(player->CurrentBall()->rb->velocity(), {0, 0, 5});
 }
 
 TEST_F(PlayerControllerTest, ThrowHeightFollowsTheBallBodySizeOnEveryFingerUpdate) {
@@ -182,13 +207,23 @@ TEST_F(PlayerControllerTest, AimedThrowInAnEnemyBaseLaunchesOntoItsFirstEnemy) {
         Ball* ball = player->CurrentBall();
         ball->rb->setMass(2);
         ball->rb->setVelocity({3, 3, 3});
+        // A stiff rope tied well above the character: the joint stays on for 0.05 s after the
+        // release, but must not pull.
+        ball->joint->autoConfigureConnectedAnchor = false;
+        ball->joint->connectedAnchor = {0, 3, 0};
+        ball->joint->spring = 50;
+        ball->joint->damper = 5;
+        const Vector3 from = ball->transform().position();
         FingerUp();
 
         if (c.aimed) {
-            const auto launch = _Game::Code::Utils::Launch::CalculateLaunchData(enemy->transform(), ball->transform(), 3);
+            // At the middle of the enemy's body (its collider), not at its feet.
+            const Vector3 body = enemy->transform().position() + Vector3{0, 0.9f, 0};
+            const auto launch = _Game::Code::Utils::Launch::CalculateLaunchData(body, from, 3);
             ExpectNear(VelocityAfterAStep(*ball), launch.initialVelocity);
         } else {
-            ExpectNear(VelocityAfterAStep(*ball), Vector3{3, 3, 3} + Vector3{0, 4, 8} / 2);
+            const Vector3 hand = c.state == PlayerState::Walking ? Vector3{0, 0, 5} : Vector3{};
+            ExpectNear(VelocityAfterAStep(*ball), hand + Vector3{0, 4, 8} / 2);
         }
     }
 }
@@ -269,6 +304,33 @@ TEST_F(PlayerControllerTest, ThrowTimelineFromReleaseToPop) {
     EXPECT_EQ(seen["ball gone"], 305);
     EXPECT_EQ(seen["pop"], 305);
     EXPECT_EQ(carrier->currenBalls.size(), 3u);
+}
+
+TEST_F(PlayerControllerTest, AFailingSpawnAfterAThrowStillUnlocksThrowing) {
+    Play();
+    FingerDown();
+    Tick();
+    bool fail = true;
+    player->onSpawnBall.Subscribe(this, [&](Ball&) {
+        if (std::exchange(fail, false)) throw std::runtime_error("the next ball went wrong");
+    });
+    FingerUp();
+    {
+        platform::LogCapture log;
+        Ticks(30, 0.01f, false);
+        ASSERT_EQ(log.entries.size(), 1u) << "the failure is reported";
+        EXPECT_EQ(log.entries[0].level, platform::LogLevel::Error);
+    }
+    EXPECT_FALSE(fail);
+    EXPECT_FALSE(player->ThrowLock()) << "throwing must not stay locked for the level";
+
+    int throws = 0;
+    player->onThrow.Subscribe(&throws, [&] { ++throws; });
+    FingerDown();
+    Tick();
+    FingerUp();
+    Tick();
+    EXPECT_EQ(throws, 1);
 }
 
 TEST_F(PlayerControllerTest, EnemyHitPopsTheBallTwoSecondsLaterAndHurtsOnce) {
