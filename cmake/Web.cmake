@@ -17,7 +17,9 @@ target_link_libraries(bt_web_deps INTERFACE
   ${BT_WEB_PREFIX}/lib/libSDL2.a
   ${BT_WEB_PREFIX}/lib/libBulletDynamics.a ${BT_WEB_PREFIX}/lib/libBulletCollision.a
   ${BT_WEB_PREFIX}/lib/libLinearMath.a)
-target_link_options(bt_web_deps INTERFACE -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2)
+# SDL's sound calls two of emscripten's JavaScript helpers that a link leaves out unless asked.
+target_link_options(bt_web_deps INTERFACE -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/sdl_audio_helpers.json)
 
 # nlohmann-json as the native build names it.
 add_library(nlohmann_json::nlohmann_json ALIAS bt_web_deps)

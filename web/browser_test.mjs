@@ -1,4 +1,4 @@
-// The page played in headless Chromium: start, a touch hold and release, a mouse hold, the bot
+// The page played in headless Chromium: start, a touch hold and throw, a mouse hold and throw, the bot
 // winning level 1, and the saved level number found again after a reload.
 //   node web/browser_test.mjs PAGE_DIR   (NODE_PATH must reach puppeteer-core; tools/web.sh test)
 // Prints one line per check and "N passed, N failed" at the end; exits non-zero on any failure.
@@ -72,6 +72,7 @@ try {
     check(level?.levelNo === 0, 'a fresh page boots level 1', JSON.stringify(level));
     check(!!await p.waitFor(isText('LevelText', 'LEVEL 1'), 10), 'the menu shows LEVEL 1');
     check(!!await p.waitFor(isText('BallCountText', '5'), 10), 'the carrier starts with five balls');
+    await sleep(1);  // the menu takes taps once its fade-in is over
     await p.page.touchscreen.tap(180, 500);  // the lower part of the screen starts play
     check(!!await p.waitFor(isEvent('StartGame'), 10), 'a tap starts play');
     await sleep(0.5);
@@ -79,17 +80,21 @@ try {
     await p.page.touchscreen.touchStart(180, 450);
     const touchPaid = await p.waitFor(isText('BallCountText', '4'), 10, beforeTouch);
     await sleep(0.6);
+    const beforeLift = p.records.length;
     await p.page.touchscreen.touchEnd();
     check(!!touchPaid, 'a finger held hangs a balloon, paid from the carrier (5 -> 4)');
+    const thrown = await p.waitFor((r) => r.kind === 'throw', 10, beforeLift);
+    check(thrown !== null && thrown.hold > 0.3, 'lifting the finger throws it', JSON.stringify(thrown));
     await sleep(1.5);
-    const beforeMouse = p.records.length;
-    const countBefore = [...p.records].reverse().find(isText('BallCountText'))?.text;
+    // The next balloon hangs by itself after a throw; the mouse holds and throws it.
     await p.page.mouse.move(180, 450);
     await p.page.mouse.down();
-    const mousePaid = await p.waitFor((r) => isText('BallCountText')(r) && Number(r.text) < Number(countBefore), 10, beforeMouse);
-    await sleep(0.6);
+    await sleep(0.8);
+    const beforeUp = p.records.length;
     await p.page.mouse.up();
-    check(!!mousePaid, 'the mouse held does the same', `count was ${countBefore}`);
+    const mouseThrow = await p.waitFor((r) => r.kind === 'throw', 10, beforeUp);
+    check(mouseThrow !== null && mouseThrow.hold > 0.3, 'the mouse holds and throws the same way',
+          JSON.stringify(p.records.slice(beforeUp - 30).filter((r) => r.kind !== 'log')));
     check(p.errors.length === 0, 'no errors on the page', p.errors.join(' | '));
     await p.page.close();
   }
