@@ -34,8 +34,10 @@ case "$what" in
   build) echo "the page is in build/web (balloon_toss.html)" ;;
   serve)
     if [[ " $* " != *" --host "* ]]; then
+      port=8080
+      [[ " $* " =~ \ --port\ ([0-9]+) ]] && port="${BASH_REMATCH[1]}"
       echo "Only this computer can open the page. For a phone on the same network: tools/web.sh serve --host 0.0.0.0"
-      echo "(or this computer's own address), then open http://<this computer's address>:8080/ on the phone."
+      echo "(or this computer's own address), then open http://<this computer's address>:$port/ on the phone."
     fi
     exec node web/serve.mjs build/web "$@"
     ;;

@@ -6,7 +6,7 @@
 #   tools/web_deps.sh            # prints the cache folder; builds what is missing first
 # BT_WEB_CACHE overrides the folder (default ~/.cache/balloon_toss/web).
 set -euo pipefail
-cache="${BT_WEB_CACHE:-$HOME/.cache/balloon_toss/web}"
+cache="${BT_WEB_CACHE:-${HOME:-/root}/.cache/balloon_toss/web}"
 prefix="$cache/prefix"
 jobs="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 mkdir -p "$cache" "$prefix/include"
