@@ -3,8 +3,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
+#include "tests/TempFolder.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/RegisterAudioTypes.h"
@@ -33,8 +33,7 @@ protected:
             RegisterEffectsTypes(Registry::Global());
         }
         registered = true;
-        dir = fs::temp_directory_path() / ("bt_audio_" + std::to_string(::getpid()));
-        fs::create_directories(dir);
+        dir = bt_test::FreshTempFolder("bt_audio_");
         Resources::Clear();
         Resources::SetRoot(dir);
         std::ofstream(dir / "Bank.json") << R"({"type": "SoundBank", "volumes": {"effects": 1},

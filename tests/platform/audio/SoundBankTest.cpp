@@ -2,8 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
+#include "tests/TempFolder.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/RegisterAudioTypes.h"
 #include "platform/audio/SoundBank.h"
@@ -22,8 +22,7 @@ protected:
         static bool registered = false;
         if (!registered) RegisterAudioTypes(Registry::Global());
         registered = true;
-        dir = fs::temp_directory_path() / ("bt_bank_" + std::to_string(::getpid()));
-        fs::create_directories(dir);
+        dir = bt_test::FreshTempFolder("bt_bank_");
         Resources::Clear();
         Resources::SetRoot(dir);
     }

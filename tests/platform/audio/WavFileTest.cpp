@@ -2,8 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
+#include "tests/TempFolder.h"
 #include "platform/audio/WavFile.h"
 
 using namespace platform;
@@ -14,8 +14,7 @@ namespace {
 class WavFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("bt_wav_" + std::to_string(::getpid()));
-        fs::create_directories(dir);
+        dir = bt_test::FreshTempFolder("bt_wav_");
     }
     void TearDown() override { fs::remove_all(dir); }
     fs::path dir;
