@@ -50,14 +50,7 @@ std::vector<std::string> CheckSoundNames(const std::string& bankPath) {
         if (!known(name))
             faults.push_back(platform::Resources::FileFor(bankPath).string() + " at /sounds: the game plays \"" + name +
                              "\" but the bank has no such sound");
-    std::error_code ec;
-    const std::filesystem::path root = platform::Resources::Root();
-    std::vector<std::filesystem::path> files;
-    for (auto& e : std::filesystem::recursive_directory_iterator(root, ec))
-        if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
-    std::sort(files.begin(), files.end());
-    for (const auto& f : files) {
-        std::string resource = std::filesystem::relative(f, root).replace_extension().generic_string();
+    for (const std::string& resource : platform::Resources::AllDataFiles()) {
         std::vector<Use> uses;
         try {
             Collect(platform::Resources::LoadJson(resource), "", uses, 0);
@@ -66,7 +59,7 @@ std::vector<std::string> CheckSoundNames(const std::string& bankPath) {
         }
         for (const Use& u : uses)
             if (!known(u.name))
-                faults.push_back(f.string() + " at " + u.spot + ": no sound named \"" + u.name + "\" in " +
+                faults.push_back(platform::Resources::FileFor(resource).string() + " at " + u.spot + ": no sound named \"" + u.name + "\" in " +
                                  platform::Resources::FileFor(bankPath).string());
     }
     return faults;

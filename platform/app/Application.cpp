@@ -410,18 +410,13 @@ std::vector<std::string> Application::CheckContent() {
     std::error_code ec;
     std::filesystem::path root = Resources::Root();
     if (!std::filesystem::is_directory(root, ec)) return {root.string() + ": the assets folder does not exist"};
-    std::vector<std::filesystem::path> files;
-    for (auto& e : std::filesystem::recursive_directory_iterator(root, ec))
-        if (e.is_regular_file() && e.path().extension() == ".json") files.push_back(e.path());
-    std::sort(files.begin(), files.end());
-    for (const auto& f : files) {
-        std::string resource = std::filesystem::relative(f, root).replace_extension().generic_string();
+    for (const std::string& resource : Resources::AllDataFiles()) {
         try {
             CheckDataFile(scratch, resource);
         } catch (const ContentError& e) {
             faults.push_back(e.what());
         } catch (const std::exception& e) {
-            faults.push_back(f.string() + ": " + e.what());
+            faults.push_back(Resources::FileFor(resource).string() + ": " + e.what());
         }
     }
     if (hooks_.checkContent) {

@@ -1,5 +1,7 @@
 #include "platform/scene/Resources.h"
 
+#include <algorithm>
+
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -39,6 +41,17 @@ std::filesystem::path Resources::FileFor(const std::string& resourcePath) {
 bool Resources::Exists(const std::string& resourcePath) {
     std::error_code ec;
     return std::filesystem::is_regular_file(FileFor(resourcePath), ec);
+}
+
+std::vector<std::string> Resources::AllDataFiles() {
+    std::error_code ec;
+    const std::filesystem::path& root = Root();
+    std::vector<std::string> resources;
+    for (auto& e : std::filesystem::recursive_directory_iterator(root, ec))
+        if (e.is_regular_file() && e.path().extension() == ".json")
+            resources.push_back(std::filesystem::relative(e.path(), root).replace_extension().generic_string());
+    std::sort(resources.begin(), resources.end());
+    return resources;
 }
 
 const nlohmann::json& Resources::LoadJson(const std::string& resourcePath) {

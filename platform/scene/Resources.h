@@ -6,6 +6,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "platform/scene/Object.h"
 #include "platform/scene/Prefab.h"
@@ -18,6 +19,8 @@ public:
     static const std::filesystem::path& Root();
     static std::filesystem::path FileFor(const std::string& resourcePath);
     static bool Exists(const std::string& resourcePath);
+    // The resource path of every data file under the root, sorted (empty when there is no root).
+    static std::vector<std::string> AllDataFiles();
 
     // The parsed file; throws ContentError naming the file when missing or malformed.
     static const nlohmann::json& LoadJson(const std::string& resourcePath);
