@@ -1,7 +1,9 @@
 // Balloon Toss: parse the command line and run the game.
+#include <filesystem>
 #include <iostream>
 
 #include "game/GameSession.h"
+#include "game/LevelReport.h"
 #include "platform/app/Application.h"
 #include "platform/app/CommandLine.h"
 #include "ui/TuningPanelToggle.h"
@@ -14,6 +16,12 @@ int main(int argc, char** argv) {
     }
     platform::Options options = parsed.options;
     if (options.assets.empty()) options.assets = BT_DEFAULT_ASSETS;
+    if (!options.report.empty()) {
+        // The report plays each level in a run of this same program.
+        std::error_code ec;
+        std::string self = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+        return game::RunLevelReport(options, ec ? std::string(argv[0]) : self);
+    }
     game::GameSession session(options.attempts, options.autoplay, options.headless || options.autoplay);
     platform::Application app(options, session.Hooks());
     app.SetEscapeHandler([] { Code::ToggleTuningPanel(); });  // Escape opens and closes the tuning panel

@@ -3,7 +3,7 @@
 //   balloon_toss [--headless] [--frames N | --seconds S] [--fps F] [--seed N]
 //                [--save-dir DIR] [--level N] [--script FILE] [--autoplay] [--attempts K]
 //                [--trace] [--screenshot FILE.png --at SECONDS] [--width W --height H]
-//                [--assets DIR] [--validate]
+//                [--assets DIR] [--validate] [--report DIR [--seeds N]]
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,6 +28,8 @@ struct Options {
     int width = 540, height = 960;
     std::string assets;  // empty: the built-in assets folder
     bool validate = false;
+    std::string report;  // non-empty: write the level report into this folder
+    int seeds = 5;       // bot runs per level in the report
     bool help = false;
     // Not on the command line: tests turn off the plain-words story on stdout.
     bool narrate = true;
