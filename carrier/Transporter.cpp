@@ -91,7 +91,7 @@ Collectable* Transporter::SpendBall() {
     return &c;
 }
 
-void Transporter::LoseBall(int count) {
+void Transporter::LoseBall(int count, LossCause by) {
     PlayIfSet(loseBallFeedback);
     onLoseBall();
     onBallCountUpdate();  // before the list changes: the display re-reads the count every frame
@@ -111,6 +111,7 @@ void Transporter::LoseBall(int count) {
     }
 
     // All of them, and the level: these balls keep their places.
+    lossCause = n == 0 ? LossCause::OutOfBalloons : by;
     working = currenBalls;
     for (auto& ball : working) {
         KnockOff(*ball);

@@ -2,8 +2,11 @@
 
 #include "platform/scene/Registry.h"
 #include "ui/EndGameUI.h"
+#include "ui/FailReason.h"
 #include "ui/GlobalUI.h"
+#include "ui/HandHint.h"
 #include "ui/InGameUI.h"
+#include "ui/LevelProgressBar.h"
 #include "ui/MainMenuUI.h"
 #include "ui/MirelButton.h"
 #include "ui/MirelControlPanel.h"
@@ -23,4 +26,7 @@ void RegisterScreenTypes(platform::Registry& registry) {
     registry.AddComponent<Code::MirelControlPanel>("MirelControlPanel");
     registry.AddComponent<Code::UIUtils::PulseScale>("PulseScale");
     registry.AddComponent<Code::UIUtils::UiParticles>("UiParticles");
+    registry.AddComponent<Code::LevelProgressBar>("LevelProgressBar");
+    registry.AddComponent<Code::HandHint>("HandHint");
+    registry.AddComponent<Code::FailReason>("FailReason");
 }
