@@ -5,9 +5,11 @@
 
 #include "carrier/Collectable.h"
 #include "carrier/Transporter.h"
+#include "enemies/BombBehaviour.h"
 #include "enemies/Enemy.h"
 #include "enemies/Obstacle.h"
 #include "platform/core/Time.h"
+#include "platform/physics/Collider.h"
 #include "platform/scene/Scene.h"
 #include "platform/touch/Touch.h"
 #include "platform/ui/Panel.h"
@@ -20,6 +22,7 @@ namespace {
 constexpr platform::Vector2 kFingerAt{0.5f, 0.25f};
 constexpr double kCoolDown = 0.35;        // the throw lock is 0.25 s; a little more for the next ball
 constexpr double kBaseHold = 0.2;         // in a base the arc is aimed for us: a short charge will do
+constexpr double kFlight = 0.9;           // a stretch throw is in the air about this long: wait and see
 constexpr float kNearest = 6, kFarthest = 26;  // stretch throws reach this band ahead
 
 // Landing distances of a stretch throw by hold time, measured on a flat strip with the game's
@@ -68,9 +71,14 @@ std::optional<float> Autoplay::TargetAhead(platform::Vector3 player, int carried
     // An obstacle costs three balls when walked into; one ball breaks it.
     for (Code::Obstacle* o : scene.FindObjectsOfType<Code::Obstacle>())
         if (o->normalGo && o->normalGo->activeInHierarchy()) consider(o->normalGo->transform().position(), true);
-    // A pickup is worth a ball when it is not already riding on the carrier.
-    for (Code::Collectable* c : scene.FindObjectsOfType<Code::Collectable>())
-        if (!c->transform().parent()) consider(c->transform().position(), carried >= 2);
+    // A pickup is worth a ball while it can still be touched (a carried one no longer can).
+    for (Code::Collectable* c : scene.FindObjectsOfType<Code::Collectable>()) {
+        const platform::Collider* touch = c->GetComponent<platform::Collider>();
+        if (touch && touch->enabled()) consider(c->transform().position(), carried >= 2);
+    }
+    // A bomb clears whatever it is wired to; one ball sets it off.
+    for (Code::BombBehaviour* b : scene.FindObjectsOfType<Code::BombBehaviour>())
+        if (b->gameObject().activeInHierarchy()) consider(b->transform().position(), true);
     return best;
 }
 
@@ -138,10 +146,13 @@ void Autoplay::BeforeFrame() {
         phaseEnds_ = now + kBaseHold;
         return;
     }
+    // Out on the lane, one balloon at a time: the last one may still take what it was thrown at.
+    if (now - lastStretch_ < kFlight) return;
     if (std::optional<float> d = TargetAhead(at, carried)) {
         Press();
         phase_ = Phase::Holding;
         phaseEnds_ = now + HoldFor(*d);
+        lastStretch_ = phaseEnds_;
     }
 }
 

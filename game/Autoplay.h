@@ -30,6 +30,7 @@ private:
     double lastMenuTap_ = -10;
     float lastZ_ = 0;
     double movedAt_ = 0;
+    double lastStretch_ = -10;  // when the last throw on the lane left the hand
 };
 
 }  // namespace game

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -33,7 +35,10 @@ namespace {
 
 constexpr double kTapEvery = 0.15;   // the rapid tapper's rhythm
 constexpr double kTapLength = 0.05;  // how long each of its taps holds the finger
-constexpr double kRunCap = 300;      // game seconds a run may take before it counts as unended
+constexpr double kTapperSeconds = 300;  // how long the tapper's script goes on tapping
+// A run that has not ended after this long (real time) is stopped: a level nobody can finish,
+// or a player that never loses, would otherwise run for ever.
+constexpr auto kRunTimeout = std::chrono::seconds(60);
 
 double Mean(const std::vector<double>& v) {
     if (v.empty()) return 0;
@@ -55,7 +60,7 @@ json IdleScript() { return json::array({{{"t", 1.0}, {"down", {0.5, 0.3}}}, {{"t
 
 json TapperScript() {
     json s = json::array();
-    for (int i = 1; i * kTapEvery < kRunCap; ++i) {
+    for (int i = 1; i * kTapEvery < kTapperSeconds; ++i) {
         double t = i * kTapEvery;
         s.push_back({{"t", t}, {"down", {0.5, 0.3}}});
         s.push_back({{"t", t + kTapLength}, {"up", true}});
@@ -75,6 +80,8 @@ struct Job {
     fs::path out, err;
     RunResult* result;
     pid_t pid = -1;
+    std::chrono::steady_clock::time_point started;
+    bool timedOut = false;
 };
 
 bool Launch(const std::string& self, Job& job) {
@@ -92,10 +99,13 @@ bool Launch(const std::string& self, Job& job) {
 }
 
 void Collect(Job& job, int status) {
-    job.result->exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     std::ifstream trace(job.out);
-    int code = job.result->exitCode;
     *job.result = ReadRun(trace);
+    if (job.timedOut) {
+        job.result->outcome = "none";  // stopped by us: the level never ended
+        return;
+    }
+    int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     job.result->exitCode = code;
     if (code != 0) {
         std::ifstream err(job.err);
@@ -117,12 +127,23 @@ void RunAll(const std::string& self, std::vector<Job>& jobs) {
                 job.result->error = "could not start " + self;
                 continue;
             }
+            job.started = std::chrono::steady_clock::now();
             running[job.pid] = &job;
         }
         if (running.empty()) continue;
         int status = 0;
-        pid_t done = waitpid(-1, &status, 0);
+        pid_t done = waitpid(-1, &status, WNOHANG);
         if (done < 0) break;
+        if (done == 0) {
+            auto now = std::chrono::steady_clock::now();
+            for (auto& [pid, job] : running)
+                if (!job->timedOut && now - job->started > kRunTimeout) {
+                    job->timedOut = true;
+                    kill(pid, SIGKILL);
+                }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            continue;
+        }
         auto it = running.find(done);
         if (it == running.end()) continue;
         Collect(*it->second, status);
@@ -137,6 +158,7 @@ std::string Outcome(const RunResult& r) { return r.exitCode != 0 ? "error" : r.o
 RunResult ReadRun(std::istream& trace) {
     RunResult r;
     std::optional<double> started, finished;
+    std::optional<std::string> firstOutcome;  // a run goes on to the next attempt; this one counts
     std::string line;
     while (std::getline(trace, line)) {
         // Most lines are log lines; only a few kinds matter here.
@@ -149,7 +171,10 @@ RunResult ReadRun(std::istream& trace) {
         if (kind == "analytics") {
             std::string report = rec.value("report", "");
             if (report == "started" && !started) started = t;
-            if (report == "finished" && started && !finished) finished = t;
+            if (report == "finished" && started && !finished) {
+                finished = t;
+                firstOutcome = rec.value("won", false) ? "win" : "fail";
+            }
         } else if (kind == "throw" && inPlay) {
             ++r.throws;
         } else if (kind == "hit" && inPlay) {
@@ -160,6 +185,7 @@ RunResult ReadRun(std::istream& trace) {
         }
     }
     if (started && finished) r.seconds = *finished - *started;
+    if (firstOutcome) r.outcome = *firstOutcome;
     return r;
 }
 
@@ -202,7 +228,7 @@ std::vector<std::string> LevelFaults(const LevelRow& row) {
     if (!errors(row.idle, "the idle player") && row.idle.outcome != "fail")
         faults.push_back(who + "the idle player must lose, but the level ended \"" + row.idle.outcome + "\"");
     if (!errors(row.tapper, "the rapid tapper") && row.tapper.outcome == "none")
-        faults.push_back(who + "under the rapid tapper the level never ended within " + Fixed(kRunCap, 0) + " s");
+        faults.push_back(who + "under the rapid tapper the level never ended");
     return faults;
 }
 
@@ -332,8 +358,7 @@ int RunLevelReport(const platform::Options& options, const std::string& self) {
         row.bot.resize(seeds);
         auto add = [&](const std::string& who, std::vector<std::string> extra, RunResult* result) {
             std::string stem = std::to_string(i + 1) + "-" + names[i] + "-" + who;
-            std::vector<std::string> args = {"--headless", "--trace", "--seconds", Fixed(kRunCap, 0), "--level",
-                                             std::to_string(i), "--assets", options.assets,
+            std::vector<std::string> args = {"--headless", "--trace", "--level", std::to_string(i), "--assets", options.assets,
                                              "--save-dir", (dir / "runs" / stem).string()};
             args.insert(args.end(), extra.begin(), extra.end());
             jobs.push_back({std::move(args), dir / "runs" / (stem + ".trace"), dir / "runs" / (stem + ".err"), result});

@@ -14,12 +14,11 @@ void FailReason::OnDisable() { MirelEvents::OnEndGame.Unsubscribe(this, &FailRea
 void FailReason::EndGame(const Mirel::DataContainer& obj) {
     if (Mirel::StateOf(obj)) return;
     Transporter* carrier = Transporter::Instance();
-    if (!carrier) return;
-    switch (carrier->lossCause) {
+    switch (carrier ? carrier->lossCause : LossCause::None) {
         case LossCause::OutOfBalloons: text->SetText(outOfBalloons); break;
         case LossCause::EnemyBalls: text->SetText(enemyBalls); break;
         case LossCause::Obstacle: text->SetText(obstacle); break;
-        case LossCause::None: break;
+        case LossCause::None: text->SetText(other); break;
     }
 }
 
@@ -28,7 +27,8 @@ void FailReason::Reflect(platform::TypeBuilder<FailReason>& t) {
         .Field("text", &FailReason::text)
         .Field("outOfBalloons", &FailReason::outOfBalloons)
         .Field("enemyBalls", &FailReason::enemyBalls)
-        .Field("obstacle", &FailReason::obstacle);
+        .Field("obstacle", &FailReason::obstacle)
+        .Field("other", &FailReason::other);
 }
 
 }  // namespace Code

@@ -1,7 +1,7 @@
 #pragma once
 // Says on the end screen why a level was lost: out of balloons, hit by enemy balls, or crashed
 // into a wall. It rewrites the fail group's headline when the level ends lost; an end raised by
-// level content for its own reasons keeps the authored headline.
+// level content for its own reasons (water in a gap, say) gets the plain headline.
 #include <string>
 
 #include "framework/DataBehaviour.h"
@@ -17,6 +17,7 @@ public:
     std::string outOfBalloons = "OUT OF\nBALLOONS";
     std::string enemyBalls = "HIT BY\nENEMY BALLS";
     std::string obstacle = "CRASHED INTO\nA WALL";
+    std::string other = "LEVEL\nFAILED";
 
     static void Reflect(platform::TypeBuilder<FailReason>& t);
 

@@ -30,6 +30,18 @@ not json at all
     EXPECT_EQ(r.hits, 1);
 }
 
+TEST(LevelReport, TheFirstAttemptOfARunCounts) {
+    std::istringstream trace(R"({"kind":"analytics","report":"started","t":1,"frame":60}
+{"kind":"analytics","report":"finished","t":9,"frame":540,"won":false}
+{"kind":"analytics","report":"started","t":12,"frame":720}
+{"kind":"analytics","report":"finished","t":40,"frame":2400,"won":true}
+{"kind":"summary","t":42,"frame":2520,"outcome":"win","balls":3,"levelNo":1}
+)");
+    RunResult r = game::ReadRun(trace);
+    EXPECT_EQ(r.outcome, "fail");
+    EXPECT_DOUBLE_EQ(r.seconds, 8.0);
+}
+
 TEST(LevelReport, ARunWithoutASummaryDidNotEnd) {
     std::istringstream trace(R"({"kind":"analytics","report":"started","t":1.5,"frame":90})");
     RunResult r = game::ReadRun(trace);

@@ -113,13 +113,12 @@ TEST_F(PlayGuides, TheEndScreenSaysWhyTheLevelWasLost) {
     }
 }
 
-TEST_F(PlayGuides, ALossRaisedByLevelContentKeepsTheAuthoredHeadline) {
+TEST_F(PlayGuides, ALossRaisedByLevelContentGetsThePlainHeadline) {
     StartAt(1);
     platform::Scene::Active()->FindFirstObjectOfType<Code::InGameUI>()->Fail();
     RunUntil(platform::Time::timeAsDouble() + 1.5);
     EXPECT_GE(Find({{"kind", "ui"}, {"object", "EndGameContent"}, {"active", true}}), 0);
-    EXPECT_EQ(Find({{"kind", "ui"}, {"object", "FailText"}}), -1);
-    EXPECT_EQ(FailHeadline(), "OUT OF\nBALLOONS");
+    EXPECT_EQ(FailHeadline(), "LEVEL\nFAILED");
 }
 
 }  // namespace
