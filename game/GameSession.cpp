@@ -8,6 +8,7 @@
 #include "platform/app/Trace.h"
 #include "platform/core/Time.h"
 #include "platform/services/SaveStore.h"
+#include "player/ThrowTrace.h"
 
 namespace game {
 namespace {
@@ -16,6 +17,7 @@ constexpr double kChoiceDelay = 1.6;
 }  // namespace
 
 platform::GameHooks GameSession::Hooks() {
+    Code::ThrowTrace::ResetCount();  // the trace numbers this run's throws from 1
     platform::GameHooks h;
     h.registerTypes = &RegisterGameTypes;
     h.checkContent = &CheckGameContent;

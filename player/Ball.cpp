@@ -10,7 +10,10 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/tween/Tweening.h"
+#include "carrier/Transporter.h"
 #include "player/PlayEffect.h"
+#include "player/PlayerController.h"
+#include "player/ThrowTrace.h"
 
 namespace Code {
 
@@ -48,7 +51,17 @@ void Ball::Remove(bool pop) {
     gameObject().scene().Destroy(gameObject());
 }
 
+void Ball::TraceFirstHit(const platform::Collision& collision) {
+    if (throwNumber == 0 || hitTraced) return;
+    platform::SceneObject& other = collision.gameObject();
+    if (other.GetComponentInParent<PlayerController>() || other.GetComponentInParent<Transporter>()) return;
+    hitTraced = true;
+    platform::Vector3 at = collision.contactCount() > 0 ? collision.GetContact(0).point : transform().position();
+    ThrowTrace::Hit(throwNumber, other, at);
+}
+
 void Ball::OnCollisionEnter(const platform::Collision& collision) {
+    TraceFirstHit(collision);
     platform::SceneObject& other = collision.gameObject();
     if (other.CompareTag("Part")) {
         if (isEnemyCollision) return;

@@ -27,6 +27,7 @@ public:
     platform::Ref<platform::FeedbackPlayer> enemyCollisionFeedback;  // played on the first enemy hit
     platform::Ref<platform::FeedbackPlayer> damageFeedback;          // authored; the game does not play it
     platform::Ref<platform::FeedbackPlayer> destroyFeedback;         // authored; the game does not play it
+    int throwNumber = 0;  // which of the run's throws launched this ball; 0 while it hangs unthrown
 
     // A continuous force (mode Force) on the body; marks the ball as thrown.
     void AddForce(float x, float y, float z);
@@ -43,14 +44,17 @@ public:
     // Takes the body, joint and renderer of its own object.
     void Awake() override;
     // The first enemy part touched is hurt and the ball pops 2 s later; ground clears `throwed`.
+    // The first contact after the throw, bar the character and its carrier, goes to the trace.
     void OnCollisionEnter(const platform::Collision& collision) override;
 
     static void Reflect(platform::TypeBuilder<Ball>& t);
 
 private:
     void Remove(bool pop);
+    void TraceFirstHit(const platform::Collision& collision);
 
     bool isEnemyCollision = false;
+    bool hitTraced = false;  // the first contact after the throw has been written to the trace
 };
 
 }  // namespace Code

@@ -22,6 +22,7 @@
 #include "player/Ball.h"
 #include "player/PlayEffect.h"
 #include "player/RigidbodyMover.h"
+#include "player/ThrowTrace.h"
 #include "utils/Extensions.h"
 #include "utils/Launch.h"
 
@@ -40,10 +41,24 @@ Transporter& Carrier() {
     return *carrier;
 }
 
+// Where an aimed ball should meet an enemy: the middle of its solid parts (legs, torso, head,
+// guards), not its feet, where the ball's centre never gets before it touches the ground.
+Vector3 BodyOf(const Enemy& enemy) {
+    Vector3 sum;
+    int parts = 0;
+    for (platform::Collider* part : enemy.gameObject().GetComponentsInChildren<platform::Collider>()) {
+        if (part->isTrigger || !part->enabled()) continue;
+        sum += part->transform().TransformPoint(part->center);
+        ++parts;
+    }
+    return parts ? sum / static_cast<float>(parts) : enemy.transform().position();
+}
+
 }  // namespace
 
 void PlayerController::Awake() {
     playerState = PlayerState::Waiting;
+    tracedState_ = playerState;
     rb = GetComponent<platform::Rigidbody>();
     animator = GetComponentInChildren<platform::Animator>();
 }
@@ -70,6 +85,7 @@ void PlayerController::FingerDown(const platform::Finger& finger) {
     if (finger.isOverGui || !InPlay()) return;
     if (!currentBall) BallSpawn();
     down = true;
+    downAt_ = platform::Time::timeAsDouble();
 }
 
 void PlayerController::FingerUp(const platform::Finger& finger) {
@@ -90,11 +106,27 @@ void PlayerController::SetThrowHeight() {
 }
 
 void PlayerController::FixedUpdate() {
+    TraceStateChange();
     if (!down || !InPlay()) {
         ballScale = 0.5f;
         return;
     }
     if (currentBall && currentBall->joint) UseTension();
+}
+
+void PlayerController::LateUpdate() { TraceStateChange(); }
+
+// Other components write the state too (the carrier, the bases' hooks): every moment of the
+// player looks whether it changed since the last record.
+void PlayerController::SetState(PlayerState state) {
+    playerState = state;
+    TraceStateChange();
+}
+
+void PlayerController::TraceStateChange() {
+    if (playerState == tracedState_) return;
+    tracedState_ = playerState;
+    ThrowTrace::State(playerState);
 }
 
 void PlayerController::UseTension() {
@@ -126,6 +158,8 @@ void PlayerController::BallSpawn() {
     // layer of its own passes through the character's layer.
     if (obj->layer != gameObject().layer) platform::Physics::IgnoreLayerCollision(gameObject().layer, obj->layer);
     ball->Connect(rb.get());
+    // The hand carries the new ball along: it starts at the walking pace, not at rest behind it.
+    ball->rb->setVelocity(HandVelocity());
     currentBall = ball;
     onSpawnBall.Raise(*ball);
 }
@@ -140,16 +174,29 @@ void PlayerController::Throw() {
     const float d = Vector3::Distance(transform().position(), ball.transform().position());
     Vector3 impulse = config.throwDirection * (d * 0.25f * config.throwForce);
 
+    // The ball leaves the hand at the hand's pace plus the impulse: whatever it swung on the rope
+    // while it hung would make the same hold throw a different distance every time.
+    ball.rb->setVelocity(HandVelocity());
+    bool aimed = false;
     if (playerState == PlayerState::Waiting && subscribedEnemyBase) {
         // Inside an enemy base the stretch is ignored: a 3-unit-high arc onto the base's target.
         if (Enemy* enemy = subscribedEnemyBase->GetEnemy()) {
             const auto launch =
-                _Game::Code::Utils::Launch::CalculateLaunchData(enemy->transform(), ball.transform(), 3);
+                _Game::Code::Utils::Launch::CalculateLaunchData(BodyOf(*enemy), ball.transform().position(), 3);
             ball.rb->setVelocity(Vector3::zero());
             impulse = launch.initialVelocity * ball.rb->mass();
+            aimed = true;
         }
     }
+    // The joint stays on its 0.05 s but lets the ball go at once: pulling the flung ball back
+    // would cut every launch by an amount that depends on the hold.
+    if (ball.joint) {
+        ball.joint->spring = 0;
+        ball.joint->damper = 0;
+    }
     ball.AddForce(impulse, platform::ForceMode::Impulse);
+    ball.throwNumber = ThrowTrace::Throw(platform::Time::timeAsDouble() - downAt_, d, aimed,
+                                         ball.transform().position(), ball.rb->velocity());
 
     platform::After(this, 0.05f, [this] {
         // Whatever ball is current by then; an enemy ball may have destroyed it meanwhile.
@@ -166,31 +213,38 @@ void PlayerController::Throw() {
     onThrow.Raise();
 }
 
+Vector3 PlayerController::HandVelocity() const {
+    // The character walks by its transform, so its body reads no speed: the walk's own pace.
+    const auto* mover = GetComponent<RigidbodyMover>();
+    if (!mover || playerState != PlayerState::Walking) return Vector3::zero();
+    return transform().TransformDirection({0, 0, mover->speed});
+}
+
 void PlayerController::OnCollisionEnter(const platform::Collision& collision) {
     Obstacle* obstacle = collision.gameObject().GetComponent<Obstacle>();
     if (!obstacle) return;
     obstacle->Break();
     Carrier().LoseBall(Data()->config.loseBallCountWhenCollision);
     animator->SetTrigger("damage");
-    playerState = PlayerState::Waiting;
-    platform::After(this, 0.5f, [this] { playerState = PlayerState::Walking; });
+    SetState(PlayerState::Waiting);
+    platform::After(this, 0.5f, [this] { SetState(PlayerState::Walking); });
 }
 
 void PlayerController::OnTriggerEnter(platform::Collider& other) {
     if (!other.gameObject().CompareTag("Finish")) return;
     MirelEvents::EndGame(Mirel::DataContainer().Add(Mirel::kStateKey, true));
-    playerState = PlayerState::Waiting;
+    SetState(PlayerState::Waiting);
     animator->SetTrigger("dance");
 }
 
 void PlayerController::StartGame(const Mirel::DataContainer&) {
     down = false;
-    playerState = PlayerState::Walking;
+    SetState(PlayerState::Walking);
 }
 
 void PlayerController::EndGame(const Mirel::DataContainer& container) {
     if (auto* mover = GetComponent<RigidbodyMover>()) mover->speed = 0;
-    playerState = PlayerState::Waiting;
+    SetState(PlayerState::Waiting);
     if (Mirel::StateOf(container)) return;  // a won level leaves the character standing
     PlayEffect(ParticleType::BigEdxplosion, transform().position(), this);
     gameObject().SetActive(false);
@@ -198,12 +252,12 @@ void PlayerController::EndGame(const Mirel::DataContainer& container) {
 
 void PlayerController::EnterEnemyBase(EnemyBase* enemyBase) {
     subscribedEnemyBase = enemyBase;
-    playerState = PlayerState::Waiting;
+    SetState(PlayerState::Waiting);
 }
 
 void PlayerController::ExitEnemyBase() {
     subscribedEnemyBase.reset();
-    playerState = PlayerState::Walking;
+    SetState(PlayerState::Walking);
 }
 
 void PlayerController::Reflect(platform::TypeBuilder<PlayerController>& t) {

@@ -69,6 +69,8 @@ public:
     void OnDisable() override;
     // Charges the hanging ball while a finger is held in play.
     void FixedUpdate() override;
+    // Writes a "player" trace record when the state changed since the last one.
+    void LateUpdate() override;
     // Running into an obstacle breaks it, costs carried balls and holds the player 0.5 s.
     void OnCollisionEnter(const platform::Collision& collision) override;
     // The finish line ends the level as won.
@@ -88,6 +90,12 @@ private:
     void UseTension();
     void SetThrowHeight();
     bool InPlay() const;
+    void SetState(PlayerState state);
+    platform::Vector3 HandVelocity() const;  // how fast the hand moves the ball it holds
+    void TraceStateChange();
+
+    double downAt_ = 0;                           // game time of the finger-down that started the charge
+    PlayerState tracedState_ = PlayerState::Waiting;  // the state the trace last showed
 };
 
 }  // namespace Code

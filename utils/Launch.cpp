@@ -11,10 +11,12 @@ using platform::Vector3;
 
 Launch::LaunchData Launch::CalculateLaunchData(const platform::Transform& target, const platform::Transform& startPoint,
                                                float curveHight) {
+    return CalculateLaunchData(target.position(), startPoint.position(), curveHight);
+}
+
+Launch::LaunchData Launch::CalculateLaunchData(Vector3 p, Vector3 s, float curveHight) {
     const float g = platform::PhysicsSettings::gravity().y;
     const float h = curveHight;
-    const Vector3 s = startPoint.position();
-    const Vector3 p = target.position();
 
     const float dy = p.y - s.y;
     const Vector3 horizontal{p.x - s.x, 0, p.z - s.z};

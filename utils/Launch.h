@@ -22,6 +22,8 @@ public:
     // zero descent time: the body reaches its horizontal position at the apex, below the target.
     static LaunchData CalculateLaunchData(const platform::Transform& target, const platform::Transform& startPoint,
                                           float curveHight);
+    // The same solve between two world points.
+    static LaunchData CalculateLaunchData(platform::Vector3 target, platform::Vector3 startPoint, float curveHight);
 };
 
 }  // namespace _Game::Code::Utils

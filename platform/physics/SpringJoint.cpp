@@ -28,7 +28,7 @@ Vector3 SpringJoint::worldConnectedAnchor() const {
     return connectedAnchor;
 }
 
-void SpringJoint::ApplySpring() {
+void SpringJoint::ApplySpring(float dt) {
     Rigidbody* self = body();
     if (!self || isDestroying()) return;
     // Set once and gone since: nothing left to hold on to.
@@ -44,6 +44,17 @@ void SpringJoint::ApplySpring() {
     }
 
     Vector3 from = worldAnchor(), to = worldConnectedAnchor();
+    // The connected anchor's speed is how far it went since the last step: a body moved by its
+    // transform (a walking character) reports no speed of its own, and a damper reading that
+    // would brake everything that moves along with it.
+    Vector3 vTo = Vector3::zero();
+    if (other) {
+        bool sameBody = lastConnected_ == connectedBody;
+        vTo = sameBody && dt > 0 ? (to - lastConnectedAnchor_) / dt : other->GetPointVelocity(to);
+        lastConnected_ = connectedBody;
+        lastConnectedAnchor_ = to;
+    }
+
     Vector3 line = to - from;
     float distance = line.magnitude();
     if (distance < 1e-6f) return;
@@ -53,7 +64,6 @@ void SpringJoint::ApplySpring() {
     if (excess == 0.0f) return;  // inside the free range
 
     Vector3 vFrom = self->GetPointVelocity(from);
-    Vector3 vTo = other ? other->GetPointVelocity(to) : Vector3::zero();
     float separating = Vector3::Dot(vTo - vFrom, dir);
     Vector3 pull = dir * (spring * excess + damper * separating);
     self->AddForceAtPosition(pull, from);

@@ -2,7 +2,8 @@
 // Ties the Rigidbody on its own object to `connectedBody` (or to a fixed world point when no
 // body is connected) with a spring: while the distance between the two anchors lies within
 // [minDistance, maxDistance] nothing pulls; outside it the spring pulls it back into the range
-// with `spring` * excess, and `damper` brakes the anchors' speed along the line. Applied as
+// with `spring` * excess, and `damper` brakes the anchors' speed along the line (the connected
+// anchor's speed is its motion since the last step, so a body moved by code counts as moving). Applied as
 // forces before every step, so `spring` and `damper` may be changed at any moment. Destroying
 // or disabling the component frees the body. The two bodies don't collide unless `enableCollision`.
 #include "platform/core/Vector.h"
@@ -47,11 +48,13 @@ public:
 
 private:
     friend class detail::World;
-    // Called by the world before every step.
-    void ApplySpring();
+    // Called by the world before every step of `dt` seconds.
+    void ApplySpring(float dt);
     bool registered_ = false;
     bool configured_ = false;
     Ref<Rigidbody> configuredFor_;
+    Ref<Rigidbody> lastConnected_;   // the body whose anchor position is remembered below
+    Vector3 lastConnectedAnchor_;    // the connected anchor's world position at the last step
 };
 
 }  // namespace platform

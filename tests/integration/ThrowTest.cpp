@@ -1,6 +1,7 @@
 // Charging and throwing through the real scene with a held thumb: what each balloon costs, where a
 // stretch throw goes, and the aimed throw that clears an enemy base.
 #include <algorithm>
+#include <filesystem>
 #include <vector>
 
 #include "PlayRun.h"
@@ -19,44 +20,50 @@ namespace {
 
 class Throwing : public PlayRun {
 protected:
-    // Where a thrown ball comes down: its position when it first falls to resting height.
+    // One throw as the trace tells it: the release and the first thing the ball touched.
     struct Flight {
-        platform::Vector3 releasedFrom;  // the character's position at the release
-        platform::Vector3 velocity;      // the ball's velocity just after the release
-        platform::Vector3 landed;        // where it came down
-        bool cameDown = false;
+        json thrown;                  // the "throw" record
+        json hit;                     // the ball's "hit" record, or null when it touched nothing
+        platform::Vector3 velocity;   // from the throw record
+        platform::Vector3 landed;     // where it first touched something
+        float distance = 0;           // landing z - release z
+        double time = 0;              // release to first contact
+        bool cameDown() const { return !hit.is_null(); }
     };
 
-    // Holds for `hold` seconds, lifts, and follows the released ball until it is back down.
+    static platform::Vector3 Xyz(const json& v) { return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()}; }
+
+    // Holds for `hold` seconds, lifts, and follows the thrown ball to the first thing it touches.
     Flight ThrowAndFollow(double hold) {
         Flight f;
-        Hold();
-        double until = platform::Time::timeAsDouble() + hold;
-        Frames(1);
-        RunUntil(until);
-        platform::Ref<Code::Ball> ball(Player().CurrentBall());
-        EXPECT_TRUE(ball) << "the press hung a ball on the rope";
-        if (!ball) return f;
-        Lift();
-        Frames(1);
-        f.releasedFrom = Player().transform().position();
-        f.velocity = ball->rb->velocity();
-        // A ball centre this low is touching the ground (collider radius 0.5).
-        bool rose = false;
-        RunUntilThat(
-            [&] {
-                if (!ball) return true;
-                float y = ball->transform().position().y;
-                if (y > 0.7f) rose = true;
-                if (rose && y <= 0.6f && ball->rb->velocity().y < 0) {
-                    f.landed = ball->transform().position();
-                    f.cameDown = true;
-                    return true;
-                }
-                return false;
-            },
-            3.0);
+        const int before = static_cast<int>(records.size());
+        HoldFor(hold);
+        int t = Find({{"kind", "throw"}}, before);
+        EXPECT_GE(t, 0) << "the lift threw a ball";
+        if (t < 0) return f;
+        f.thrown = records[t];
+        f.velocity = Xyz(f.thrown["velocity"]);
+        const int number = Count({{"kind", "throw"}});
+        // The collider goes 2.05 s after the throw: nothing touched by then, nothing ever is.
+        RunUntilThat([&] { return Find({{"kind", "hit"}, {"ball", number}}, before) >= 0; }, 2.1);
+        if (int h = Find({{"kind", "hit"}, {"ball", number}}, before); h >= 0) {
+            f.hit = records[h];
+            f.landed = Xyz(f.hit["at"]);
+            f.distance = f.landed.z - Xyz(f.thrown["from"]).z;
+            f.time = f.hit["t"].get<double>() - f.thrown["t"].get<double>();
+        }
         return f;
+    }
+
+    // A new run of the program on the same level: the same walk, the same first ball.
+    void FreshRun() {
+        app.reset();
+        session.reset();
+        records.clear();
+        Mirel::MirelEvents::gameState = GameState::Boot;
+        Mirel::MirelEvents::endGame = false;
+        std::filesystem::remove_all(options.saveDir);
+        BootAndPlay();
     }
 };
 
@@ -96,43 +103,63 @@ struct StretchCase {
 
 class StretchThrow : public Throwing, public ::testing::WithParamInterface<StretchCase> {};
 
-// Whatever the hold, the release sends the ball up and forward along the walk, straight ahead.
+// Whatever the hold, the release sends the ball forward along the walk, straight ahead of the
+// hand, and it comes down ahead of where it left.
 TEST_P(StretchThrow, SendsTheBallForwardAlongTheWalk) {
     UseLevel(json::array({Ground(200)}));
     BootAndPlay();
     RunFor(0.5);
     Flight f = ThrowAndFollow(GetParam().hold);
-    ASSERT_TRUE(f.cameDown) << "the ball came back down within 3 s";
-    EXPECT_GT(f.velocity.z, 5);
-    EXPECT_GT(f.velocity.y, 0);
+    ASSERT_TRUE(f.cameDown()) << "the ball came down before its collider went";
+    EXPECT_EQ(f.hit["tag"], "Ground");
+    EXPECT_GT(f.velocity.z, 5) << "at least the walking pace";
     EXPECT_NEAR(f.velocity.x, 0, 0.01);
-    EXPECT_NEAR(f.landed.x, 0, 0.05);
-    EXPECT_GT(f.landed.z, f.releasedFrom.z + 2) << "lands ahead of the character";
+    EXPECT_NEAR(f.landed.x, Xyz(f.thrown["from"]).x, 0.05);
+    EXPECT_GT(f.distance, 2) << "lands ahead of where it left";
 }
 
 INSTANTIATE_TEST_SUITE_P(Holds, StretchThrow,
                          ::testing::Values(StretchCase{0.02}, StretchCase{0.1}, StretchCase{0.3}, StretchCase{0.55}, StretchCase{0.8}));
 
-// Once the ball is full size, holding on stretches the rope further and the throw goes farther.
-TEST_F(Throwing, ALongerStretchThrowsFarther) {
+// The throw curve a player learns: the longer the hold, the farther the ball goes (never more
+// than a unit shorter for a longer hold), from a short drop for a tap to far down the road at a
+// full charge, and no farther past it. A ball that hung on the rope before the press throws the
+// same distance for the same hold as the first ball of a level.
+TEST_F(Throwing, TheThrowCurveRisesWithTheHoldUpToACap) {
     UseLevel(json::array({Ground(200)}));
+    const double holds[] = {0.05, 0.3, 0.6, 1.0, 1.4, 1.8, 2.4, 3.0};
     std::vector<float> reach;
-    for (double hold : {0.55, 0.7, 0.85}) {
-        // A fresh attempt for each hold: the same walk, the same ball, only the hold differs.
-        app.reset();
-        session.reset();
-        records.clear();
-        Mirel::MirelEvents::gameState = GameState::Boot;
-        Mirel::MirelEvents::endGame = false;
-        BootAndPlay();
+    for (double hold : holds) {
+        SCOPED_TRACE(testing::Message() << "hold " << hold << " s");
+        FreshRun();
         RunFor(0.5);
         Flight f = ThrowAndFollow(hold);
-        ASSERT_TRUE(f.cameDown) << "hold " << hold;
-        reach.push_back(f.landed.z - f.releasedFrom.z);
+        ASSERT_TRUE(f.cameDown()) << "the ball came down before its collider went";
+        EXPECT_EQ(f.hit["tag"], "Ground");
+        EXPECT_LT(f.time, 2.05);
+        reach.push_back(f.distance);
     }
-    EXPECT_GT(reach[0], 10);
-    EXPECT_GT(reach[1], reach[0] + 2);
-    EXPECT_GT(reach[2], reach[1] + 2);
+    EXPECT_LE(reach.front(), 6) << "a tap drops the ball close ahead";
+    EXPECT_GE(reach[6], 35) << "a full charge throws far";
+    for (std::size_t i = 1; i < reach.size(); ++i)
+        EXPECT_GE(reach[i], reach[i - 1] - 1) << "hold " << holds[i] << " s against " << holds[i - 1] << " s";
+    EXPECT_NEAR(reach[7], reach[6], 1) << "past a full charge the throw stays put";
+
+    // The same holds after the ball hung 0.75 s on the rope (the one hung after a tap throw).
+    for (std::size_t i : {std::size_t{0}, std::size_t{3}, std::size_t{6}}) {
+        SCOPED_TRACE(testing::Message() << "hold " << holds[i] << " s after a 0.75 s hang");
+        FreshRun();
+        RunFor(0.5);
+        Code::Ball* first = nullptr;
+        HoldFor(0.05);
+        first = Player().CurrentBall();
+        ASSERT_TRUE(RunUntilThat([&] { return Player().CurrentBall() && Player().CurrentBall() != first; }, 1.0))
+            << "the next ball hung 0.25 s after the throw";
+        RunFor(0.75);
+        Flight f = ThrowAndFollow(holds[i]);
+        ASSERT_TRUE(f.cameDown());
+        EXPECT_NEAR(f.distance, reach[i], 0.15 * reach[i]);
+    }
 }
 
 class EnemyBaseFight : public PlayRun {
@@ -198,5 +225,46 @@ TEST_F(EnemyBaseFight, TheAimedThrowGoesToTheFirstSurvivorAndTheBaseHoldsWhileOn
     EXPECT_EQ(Player().playerState, Code::PlayerState::Waiting) << "a living enemy still holds the character";
     EXPECT_EQ(Player().subscribedEnemyBase.get(), base);
 }
+
+struct AimCase {
+    const char* base;
+    double hold;
+    friend void PrintTo(const AimCase& c, std::ostream* os) { *os << c.base << ", hold " << c.hold << " s"; }
+};
+
+class AimedThrow : public EnemyBaseFight, public ::testing::WithParamInterface<AimCase> {};
+
+// Inside a base the throw is aimed for the player: from a tap to a full charge, the ball's first
+// touch is the base's first enemy, not the ground in front of it.
+TEST_P(AimedThrow, FirstTouchesTheBasesFirstEnemy) {
+    UseLevel(json::array({Ground(), Piece(GetParam().base, "Base", 10)}));
+    BootAndPlay();
+    WalkIntoTheBase();
+    platform::Ref<Code::Enemy> target(Player().subscribedEnemyBase->GetEnemy());
+    ASSERT_TRUE(target);
+    const platform::Vector3 at = target->transform().position();
+    const std::size_t guards = target->guards.size();
+
+    const int before = static_cast<int>(records.size());
+    HoldFor(GetParam().hold);
+    const int thrown = Find({{"kind", "throw"}}, before);
+    ASSERT_GE(thrown, 0);
+    EXPECT_EQ(records[thrown]["aimed"], true);
+    const int number = Count({{"kind", "throw"}});
+    ASSERT_TRUE(RunUntilThat([&] { return Find({{"kind", "hit"}, {"ball", number}}, before) >= 0; }, 2.1))
+        << "the ball touched something before its collider went";
+    const json& hit = records[Find({{"kind", "hit"}, {"ball", number}}, before)];
+    EXPECT_EQ(hit["tag"], "Part") << "first touched " << hit["object"];
+    EXPECT_NEAR(hit["at"][0].get<float>(), at.x, 0.8f) << "on the first enemy";
+    EXPECT_NEAR(hit["at"][2].get<float>(), at.z, 0.8f) << "on the first enemy";
+    EXPECT_TRUE(target->isDead || target->guards.size() < guards) << "the hit killed it or knocked off a guard";
+}
+
+INSTANTIATE_TEST_SUITE_P(Holds, AimedThrow,
+                         ::testing::Values(AimCase{"prefabs/EnemyBaseSingle", 0.05}, AimCase{"prefabs/EnemyBaseSingle", 0.2},
+                                           AimCase{"prefabs/EnemyBaseSingle", 0.5}, AimCase{"prefabs/EnemyBaseSingle", 1.0},
+                                           AimCase{"prefabs/EnemyBaseSingle", 2.3}, AimCase{"prefabs/EnemyBasePair", 0.05},
+                                           AimCase{"prefabs/EnemyBasePair", 2.3}, AimCase{"prefabs/EnemyBaseHelmet", 0.05},
+                                           AimCase{"prefabs/EnemyBaseHelmet", 1.0}, AimCase{"prefabs/EnemyBaseHelmet", 2.3}));
 
 }  // namespace

@@ -67,7 +67,7 @@ protected:
         platform::SceneObject* enemyObj = scene.CreateForBuild("Enemy", &base->transform());
         enemyObj->transform().setPosition({2, 1, 12});
         enemyObj->AddComponent<platform::Animator>();
-        enemyObj->AddComponent<platform::BoxCollider>();
+        enemyObj->AddComponent<platform::BoxCollider>()->center = {0, 0.9f, 0};
         auto* enemy = enemyObj->AddComponent<Code::Enemy>();
         scene.FinishBuild(*base);
         if (enemyOut) *enemyOut = enemy;
@@ -131,19 +131,34 @@ TEST_F(PlayerControllerTest, ReleaseOverUiKeepsChargingUntilAReleaseOutsideUi) {
     EXPECT_EQ(player->CurrentBall(), ball);
 }
 
-TEST_F(PlayerControllerTest, StretchThrowImpulseGrowsWithTheStretch) {
-    // Direction (0, 0.5, 1), force 20, ball 1.6 from the character: impulse (0, 4, 8).
-    for (float mass : {1.0f, 2.0f}) {
-        SCOPED_TRACE(testing::Message() << "mass " << mass);
+TEST_F(PlayerControllerTest, StretchThrowLeavesAtTheHandsPaceWithTheImpulse) {
+    // Direction (0, 0.5, 1), force 20, ball 1.6 from the character: impulse (0, 4, 8). Whatever
+    // the ball swung on the rope is dropped: it leaves at the hand's pace (the walk's 5 units/s,
+    // nothing while the character waits) plus the impulse.
+    struct Case {
+        float mass;
+        PlayerState state;
+        Vector3 hand;
+    };
+    for (const Case& c : {Case{1, PlayerState::Walking, {0, 0, 5}}, Case{2, PlayerState::Walking, {0, 0, 5}},
+                          Case{1, PlayerState::Waiting, {0, 0, 0}}}) {
+        SCOPED_TRACE(testing::Message() << "mass " << c.mass << (c.state == PlayerState::Waiting ? ", waiting" : ""));
         Restart();
         Play({0, 0, 1.6f});
+        player->playerState = c.state;
         FingerDown();
         Ball* ball = player->CurrentBall();
-        ball->rb->setMass(mass);
-        ball->rb->setVelocity({1, 0, 0});  // kept: the impulse adds to it
+        ball->rb->setMass(c.mass);
+        ball->rb->setVelocity({1, -2, 0});  // its swing on the rope
         FingerUp();
-        ExpectNear(VelocityAfterAStep(*ball), Vector3{1, 0, 0} + Vector3{0, 4, 8} / mass);
+        ExpectNear(VelocityAfterAStep(*ball), c.hand + Vector3{0, 4, 8} / c.mass);
     }
+}
+
+TEST_F(PlayerControllerTest, ANewBallStartsAtTheHandsPace) {
+    Play();
+    FingerDown();
+    ExpectNear(player->CurrentBall()->rb->velocity(), {0, 0, 5});
 }
 
 TEST_F(PlayerControllerTest, ThrowHeightFollowsTheBallBodySizeOnEveryFingerUpdate) {
@@ -182,13 +197,20 @@ TEST_F(PlayerControllerTest, AimedThrowInAnEnemyBaseLaunchesOntoItsFirstEnemy) {
         Ball* ball = player->CurrentBall();
         ball->rb->setMass(2);
         ball->rb->setVelocity({3, 3, 3});
+        // A stiff rope: the joint stays on for 0.05 s after the release, but must not pull.
+        ball->joint->spring = 50;
+        ball->joint->damper = 5;
+        const Vector3 from = ball->transform().position();
         FingerUp();
 
         if (c.aimed) {
-            const auto launch = _Game::Code::Utils::Launch::CalculateLaunchData(enemy->transform(), ball->transform(), 3);
+            // At the middle of the enemy's body (its collider), not at its feet.
+            const Vector3 body = enemy->transform().position() + Vector3{0, 0.9f, 0};
+            const auto launch = _Game::Code::Utils::Launch::CalculateLaunchData(body, from, 3);
             ExpectNear(VelocityAfterAStep(*ball), launch.initialVelocity);
         } else {
-            ExpectNear(VelocityAfterAStep(*ball), Vector3{3, 3, 3} + Vector3{0, 4, 8} / 2);
+            const Vector3 hand = c.state == PlayerState::Walking ? Vector3{0, 0, 5} : Vector3{};
+            ExpectNear(VelocityAfterAStep(*ball), hand + Vector3{0, 4, 8} / 2);
         }
     }
 }

@@ -89,14 +89,14 @@ TEST_F(PlayerTemplatesTest, TemplatesLoadWithEverythingTheCodeLooksFor) {
     EXPECT_EQ(pickup->GetComponent<platform::Rigidbody>(), nullptr);
 }
 
-TEST_F(PlayerTemplatesTest, AStretchThrowFromTheTemplatesLandsWellAhead) {
+TEST_F(PlayerTemplatesTest, AFullChargeFromTheTemplatesLandsFarAhead) {
     Build();
     StartPlay();
     FingerDown();
     Code::Ball* ball = player->CurrentBall();
     ASSERT_NE(ball, nullptr);
     ASSERT_EQ(scene.FindObjectsOfType<Code::Rope>().size(), 1u) << "the rope came with the ball";
-    for (int i = 0; i < 40; ++i) {  // 0.8 s of charge, the finger held still
+    for (int i = 0; i < 120; ++i) {  // 2.4 s of charge, past full size, the finger held still
         FingerUpdate();
         Tick();
     }
@@ -111,8 +111,8 @@ TEST_F(PlayerTemplatesTest, AStretchThrowFromTheTemplatesLandsWellAhead) {
             break;
         }
     }
-    // Past the character and the next few metres, short of the level's far end.
-    EXPECT_GT(landedZ - startZ, 8) << "lands " << landedZ - startZ << " ahead";
+    // Far down the road, short of the level's far end.
+    EXPECT_GT(landedZ - startZ, 30) << "lands " << landedZ - startZ << " ahead";
     EXPECT_LT(landedZ - startZ, 45) << "lands " << landedZ - startZ << " ahead";
     EXPECT_NEAR(player->transform().position().y, 0, 0.05f) << "the character stays on the ground";
 }

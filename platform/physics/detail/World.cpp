@@ -186,7 +186,7 @@ void World::Step(float dt) {
     JoinSpringBodies();
     // A handler of ApplySpring can't run game code, so the list stays as it is during the loop.
     for (const Ref<SpringJoint>& j : joints_)
-        if (SpringJoint* joint = j.get()) joint->ApplySpring();
+        if (SpringJoint* joint = j.get()) joint->ApplySpring(dt);
 
     btVector3 g = ToBt(PhysicsSettings::gravity());
     if (g != gravity_) {

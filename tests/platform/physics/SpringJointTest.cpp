@@ -114,4 +114,30 @@ TEST_F(SpringJoints, JoinedBodiesDoNotCollideUnlessAsked) {
     }
 }
 
+// A character walks by having its transform moved, so its body reports no speed of its own; a
+// ball tied to it and moving with it must not be braked as if the character stood still.
+TEST_F(SpringJoints, TheDamperFollowsABodyMovedByItsTransform) {
+    SceneObject* walker = scene.CreateObject("walker");
+    walker->AddComponent<SphereCollider>()->radius = 0.1f;
+    walker->AddComponent<Rigidbody>()->setUseGravity(false);
+    Rigidbody* ball = FloatingBody({0, 0, -1}, 1);
+    auto* j = ball->gameObject().AddComponent<SpringJoint>();
+    j->connectedBody = walker->GetComponent<Rigidbody>();
+    j->autoConfigureConnectedAnchor = false;
+    j->spring = 50;
+    j->damper = 5;
+    j->minDistance = j->maxDistance = 1;  // a taut rope of length 1 behind the walker
+    ball->setVelocity({0, 0, 5});
+    for (int i = 1; i <= 100; ++i) {
+        walker->transform().setPosition({0, 0, 5 * kDt * static_cast<float>(i)});
+        Step();
+    }
+    // The rope stays at its length (less the 0.1 the walker goes in a step, which the joint sees
+    // only at the next one): nothing brakes the ball.
+    float behind = walker->transform().position().z - ball->transform().position().z;
+    EXPECT_GT(behind, 0.85f);
+    EXPECT_LT(behind, 1.05f);
+    EXPECT_NEAR(ball->velocity().z, 5.0f, 0.1f);
+}
+
 }  // namespace
