@@ -7,6 +7,7 @@
 #include "carrier/Transporter.h"
 #include "enemies/BombBehaviour.h"
 #include "enemies/Enemy.h"
+#include "enemies/EnemyBase.h"
 #include "enemies/Obstacle.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
@@ -14,6 +15,7 @@
 #include "platform/touch/Touch.h"
 #include "platform/ui/Panel.h"
 #include "player/PlayerController.h"
+#include "player/RigidbodyMover.h"
 
 namespace game {
 namespace {
@@ -23,16 +25,30 @@ constexpr platform::Vector2 kFingerAt{0.5f, 0.25f};
 constexpr double kCoolDown = 0.35;        // the throw lock is 0.25 s; a little more for the next ball
 constexpr double kBaseHold = 0.2;         // in a base the arc is aimed for us: a short charge will do
 constexpr double kFlight = 0.9;           // a stretch throw is in the air about this long: wait and see
+constexpr double kAimedFlight = 1.8;      // an aimed arc takes about this long to land
 constexpr float kNearest = 6, kFarthest = 26;  // stretch throws reach this band ahead
 
-// Landing distances of a stretch throw by hold time, measured on a flat strip with the game's
-// tuning (tests/integration/ThrowTest.cpp plays the same throws). While the balloon still grows
-// it gains mass faster than stretch, so within the first 0.3 s a shorter hold throws farther.
+// Landing distances of a stretch throw by hold time, ahead of where the ball leaves the hand,
+// measured on a flat strip with the game's tuning (bench/throw_curve prints the same curve).
+// Holding longer throws farther, up to a full charge.
 struct Sample {
-    float distance;
     double hold;
+    float distance;
 };
-constexpr Sample kRange[] = {{5, 0.30}, {8, 0.20}, {15, 0.10}, {26, 0.02}};
+constexpr Sample kCurve[] = {{0.05, 5.2f}, {0.4, 5.9f},  {0.8, 7.4f},   {1.0, 8.4f},  {1.25, 10.5f},
+                             {1.5, 13.4f}, {1.75, 18.3f}, {2.0, 27.8f}, {2.25, 38.9f}};
+constexpr float kHangAhead = 0.6f;  // the ball hangs this far in front of the character
+
+float Landing(double hold) {
+    if (hold <= kCurve[0].hold) return kCurve[0].distance;
+    for (std::size_t i = 1; i < std::size(kCurve); ++i)
+        if (hold <= kCurve[i].hold) {
+            const Sample& a = kCurve[i - 1];
+            const Sample& b = kCurve[i];
+            return a.distance + static_cast<float>((hold - a.hold) / (b.hold - a.hold)) * (b.distance - a.distance);
+        }
+    return kCurve[std::size(kCurve) - 1].distance;
+}
 
 bool MenuShowing(const platform::Scene& scene) {
     for (platform::Panel* p : scene.FindObjectsOfType<platform::Panel>())
@@ -42,15 +58,17 @@ bool MenuShowing(const platform::Scene& scene) {
 
 }  // namespace
 
-double Autoplay::HoldFor(float distance) {
-    if (distance <= kRange[0].distance) return kRange[0].hold;
-    for (std::size_t i = 1; i < std::size(kRange); ++i)
-        if (distance <= kRange[i].distance) {
-            const Sample& a = kRange[i - 1];
-            const Sample& b = kRange[i];
-            return a.hold + (b.hold - a.hold) * (distance - a.distance) / (b.distance - a.distance);
-        }
-    return kRange[std::size(kRange) - 1].hold;
+double Autoplay::HoldFor(float distance, float walkSpeed) {
+    // While the finger is down the character walks on: the throw must cover what is left.
+    auto reach = [&](double hold) { return kHangAhead + Landing(hold) + walkSpeed * static_cast<float>(hold); };
+    double lo = kCurve[0].hold, hi = kCurve[std::size(kCurve) - 1].hold;
+    if (reach(lo) >= distance) return lo;
+    if (reach(hi) <= distance) return hi;
+    for (int i = 0; i < 30; ++i) {
+        double mid = (lo + hi) / 2;
+        (reach(mid) < distance ? lo : hi) = mid;
+    }
+    return (lo + hi) / 2;
 }
 
 void Autoplay::Press() {
@@ -121,7 +139,8 @@ void Autoplay::BeforeFrame() {
     // Standing still with a live enemy in front: the character is held by a base.
     if (std::fabs(at.z - lastZ_) > 0.01f) movedAt_ = now;
     lastZ_ = at.z;
-    bool standing = now - movedAt_ > 0.2;
+    // Stopped by a base (a player sees the character stop at once) or standing still a moment.
+    bool standing = now - movedAt_ > 0.2 || player->playerState == Code::PlayerState::Waiting;
     bool inBase = standing && EnemyAhead(at);
 
     switch (phase_) {
@@ -141,6 +160,16 @@ void Autoplay::BeforeFrame() {
     }
     if (carried == 0) return;
     if (inBase) {
+        // The arc lands on the base's first enemy: send as many balloons as it has guards and
+        // a life, then wait for them to land before sending more.
+        Code::Enemy* enemy = player->subscribedEnemyBase ? player->subscribedEnemyBase->GetEnemy() : nullptr;
+        std::erase_if(aimed_, [&](const Aimed& a) { return now - a.at > kAimedFlight || !a.enemy; });
+        if (enemy) {
+            int coming = static_cast<int>(std::count_if(aimed_.begin(), aimed_.end(),
+                                                        [&](const Aimed& a) { return a.enemy.get() == enemy; }));
+            if (coming >= static_cast<int>(enemy->guards.size()) + 1) return;
+            aimed_.push_back({platform::Ref<Code::Enemy>(enemy), now + kBaseHold});
+        }
         Press();
         phase_ = Phase::Holding;
         phaseEnds_ = now + kBaseHold;
@@ -151,7 +180,9 @@ void Autoplay::BeforeFrame() {
     if (std::optional<float> d = TargetAhead(at, carried)) {
         Press();
         phase_ = Phase::Holding;
-        phaseEnds_ = now + HoldFor(*d);
+        auto* walk = player->GetComponent<Code::RigidbodyMover>();
+        bool walking = player->playerState == Code::PlayerState::Walking && !standing;
+        phaseEnds_ = now + HoldFor(*d, walking && walk ? walk->speed : 0.0f);
         lastStretch_ = phaseEnds_;
     }
 }

@@ -4,6 +4,10 @@
 // character, the things ahead of it on the screen, whether it has stopped in a base, and the
 // ball count. It is a tool for tests and for checking that levels can be won.
 #include <optional>
+#include <vector>
+
+#include "enemies/Enemy.h"
+#include "platform/scene/Object.h"
 
 #include "platform/core/Vector.h"
 
@@ -14,8 +18,9 @@ public:
     // Runs once per frame, before the frame's input is read.
     void BeforeFrame();
 
-    // How long to hold the finger for a stretch throw that lands about `distance` units ahead.
-    static double HoldFor(float distance);
+    // How long to hold the finger for a stretch throw that lands about `distance` units ahead of
+    // the character, which walks on at `walkSpeed` while the finger is down.
+    static double HoldFor(float distance, float walkSpeed = 0);
 
 private:
     enum class Phase { Idle, Holding, Cooling };
@@ -31,6 +36,11 @@ private:
     float lastZ_ = 0;
     double movedAt_ = 0;
     double lastStretch_ = -10;  // when the last throw on the lane left the hand
+    struct Aimed {
+        platform::Ref<Code::Enemy> enemy;  // whom the arc was aimed at
+        double at;                         // when it left the hand
+    };
+    std::vector<Aimed> aimed_;  // aimed balloons still in the air
 };
 
 }  // namespace game

@@ -178,7 +178,7 @@ RunResult ReadRun(std::istream& trace) {
         } else if (kind == "throw" && inPlay) {
             ++r.throws;
         } else if (kind == "hit" && inPlay) {
-            ++r.hits;
+            if (rec.value("tag", "") != "Ground") ++r.hits;  // a ball that fell on the lane hit nothing
         } else if (kind == "summary") {
             r.outcome = rec.value("outcome", "none");
             r.balls = rec.value("balls", 0);

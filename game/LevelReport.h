@@ -20,7 +20,7 @@ struct RunResult {
     int balls = 0;                 // carried when the attempt ended
     double seconds = 0;            // from the start of play to the end of the level
     int throws = 0;
-    int hits = 0;                  // thrown balls that touched something
+    int hits = 0;                  // thrown balls whose first touch was not the lane
     std::string error;             // the first line of the game's error output, if it failed
 };
 

@@ -17,6 +17,7 @@ TEST(LevelReport, ReadsARunFromItsTrace) {
 {"kind":"throw","t":2.0,"frame":120,"hold":0.2}
 {"kind":"hit","t":2.4,"frame":144,"ball":1,"tag":"Part"}
 {"kind":"throw","t":3.0,"frame":180,"hold":0.1}
+{"kind":"hit","t":3.4,"frame":204,"ball":2,"tag":"Ground","object":"Ground1"}
 {"kind":"analytics","report":"finished","t":21.5,"frame":1290,"won":true}
 {"kind":"throw","t":23.0,"frame":1380,"hold":0.1}
 not json at all

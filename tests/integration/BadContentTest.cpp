@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                "Main.json at /objects/0/components/", "unknown component type \"GameBoter\""},
         Damage{"unknown_field", [](const fs::path& a) { Replace(a / "LevelsData.json", "\"loopLevel\"", "\"loopLvl\""); },
                "LevelsData.json at /loopLvl", "unknown field"},
-        Damage{"loop_level_outside_list", [](const fs::path& a) { Replace(a / "LevelsData.json", "\"loopLevel\": 1", "\"loopLevel\": 9"); },
+        Damage{"loop_level_outside_list", [](const fs::path& a) { Replace(a / "LevelsData.json", "\"loopLevel\": 9", "\"loopLevel\": 20"); },
                "LevelsData.json at /loopLevel", "loop level"},
         Damage{"level_without_ground",
                [](const fs::path& a) {

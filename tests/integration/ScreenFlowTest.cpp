@@ -59,7 +59,7 @@ struct LevelCase {
 
 class LevelNumbers : public GameRun, public ::testing::WithParamInterface<LevelCase> {};
 
-// Four levels with the loop starting at the second: past the end the list cycles 1, 2, 3.
+// Twenty levels with the loop starting at the tenth: past the end the list cycles 10 to 20.
 TEST_P(LevelNumbers, LoadTheTemplateTheLoopGivesAndShowTheNumber) {
     const LevelCase& c = GetParam();
     options.level = c.levelNo;
@@ -73,13 +73,13 @@ TEST_P(LevelNumbers, LoadTheTemplateTheLoopGivesAndShowTheNumber) {
 
 INSTANTIATE_TEST_SUITE_P(Loop, LevelNumbers,
                          ::testing::Values(LevelCase{0, 0, "Level1", "LEVEL 1", "LEVEL0000"},
-                                           LevelCase{3, 3, "Level4", "LEVEL 4", "LEVEL0003"},
-                                           LevelCase{4, 1, "Level2", "LEVEL 5", "LEVEL0004"},
-                                           LevelCase{5, 2, "Level3", "LEVEL 6", "LEVEL0005"},
-                                           LevelCase{6, 3, "Level4", "LEVEL 7", "LEVEL0006"},
-                                           LevelCase{7, 1, "Level2", "LEVEL 8", "LEVEL0007"},
-                                           LevelCase{12345, 3, "Level4", "LEVEL 12346", "LEVEL12345"},
-                                           LevelCase{2147483647, 1, "Level2", "LEVEL 2147483648", "LEVEL2147483647"}));
+                                           LevelCase{19, 19, "Level20", "LEVEL 20", "LEVEL0019"},
+                                           LevelCase{20, 9, "Level10", "LEVEL 21", "LEVEL0020"},
+                                           LevelCase{21, 10, "Level11", "LEVEL 22", "LEVEL0021"},
+                                           LevelCase{30, 19, "Level20", "LEVEL 31", "LEVEL0030"},
+                                           LevelCase{31, 9, "Level10", "LEVEL 32", "LEVEL0031"},
+                                           LevelCase{12345, 14, "Level15", "LEVEL 12346", "LEVEL12345"},
+                                           LevelCase{2147483647, 12, "Level13", "LEVEL 2147483648", "LEVEL2147483647"}));
 
 TEST_F(ScreenFlow, AWinOpensTheEndScreenAfterASecondAndNextAdvances) {
     ASSERT_TRUE(Boot());
