@@ -59,7 +59,7 @@ struct LevelCase {
 
 class LevelNumbers : public GameRun, public ::testing::WithParamInterface<LevelCase> {};
 
-// Twenty levels with the loop starting at the tenth: past the end the list cycles 10 to 20.
+// Twenty levels with the loop at the tenth: past the end the levels cycle through 10 to 20.
 TEST_P(LevelNumbers, LoadTheTemplateTheLoopGivesAndShowTheNumber) {
     const LevelCase& c = GetParam();
     options.level = c.levelNo;
@@ -74,12 +74,12 @@ TEST_P(LevelNumbers, LoadTheTemplateTheLoopGivesAndShowTheNumber) {
 INSTANTIATE_TEST_SUITE_P(Loop, LevelNumbers,
                          ::testing::Values(LevelCase{0, 0, "Level1", "LEVEL 1", "LEVEL0000"},
                                            LevelCase{19, 19, "Level20", "LEVEL 20", "LEVEL0019"},
-                                           LevelCase{20, 9, "Level10", "LEVEL 21", "LEVEL0020"},
-                                           LevelCase{21, 10, "Level11", "LEVEL 22", "LEVEL0021"},
-                                           LevelCase{30, 19, "Level20", "LEVEL 31", "LEVEL0030"},
-                                           LevelCase{31, 9, "Level10", "LEVEL 32", "LEVEL0031"},
-                                           LevelCase{12345, 14, "Level15", "LEVEL 12346", "LEVEL12345"},
-                                           LevelCase{2147483647, 12, "Level13", "LEVEL 2147483648", "LEVEL2147483647"}));
+                                           LevelCase{20, 17, "Level18", "LEVEL 21", "LEVEL0020"},
+                                           LevelCase{22, 19, "Level20", "LEVEL 23", "LEVEL0022"},
+                                           LevelCase{23, 9, "Level10", "LEVEL 24", "LEVEL0023"},
+                                           LevelCase{33, 19, "Level20", "LEVEL 34", "LEVEL0033"},
+                                           LevelCase{12345, 11, "Level12", "LEVEL 12346", "LEVEL12345"},
+                                           LevelCase{2147483647, 9, "Level10", "LEVEL 2147483648", "LEVEL2147483647"}));
 
 TEST_F(ScreenFlow, AWinOpensTheEndScreenAfterASecondAndNextAdvances) {
     ASSERT_TRUE(Boot());
