@@ -44,6 +44,8 @@ bool Collectable::GoToTransporter(bool isQuick) {
 
 void Collectable::OnTriggerEnter(platform::Collider& other) {
     if (!other.gameObject().CompareTag("Ball")) return;
+    // Taken already: a second ball entering in the same physics step still gets its moment.
+    if (auto* own = GetComponent<platform::Collider>(); own && !own->enabled()) return;
     if (!GoToTransporter(false)) return;  // a full carrier leaves the pickup in place, unpopped
     PlayEffect(ParticleType::BalloonPop, transform().position(), this);
     if (collectFeedback) collectFeedback->Play();

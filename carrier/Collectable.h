@@ -21,7 +21,8 @@ public:
     // Returns false, leaving the pickup loose and uncounted, when the carrier has no free place.
     bool GoToTransporter(bool isQuick);
 
-    // A collider tagged "Ball" entering the pickup collects it.
+    // A collider tagged "Ball" entering the loose pickup collects it (once: a carried pickup's
+    // collider is off, and later entries are ignored).
     void OnTriggerEnter(platform::Collider& other) override;
 
     static void Reflect(platform::TypeBuilder<Collectable>& t);
