@@ -80,6 +80,17 @@ INSTANTIATE_TEST_SUITE_P(
                    std::ofstream(a / "prefabs/Carrier.json") << carrier.dump();
                },
                "Carrier.json at /components/", "the carrier has 3 places"},
+        Damage{"pickup_out_of_reach",
+               [](const fs::path& a) {
+                   nlohmann::json level = nlohmann::json::parse(std::ifstream(a / "LevelPrefabs/Level1.json"));
+                   for (auto& c : level["children"])
+                       if (c.value("template", "") == "prefabs/Collectable") {
+                           c["position"][0] = 3;
+                           break;
+                       }
+                   std::ofstream(a / "LevelPrefabs/Level1.json") << level.dump();
+               },
+               "Level1.json at /children/", "out of the throw's reach"},
         Damage{"template_reference_broken",
                [](const fs::path& a) { Replace(a / "prefabs/Player.json", "\"ref\": \"", "\"ref\": \"Nowhere/"); },
                "Player.json at ", "no object at the path \"Nowhere/"},
