@@ -31,8 +31,12 @@ void VistarController::OnDisable() {
 }
 
 void VistarController::FixedUpdate() {
-    target1->setPosition(Player().transform().position());
-    if (followTarget2) target2->setPosition(followTarget2->position());
+    const platform::Vector3 player = Player().transform().position();
+    target1->setPosition(player);
+    if (followTarget2)
+        target2->setPosition(followTarget2->position());
+    else if (restsOnPlayer_ && !moveBack_.IsActive())
+        target2->setPosition(player);
 }
 
 void VistarController::OnSpawnBall(Ball& ball) { followTarget2 = &ball.transform(); }
@@ -45,7 +49,8 @@ void VistarController::OnThrow() {
 void VistarController::BootGameCompleted(const Mirel::DataContainer&) { MoveTarget2ToPlayer(); }
 
 void VistarController::MoveTarget2ToPlayer() {
-    platform::MoveTo(*target2, Player().transform().position(), kMoveBackSeconds);
+    restsOnPlayer_ = true;
+    moveBack_ = platform::MoveTo(*target2, Player().transform().position(), kMoveBackSeconds);
 }
 
 void VistarController::Reflect(platform::TypeBuilder<VistarController>& t) {

@@ -3,6 +3,7 @@
 #include "camera/CameraController.h"
 #include "camera/CameraSetting.h"
 #include "camera/DepthTexture.h"
+#include "camera/SeeThroughBalloon.h"
 #include "camera/VistarController.h"
 #include "platform/scene/Registry.h"
 
@@ -12,4 +13,5 @@ void RegisterCameraTypes(platform::Registry& registry) {
     registry.AddComponent<CameraController>("CameraController");
     registry.AddComponent<Code::VistarController>("VistarController");
     registry.AddComponent<DepthTexture>("DepthTexture");
+    registry.AddComponent<Code::SeeThroughBalloon>("SeeThroughBalloon");
 }

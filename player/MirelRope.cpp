@@ -35,6 +35,9 @@ void MirelRope::Awake() {
 
 void MirelRope::LateUpdate() {
     platform::Transform& self = transform();
+    // The hand end first: a new rope's hand end has just snapped to the world origin (its
+    // "local zero" once detached), and a rope drawn from there would reach back to the level's start.
+    if (handle1Target) handle1->setPosition(handle1Target->position());
     if (handle2) {
         self.setPosition(handle1->position());
         const Vector3 towardRope = self.position() - handle2->position();
@@ -43,8 +46,6 @@ void MirelRope::LateUpdate() {
         scale.y = Vector3::Distance(self.position(), handle2->position());
         self.setLocalScale(scale);
     }
-    // After the shape: the geometry above uses the hand position of the previous frame.
-    if (handle1Target) handle1->setPosition(handle1Target->position());
 }
 
 void MirelRope::OnDestroy() {

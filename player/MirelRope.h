@@ -17,7 +17,7 @@ public:
 
     // Detaches both handles, keeping their world positions.
     void Awake() override;
-    // Stretches the rope from handle1 to handle2, then moves handle1 to its target.
+    // Moves handle1 to its target, then stretches the rope from handle1 to handle2.
     void LateUpdate() override;
     // The handles are the rope's own parts: they go with it.
     void OnDestroy() override;

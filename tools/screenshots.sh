@@ -2,7 +2,8 @@
 # Regenerates the pictures in docs/ with the game's own --screenshot, from a fresh save folder
 # and a fixed seed so every run takes the same pictures:
 #   docs/menu.png  the main menu of level 1
-#   docs/play.png  the bot mid-level
+#   docs/play.png  level 3: a balloon charged inside the first enemy base while the enemy's ball
+#                  flies in (assets/scripts/ChargeInABase.json)
 #   docs/end.png   the win screen of level 1, once its three stars are up
 # Usage: tools/screenshots.sh [path/to/balloon_toss]   (default: a release build, built if needed)
 set -euo pipefail
@@ -14,16 +15,16 @@ fi
 mkdir -p docs
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-shot() {  # shot NAME SECONDS [game options...]
-  local name="$1" at="$2"
-  shift 2
+shot() {  # shot NAME SECONDS LEVEL [game options...]
+  local name="$1" at="$2" level="$3"
+  shift 3
   rm -rf "$work/save"
-  "$game" --headless --seed 1 --level 0 --save-dir "$work/save" --screenshot "docs/$name.png" --at "$at" "$@" >/dev/null
+  "$game" --headless --seed 1 --level "$level" --save-dir "$work/save" --screenshot "docs/$name.png" --at "$at" "$@" >/dev/null
   echo "docs/$name.png (at ${at} s)"
 }
 
-shot menu 0.5
-shot play 6 --autoplay
+shot menu 0.5 0
+shot play 11.3 2 --script assets/scripts/ChargeInABase.json
 
 # The end screen opens 1 s after the win and its last star is up 0.55 s later; the bot presses
 # next 1.6 s after the win. Find when the bot wins, then take the picture in between.
@@ -35,4 +36,4 @@ if [ -z "$won_at" ]; then
   echo "screenshots: the bot did not win level 1 within 120 s, so there is no end screen to show" >&2
   exit 1
 fi
-shot end "$(awk -v t="$won_at" 'BEGIN { printf "%.3f", t + 1.58 }')" --autoplay
+shot end "$(awk -v t="$won_at" 'BEGIN { printf "%.3f", t + 1.58 }')" 0 --autoplay

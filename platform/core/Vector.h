@@ -32,6 +32,8 @@ struct Vector2 {
     static constexpr float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
     static float Distance(Vector2 a, Vector2 b) { return (a - b).magnitude(); }
     static Vector2 Lerp(Vector2 a, Vector2 b, float t);
+    static Vector2 Min(Vector2 a, Vector2 b);
+    static Vector2 Max(Vector2 a, Vector2 b);
 };
 constexpr Vector2 operator*(float s, Vector2 v) { return v * s; }
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
@@ -72,6 +75,41 @@ Vector3 Camera::ScreenToViewportPoint(Vector3 screen) const {
 Vector3 Camera::ViewportToScreenPoint(Vector3 viewport) const {
     Vector2 s = Screen();
     return {viewport.x * s.x, viewport.y * s.y, viewport.z};
+}
+
+float ScreenRect::OverlapArea(const ScreenRect& o) const {
+    float w = std::min(max.x, o.max.x) - std::max(min.x, o.min.x);
+    float h = std::min(max.y, o.max.y) - std::max(min.y, o.min.y);
+    return w > 0 && h > 0 ? w * h : 0;
+}
+
+bool Camera::ScreenRectOf(const SceneObject& root, ScreenRect& out) const {
+    // Every vertex of every drawn mesh through one view-projection: the rectangle hugs the
+    // silhouette (a sphere's box would make it larger by half again).
+    const Matrix4x4 worldToView = worldToCameraMatrix();
+    const Matrix4x4 projection = projectionMatrix();
+    const Vector2 screen = Screen();
+    bool any = false;
+    ScreenRect r;
+    for (const MeshRenderer* mr : root.GetComponentsInChildren<MeshRenderer>()) {
+        if (!mr->enabled() || mr->color.a <= 0.001f) continue;  // what the renderer skips too
+        const Matrix4x4 toView = worldToView * mr->transform().localToWorldMatrix();
+        for (const MeshVertex& v : PrimitiveMeshData(mr->mesh).vertices) {
+            const Vector3 view = toView.MultiplyPoint3x4(v.position);
+            if (-view.z < nearClipPlane) continue;  // behind the eye the projection folds over
+            const Vector3 ndc = projection.MultiplyPoint(view);
+            const Vector2 p{(ndc.x * 0.5f + 0.5f) * screen.x, (ndc.y * 0.5f + 0.5f) * screen.y};
+            r.min = any ? Vector2::Min(r.min, p) : p;
+            r.max = any ? Vector2::Max(r.max, p) : p;
+            any = true;
+        }
+    }
+    if (!any) return false;
+    r.min = Vector2::Max(r.min, Vector2{0, 0});
+    r.max = Vector2::Min(r.max, screen);
+    if (r.max.x <= r.min.x || r.max.y <= r.min.y) return false;
+    out = r;
+    return true;
 }
 
 Camera* Camera::main() {

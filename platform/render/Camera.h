@@ -12,6 +12,17 @@
 
 namespace platform {
 
+class SceneObject;
+
+// A rectangle on the screen in pixels, from the bottom left (as fingers report them).
+struct ScreenRect {
+    Vector2 min, max;
+    float width() const { return max.x - min.x; }
+    float height() const { return max.y - min.y; }
+    // The area this rectangle shares with another, in square pixels (0 when they do not meet).
+    float OverlapArea(const ScreenRect& other) const;
+};
+
 // Whether the camera also renders a depth texture that materials can sample.
 enum class DepthTextureMode { None, Depth };
 
@@ -50,6 +61,12 @@ public:
     Vector3 ViewportToScreenPoint(Vector3 viewport) const;
     Vector3 WorldToScreenPoint(Vector3 world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
     Vector3 ScreenToWorldPoint(Vector3 screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
+
+    // The screen rectangle around everything `root` and its active descendants draw with an
+    // enabled mesh renderer (every vertex of each mesh, as placed in the world, projected),
+    // clipped to the screen. False when none of it lies in front of the camera and on screen. Needs no GL:
+    // headless runs and tests measure how big things look with it.
+    bool ScreenRectOf(const SceneObject& root, ScreenRect& out) const;
 
     // The first active and enabled camera tagged "MainCamera" in Scene::Active(), in scene
     // order; nullptr when there is none. Searches the scene on every call: keep the result

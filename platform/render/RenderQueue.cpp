@@ -6,6 +6,7 @@
 #include "platform/effects/ParticleSystem.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/TrailRenderer.h"
 #include "platform/scene/Scene.h"
 
 namespace platform {
@@ -53,10 +54,26 @@ struct Gatherer {
                 AddMesh(*mr);
             else if (auto* lr = dynamic_cast<const LineRenderer*>(c.get()))
                 queue.AddLine(lr->WorldPositions(), lr->width, lr->color, view);
+            else if (auto* tr = dynamic_cast<const TrailRenderer*>(c.get()))
+                AddTrail(*tr);
             else if (auto* ps = dynamic_cast<const ParticleSystem*>(c.get()))
                 for (const Particle& p : ps->particles()) queue.AddParticle(p.position, p.size, p.color, true, view);
         }
         for (const Transform* child : obj.transform().children()) Visit(child->gameObject());
+    }
+
+    void AddTrail(const TrailRenderer& tr) {
+        const std::vector<TrailRenderer::Vertex> streak = tr.Streak();
+        if (streak.empty()) return;
+        std::vector<Vector3> points;
+        std::vector<float> widths;
+        std::vector<Color> colors;
+        for (const TrailRenderer::Vertex& v : streak) {
+            points.push_back(v.position);
+            widths.push_back(v.width);
+            colors.push_back(v.color);
+        }
+        queue.AddRibbon(points, widths, colors, view);
     }
 
     void AddMesh(const MeshRenderer& mr) {
@@ -69,6 +86,8 @@ struct Gatherer {
         if (mr.color.a < 0.999f) {
             Vector3 centre = m.MultiplyPoint3x4((mesh.boundsMin + mesh.boundsMax) * 0.5f);
             seeThrough.push_back({Vector3::Dot(centre - view.eye, view.forward), mr.mesh, inst});
+            // A see-through caster (a faded balloon) keeps its shadow; it receives none.
+            if (mr.castShadow) casters.push_back(WorldBounds(mesh, m));
             return;
         }
         queue.opaque[static_cast<int>(mr.mesh)].push_back(inst);
@@ -116,6 +135,12 @@ void RenderQueue::Collect(const Scene& scene, const RenderView& view) {
 
 void RenderQueue::AddLine(const std::vector<Vector3>& points, float width, Color color, const RenderView& view) {
     if (points.size() < 2 || width <= 0 || color.a <= 0.001f) return;
+    AddRibbon(points, std::vector<float>(points.size(), width), std::vector<Color>(points.size(), color), view);
+}
+
+void RenderQueue::AddRibbon(const std::vector<Vector3>& points, const std::vector<float>& widths,
+                            const std::vector<Color>& colors, const RenderView& view) {
+    if (points.size() < 2 || widths.size() != points.size() || colors.size() != points.size()) return;
     // Side offset at every point: across the line's local direction, facing the camera.
     std::vector<Vector3> sides(points.size());
     for (std::size_t i = 0; i < points.size(); ++i) {
@@ -125,15 +150,17 @@ void RenderQueue::AddLine(const std::vector<Vector3>& points, float width, Color
         if (tangent.sqrMagnitude() == 0) tangent = after.sqrMagnitude() > 0 ? after.normalized() : before.normalized();
         Vector3 side = Vector3::Cross(tangent, view.eye - points[i]).normalized();
         if (side.sqrMagnitude() == 0) side = view.right;
-        sides[i] = side * (width * 0.5f);
+        sides[i] = side * (std::max(widths[i], 0.0f) * 0.5f);
     }
     for (std::size_t i = 0; i + 1 < points.size(); ++i) {
         if ((points[i + 1] - points[i]).sqrMagnitude() == 0) continue;
+        if (colors[i].a <= 0.001f && colors[i + 1].a <= 0.001f) continue;
+        if (widths[i] <= 0 && widths[i + 1] <= 0) continue;
         EffectQuad q;
-        q.corners[0] = Corner(points[i] - sides[i], 0, 0, 0, color);
-        q.corners[1] = Corner(points[i] + sides[i], 1, 0, 0, color);
-        q.corners[2] = Corner(points[i + 1] + sides[i + 1], 1, 1, 0, color);
-        q.corners[3] = Corner(points[i + 1] - sides[i + 1], 0, 1, 0, color);
+        q.corners[0] = Corner(points[i] - sides[i], 0, 0, 0, colors[i]);
+        q.corners[1] = Corner(points[i] + sides[i], 1, 0, 0, colors[i]);
+        q.corners[2] = Corner(points[i + 1] + sides[i + 1], 1, 1, 0, colors[i + 1]);
+        q.corners[3] = Corner(points[i + 1] - sides[i + 1], 0, 1, 0, colors[i + 1]);
         q.depth = Vector3::Dot((points[i] + points[i + 1]) * 0.5f - view.eye, view.forward);
         effects.push_back(q);
     }

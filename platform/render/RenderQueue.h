@@ -55,6 +55,9 @@ struct RenderQueue {
 
     // A camera-facing ribbon through world points (one quad per segment, joined at the points).
     void AddLine(const std::vector<Vector3>& points, float width, Color color, const RenderView& view);
+    // The same with a width and a colour at every point (blended along each segment).
+    void AddRibbon(const std::vector<Vector3>& points, const std::vector<float>& widths,
+                   const std::vector<Color>& colors, const RenderView& view);
     // A camera-facing square of `size` world units centred on a point.
     void AddParticle(Vector3 centre, float size, Color color, bool round, const RenderView& view);
 };

@@ -130,23 +130,59 @@ TEST_F(VistarControllers, FollowsTheHangingBallThenMovesBackAndLetsGoOfItOnAThro
     Step();
     ExpectAt(*target2, {1, 3, 15});
     Frame(0.05f);
-    Frame(0.05f);  // 0.25 s: no longer following
+    Frame(0.05f);  // 0.25 s: no longer following; target2 rests on the character
     EXPECT_FALSE(vistar->followTarget2);
     ball->transform().setPosition({2, 6, 25});
     Step();
-    ExpectAt(*target2, {1, 3, 15});
+    ExpectAt(*target2, {0, 0, 11});
 }
 
-TEST_F(VistarControllers, ABallThatBurstsWhileFollowedLeavesTarget2AtItsLastCopy) {
-    Code::Ball* ball = SpawnBall({1, 2, 8});
+// With no ball on the rope, target2 rests on the character at every physics step (after the
+// first move has put it there), so the rig frames him alone and does not pull back to where
+// target2 was last left. Each case ends the follow its own way.
+TEST_F(VistarControllers, WithNoBallOnTheRopeTarget2RestsOnTheWalkingCharacter) {
+    struct Case {
+        const char* name;
+        bool thrown;  // else the ball bursts on the rope
+    };
+    const Case cases[] = {{"thrown", true}, {"burst on the rope", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        playerObject->transform().setPosition({0, 0, 10});
+        Boot();
+        for (int i = 0; i < 3; ++i) Frame(0.05f);
+        Code::Ball* ball = SpawnBall({1, 2, 8});
+        Step();
+        ExpectAt(*target2, {1, 2, 8});
+        if (c.thrown) {
+            player->onPreThrow.Raise();
+            for (int i = 0; i < 5; ++i) Frame(0.05f);
+        } else {
+            scene.Destroy(ball->gameObject());
+            Frame(0.016f);
+        }
+        platform::LogCapture lines;
+        for (float z : {12.0f, 14.0f, 20.0f}) {
+            playerObject->transform().setPosition({0.5f, 0, z});
+            Step();
+            ExpectAt(*target2, {0.5f, 0, z});
+        }
+        EXPECT_TRUE(lines.entries.empty());
+    }
+}
+
+TEST_F(VistarControllers, TheMoveBackIsNotCutShortByTheRest) {
+    Boot();
+    playerObject->transform().setPosition({0, 0, 30});
+    Step();  // mid-move: the tween, not the rest, places target2
+    ExpectAt(*target2, {5, 5, 5});
+    Frame(0.05f);
     Step();
-    scene.Destroy(ball->gameObject());
-    Frame(0.016f);
-    platform::LogCapture lines;
-    Step();
-    Step();
-    ExpectAt(*target2, {1, 2, 8});
-    EXPECT_TRUE(lines.entries.empty());
+    const float eased = platform::Evaluate(platform::kDefaultEase, 0.5f);
+    ExpectAt(*target2, Vector3{5, 5, 5} + (Vector3{0, 0, 10} - Vector3{5, 5, 5}) * eased);
+    Frame(0.05f);
+    Step();  // the move is over: from here on it rests on the character
+    ExpectAt(*target2, {0, 0, 30});
 }
 
 TEST_F(VistarControllers, ANewBallIsFollowedAgainAfterTheLastOneWasLetGo) {

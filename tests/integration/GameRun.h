@@ -41,9 +41,9 @@ protected:
         std::filesystem::remove_all(work);
     }
 
-    // Starts the program; false when it refused its content.
+    // Starts the program (the bot plays when options.autoplay is set); false when it refused its content.
     bool Boot() {
-        session = std::make_unique<game::GameSession>(options.attempts);
+        session = std::make_unique<game::GameSession>(options.attempts, options.autoplay, true);
         app = std::make_unique<platform::Application>(options, session->Hooks());
         platform::Trace::AddListener([this](const nlohmann::json& r) { records.push_back(r); });
         return app->Start();

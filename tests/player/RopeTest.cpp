@@ -84,6 +84,24 @@ TEST_F(RopeTest, EachBallGetsARopeFromTheHandToTheBall) {
     EXPECT_NEAR(rope.transform().localScale().y, Vector3::Distance(hand, ballAt), 1e-4f);
 }
 
+// The hand end is detached from the rope and snaps to "local zero", which is the world origin,
+// before it is taken to the hand: a rope drawn in that frame would reach back to the level's
+// start. Whenever it is drawn, a new rope runs from the hand to the ball.
+TEST_F(RopeTest, ANewRopeIsDrawnFromTheHandNeverFromTheWorldOrigin) {
+    Play();
+    player->transform().setPosition({0, 1, 40});
+    Tick(0.02f, false);
+    FingerDown();
+    MirelRope& rope = *ropes->currentRope;
+    for (int frame = 0; frame < 3; ++frame) {
+        Tick(0.02f, false);
+        SCOPED_TRACE(frame);
+        const Vector3 hand = player->ropePosition->position();
+        EXPECT_LT(Vector3::Distance(rope.transform().position(), hand), 0.3f) << "drawn from " << rope.transform().position();
+        EXPECT_LT(rope.transform().localScale().y, 5.0f) << "no longer than the hand-to-ball stretch";
+    }
+}
+
 TEST_F(RopeTest, EveryLiveRopeGoesAQuarterSecondAfterAThrow) {
     Play();
     FingerDown();

@@ -183,8 +183,7 @@ TEST_F(AnimatorControllerFiles, ABrokenFileNamesItselfAndTheSpot) {
 
 // The game's own controllers: what the player and enemy code relies on is there.
 TEST(AnimatorControllerAssets, PlayerAndEnemyControllersLoadWithTheGamesParameters) {
-    // From the build, not from __FILE__: a compiler cache may hand the compiler a relative path.
-    const std::filesystem::path assets = std::filesystem::path(BT_ASSETS_DIR) / "animation";
+    const std::filesystem::path assets = std::filesystem::path(BT_SOURCE_DIR) / "assets/animation";
     auto load = [&](const char* file) {
         std::ifstream in(assets / file);
         EXPECT_TRUE(in.good()) << file;

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
+#include "platform/render/MeshRenderer.h"
 #include "platform/scene/Scene.h"
 
 using namespace platform;
@@ -103,6 +107,80 @@ TEST_F(CameraTest, MainIsTheFirstActiveEnabledCameraTaggedMainCamera) {
     EXPECT_EQ(Camera::main(), cam);  // earlier in the scene
     Scene::SetActive(nullptr);
     EXPECT_EQ(Camera::main(), nullptr);
+}
+
+// A thin board of `size` (x, y) facing the camera at `at`, as a child of `parent`.
+MeshRenderer* Board(Scene& scene, SceneObject* parent, Vector3 at, Vector2 size) {
+    SceneObject* o = scene.CreateObject("Board", parent ? &parent->transform() : nullptr);
+    o->transform().setPosition(at);
+    o->transform().setLocalScale({size.x, size.y, 0.001f});
+    return o->AddComponent<MeshRenderer>();
+}
+
+// The camera at the origin looks down +z with a 60 degree field on 540x960: one world unit at
+// 10 units away spans 960 / (2 * 10 * tan 30) = 83.14 px.
+TEST_F(CameraTest, AnObjectsScreenRectangleSpansItsDrawnMeshes) {
+    constexpr float kPxPerUnitAt10 = 83.138f;
+    struct Case {
+        const char* name;
+        std::vector<std::pair<Vector3, Vector2>> boards;  // under one root
+        bool seen;
+        ScreenRect want;
+    };
+    const Case cases[] = {
+        {"a 2-unit board, centred", {{{0, 0, 10}, {1, 2}}}, true,
+         {{270 - 0.5f * kPxPerUnitAt10, 480 - kPxPerUnitAt10}, {270 + 0.5f * kPxPerUnitAt10, 480 + kPxPerUnitAt10}}},
+        {"twice as far, half as tall", {{{0, 0, 20}, {1, 2}}}, true,
+         {{270 - 0.25f * kPxPerUnitAt10, 480 - 0.5f * kPxPerUnitAt10},
+          {270 + 0.25f * kPxPerUnitAt10, 480 + 0.5f * kPxPerUnitAt10}}},
+        {"two parts: the box around both", {{{-1, 0, 10}, {1, 1}}, {{1, 2, 10}, {1, 1}}}, true,
+         {{270 - 1.5f * kPxPerUnitAt10, 480 - 0.5f * kPxPerUnitAt10},
+          {270 + 1.5f * kPxPerUnitAt10, 480 + 2.5f * kPxPerUnitAt10}}},
+        {"past the top edge: clipped to the screen", {{{0, 6, 10}, {1, 2}}}, true,
+         {{270 - 0.5f * kPxPerUnitAt10, 480 + 5 * kPxPerUnitAt10}, {270 + 0.5f * kPxPerUnitAt10, 960}}},
+        {"behind the camera", {{{0, 0, -10}, {1, 2}}}, false, {}},
+        {"beside the screen", {{{30, 0, 10}, {1, 2}}}, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene local;
+        Scene::SetActive(&local);
+        SceneObject* e = local.CreateObject("Eye");
+        Camera* camera = e->AddComponent<Camera>();
+        SceneObject* root = local.CreateObject("Root");
+        for (const auto& [at, size] : c.boards) Board(local, root, at, size);
+        ScreenRect r;
+        ASSERT_EQ(camera->ScreenRectOf(*root, r), c.seen);
+        if (!c.seen) continue;
+        EXPECT_NEAR(r.min.x, c.want.min.x, 0.5f);
+        EXPECT_NEAR(r.min.y, c.want.min.y, 0.5f);
+        EXPECT_NEAR(r.max.x, c.want.max.x, 0.5f);
+        EXPECT_NEAR(r.max.y, c.want.max.y, 0.5f);
+    }
+    Scene::SetActive(&scene);
+}
+
+TEST_F(CameraTest, AScreenRectangleLeavesOutWhatIsNotDrawn) {
+    SceneObject* root = scene.CreateObject("Root");
+    Board(scene, root, {0, 0, 10}, {1, 2});
+    Board(scene, root, {0, 4, 10}, {1, 1})->setEnabled(false);
+    Board(scene, root, {0, -4, 10}, {1, 1})->color = Color::clear();
+    MeshRenderer* hidden = Board(scene, root, {3, 0, 10}, {1, 1});
+    hidden->gameObject().SetActive(false);
+    ScreenRect r;
+    ASSERT_TRUE(cam->ScreenRectOf(*root, r));
+    EXPECT_NEAR(r.height(), 2 * 83.138f, 0.5f);
+    EXPECT_NEAR(r.width(), 83.138f, 0.5f);
+    SceneObject* empty = scene.CreateObject("Empty");
+    EXPECT_FALSE(cam->ScreenRectOf(*empty, r));
+}
+
+TEST(ScreenRects, OverlapIsTheSharedArea) {
+    const ScreenRect a{{0, 0}, {10, 10}};
+    EXPECT_FLOAT_EQ(a.OverlapArea({{5, 5}, {20, 20}}), 25);
+    EXPECT_FLOAT_EQ(a.OverlapArea({{2, 2}, {4, 4}}), 4);
+    EXPECT_FLOAT_EQ(a.OverlapArea({{10, 0}, {20, 10}}), 0);  // touching edges share nothing
+    EXPECT_FLOAT_EQ(a.OverlapArea({{11, 11}, {20, 20}}), 0);
 }
 
 }  // namespace

@@ -116,4 +116,21 @@ TEST_F(QueueScene, LinesBecomeCameraFacingRibbonsOfTheirWidth) {
     EXPECT_TRUE(queue.effects.empty());
 }
 
+TEST_F(QueueScene, ASeeThroughCasterKeepsItsShadowAndReceivesNone) {
+    MeshRenderer* ground = Mesh(PrimitiveMesh::Cube, {0, -0.5f, 0}, Color::white());
+    ground->transform().setLocalScale({20, 1, 20});
+    MeshRenderer* balloon = Mesh(PrimitiveMesh::Sphere, {0, 1.5f, 0}, Color(1, 0.2f, 0.3f, 1));
+    balloon->castShadow = true;
+    queue.Collect(scene, view);
+    ASSERT_EQ(queue.shadows.size(), 1u);
+    const BlobShadow solid = queue.shadows[0];
+    balloon->color.a = 0.45f;  // faded while it hangs in front of the character
+    queue.Collect(scene, view);
+    ASSERT_EQ(queue.shadows.size(), 1u);
+    EXPECT_EQ(queue.shadows[0].centre, solid.centre);
+    ground->color.a = 0.5f;  // a see-through surface takes no blob
+    queue.Collect(scene, view);
+    EXPECT_TRUE(queue.shadows.empty());
+}
+
 }  // namespace

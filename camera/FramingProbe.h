@@ -1,0 +1,31 @@
+#pragma once
+// What the main camera shows of the play right now, measured on the screen without drawing: the
+// character, the balloon hanging on the rope and the carrier, each as the rectangle its meshes
+// cover. Level authors (bench/framing_run) and tests read from it how big the character looks
+// and whether the balloon hides him or the carrier.
+#include "platform/render/Camera.h"
+
+namespace Code {
+
+struct FramingSample {
+    bool playing = false;   // the level is in play (after the menu, before the end)
+    bool hanging = false;   // a balloon hangs on the rope (thrown ones fly off and don't count)
+    bool charging = false;  // ...and a finger is held to charge it
+    bool waiting = false;   // the character holds his place (an enemy base, a knock by an obstacle)
+    bool characterSeen = false, ballSeen = false, carrierSeen = false;
+    platform::ScreenRect character, ball, carrier;
+
+    // The share (0..1) of the character's or the carrier's rectangle that the hanging balloon's
+    // rectangle covers; 0 when either is not seen or no balloon hangs.
+    float BallOverCharacter() const;
+    float BallOverCarrier() const;
+};
+
+// Samples the active scene through Camera::main(); false when there is no camera or no player.
+bool SampleFraming(FramingSample& out);
+
+class Ball;
+// The balloon on the rope now, or nullptr (none spawned, thrown, or burst).
+Ball* HangingBall();
+
+}  // namespace Code

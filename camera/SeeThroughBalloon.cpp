@@ -1,0 +1,47 @@
+#include "camera/SeeThroughBalloon.h"
+
+#include "camera/FramingProbe.h"
+#include "platform/core/Mathf.h"
+#include "platform/core/Time.h"
+#include "platform/scene/SceneObject.h"
+#include "player/Ball.h"
+
+namespace Code {
+
+void SeeThroughBalloon::LateUpdate() {
+    Ball* ball = HangingBall();
+    if (ball != balloon_.get()) Take(ball);
+    if (!ball) return;
+    FramingSample s;
+    const bool hides = SampleFraming(s) && (s.BallOverCharacter() > coverToFade || s.BallOverCarrier() > coverToFade);
+    const float goal = hides ? seeThroughAlpha : 1.0f;
+    const float rate = fadeSeconds > 0 ? (1.0f - seeThroughAlpha) / fadeSeconds : 1e6f;
+    opacity_ = platform::Mathf::MoveTowards(opacity_, goal, rate * platform::Time::deltaTime());
+    Apply();
+}
+
+void SeeThroughBalloon::OnDisable() { Take(nullptr); }
+
+void SeeThroughBalloon::Take(Ball* ball) {
+    // The one let go (thrown, or no longer faded) is solid again.
+    opacity_ = 1;
+    Apply();
+    parts_.clear();
+    balloon_ = ball;
+    if (!ball) return;
+    for (platform::MeshRenderer* r : ball->gameObject().GetComponentsInChildren<platform::MeshRenderer>(true))
+        parts_.push_back({r, r->color.a});
+}
+
+void SeeThroughBalloon::Apply() {
+    for (Part& p : parts_)
+        if (p.renderer) p.renderer->color.a = p.alpha * opacity_;
+}
+
+void SeeThroughBalloon::Reflect(platform::TypeBuilder<SeeThroughBalloon>& t) {
+    t.Field("seeThroughAlpha", &SeeThroughBalloon::seeThroughAlpha)
+        .Field("coverToFade", &SeeThroughBalloon::coverToFade)
+        .Field("fadeSeconds", &SeeThroughBalloon::fadeSeconds);
+}
+
+}  // namespace Code
