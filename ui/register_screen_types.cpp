@@ -13,6 +13,7 @@
 #include "ui/PulseScale.h"
 #include "ui/StarExtraTween.h"
 #include "ui/StarTween.h"
+#include "ui/StickKnob.h"
 #include "ui/UiParticles.h"
 
 void RegisterScreenTypes(platform::Registry& registry) {
@@ -29,4 +30,5 @@ void RegisterScreenTypes(platform::Registry& registry) {
     registry.AddComponent<Code::LevelProgressBar>("LevelProgressBar");
     registry.AddComponent<Code::HandHint>("HandHint");
     registry.AddComponent<Code::FailReason>("FailReason");
+    registry.AddComponent<Code::UIUtils::StickKnob>("StickKnob");
 }
