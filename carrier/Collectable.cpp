@@ -13,6 +13,8 @@ namespace Code {
 using platform::Vector3;
 
 bool Collectable::GoToTransporter(bool isQuick) {
+    // Two balls may touch the pickup in one step, or while it flies: it is carried once.
+    if (collected_) return false;
     Transporter* carrier = Transporter::Instance();
     if (!carrier) throw platform::MissingReferenceError("no Transporter in the scene to carry the pickup");
     platform::Transform& self = transform();
@@ -21,6 +23,8 @@ bool Collectable::GoToTransporter(bool isQuick) {
     // The place is asked for before the pickup counts, so that a full carrier can refuse it.
     const auto place = carrier->GetLocalPosition();
     if (!place) return false;
+    collected_ = true;
+    place_ = place;
 
     if (isQuick) {
         platform::ScaleTo(self, 0.2f, 0.01f);
@@ -44,8 +48,6 @@ bool Collectable::GoToTransporter(bool isQuick) {
 
 void Collectable::OnTriggerEnter(platform::Collider& other) {
     if (!other.gameObject().CompareTag("Ball")) return;
-    // Taken already: a second ball entering in the same physics step still gets its moment.
-    if (auto* own = GetComponent<platform::Collider>(); own && !own->enabled()) return;
     if (!GoToTransporter(false)) return;  // a full carrier leaves the pickup in place, unpopped
     PlayEffect(ParticleType::BalloonPop, transform().position(), this);
     if (collectFeedback) collectFeedback->Play();

@@ -80,10 +80,11 @@ void Transporter::SpawnBall(Ball&) {
 }
 
 Collectable* Transporter::SpendBall() {
+    DropGone();
     // The player only spawns a ball while one is carried; anyone else asking gets nothing.
     if (currenBalls.empty()) return nullptr;
     Collectable& c = *currenBalls.back();
-    AddLocalPosition(c.transform().localPosition());
+    GivePlaceBack(c);
     currenBalls.pop_back();
     onSpendBall(c);
     onBallCountUpdate();
@@ -92,6 +93,7 @@ Collectable* Transporter::SpendBall() {
 }
 
 void Transporter::LoseBall(int count, LossCause by) {
+    DropGone();
     PlayIfSet(loseBallFeedback);
     onLoseBall();
     onBallCountUpdate();  // before the list changes: the display re-reads the count every frame
@@ -101,7 +103,7 @@ void Transporter::LoseBall(int count, LossCause by) {
     if (count < n) {
         for (int i = 0; i < count; ++i) {
             working.push_back(currenBalls[i]);
-            AddLocalPosition(currenBalls[i]->transform().localPosition());
+            GivePlaceBack(*currenBalls[i]);
         }
         for (auto& ball : working) {
             currenBalls.erase(std::find(currenBalls.begin(), currenBalls.end(), ball));
@@ -123,6 +125,17 @@ void Transporter::LoseBall(int count, LossCause by) {
         if (player->animator) player->animator->setEnabled(false);
         player->playerState = PlayerState::Waiting;
     }
+}
+
+void Transporter::GivePlaceBack(Collectable& c) {
+    // A pickup still flying in gives back the place it was flying to, not where it is now.
+    const auto place = c.TakePlace();
+    AddLocalPosition(place ? *place : c.transform().localPosition());
+}
+
+void Transporter::DropGone() {
+    // A carried ball destroyed by anything but the carrier is no ball to spend or knock off.
+    std::erase_if(currenBalls, [](const platform::Ref<Collectable>& c) { return !c; });
 }
 
 void Transporter::KnockOff(Collectable& c) {

@@ -51,6 +51,7 @@ public:
     // Creates a pickup at the carrier and takes it in at once (five at the start of a level).
     void AddBall();
     // Removes and returns the newest carried ball, giving its place back; nullptr when empty.
+    // Carried balls destroyed meanwhile by anything else are dropped first, here and in LoseBall.
     Collectable* SpendBall();
     // Knocks the `count` oldest balls off; when that is all of them (or more), knocks every ball
     // off and ends the level as lost. `by` says what knocked them (a wall unless told otherwise).
@@ -78,6 +79,8 @@ public:
 private:
     void SpawnBall(Ball& ball);
     void KnockOff(Collectable& c);
+    void GivePlaceBack(Collectable& c);
+    void DropGone();  // forgets carried balls whose objects were destroyed elsewhere
 
     platform::Ref<PlayerController> player_;  // whose onSpawnBall this carrier pays for
 };

@@ -78,6 +78,9 @@ void Enemy::SpawnBall() {
 void Enemy::Throw() {
     // This throw keeps to its own ball: a new one may be in the hand before it is done.
     platform::Ref<platform::SceneObject> thrown = ball;
+    // A player's ball may have burst the one in the hand (both go): nothing to let go of then.
+    // A hand that never held one is an authoring fault and fails below.
+    if (!thrown && thrown != platform::Ref<platform::SceneObject>()) return;
     thrown->transform().SetParent(nullptr, true);
     platform::After(thrown.get(), kLaunchDelay, [thrown] { Launch(thrown); });
 }

@@ -42,6 +42,7 @@ public:
     void SpawnBall();
     // Lets go of the ball in the hand and launches it at the player's head 0.1 s later; the
     // launched ball is shrunk and removed from 3 s after its launch (called by the attack clip).
+    // A ball burst in the hand by one of the player's leaves nothing to throw.
     void Throw();
 
     void Awake() override;

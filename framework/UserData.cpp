@@ -8,9 +8,13 @@ namespace Mirel {
 
 UserData UserData::Defaults() { return UserData{0}; }
 
-void UserData::Reflect(platform::TypeBuilder<UserData>& t) { t.Field("levelNo", &UserData::levelNo); }
+void UserData::Reflect(platform::TypeBuilder<UserData>& t) {
+    t.Field("levelNo", &UserData::levelNo).Field("sound", &UserData::sound).Field("haptics", &UserData::haptics);
+}
 
-void to_json(nlohmann::json& j, const UserData& data) { j = nlohmann::json{{"levelNo", data.levelNo}}; }
+void to_json(nlohmann::json& j, const UserData& data) {
+    j = nlohmann::json{{"levelNo", data.levelNo}, {"sound", data.sound}, {"haptics", data.haptics}};
+}
 
 void from_json(const nlohmann::json& j, UserData& data) {
     if (!j.is_object() || !j.contains("levelNo"))
@@ -23,6 +27,13 @@ void from_json(const nlohmann::json& j, UserData& data) {
     if (!inRange)
         throw std::invalid_argument("UserData levelNo must be a whole number from 0 to 2147483647, found " + n.dump());
     data.levelNo = static_cast<std::int32_t>(n.get<std::int64_t>());
+    // A switch is worth less than the level: never let one make the record unreadable.
+    auto flag = [&](const char* key) {
+        auto it = j.find(key);
+        return it == j.end() || !it->is_boolean() || it->get<bool>();
+    };
+    data.sound = flag("sound");
+    data.haptics = flag("haptics");
 }
 
 }  // namespace Mirel

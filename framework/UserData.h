@@ -1,5 +1,6 @@
 #pragma once
-// The player's saved record: the zero-based number of the current level.
+// The player's saved record: the zero-based number of the current level, and the player's sound
+// and haptics switches.
 #include <cstdint>
 #include <nlohmann/json_fwd.hpp>
 
@@ -12,6 +13,8 @@ inline constexpr const char* kUserDataKey = "UserData";
 
 struct UserData {
     std::int32_t levelNo = 0;  // only grows, one per next-level choice; screens show levelNo + 1
+    bool sound = true;         // the menu's sound switch
+    bool haptics = true;       // the menu's haptics switch
 
     // A record for a first run: level number 0.
     static UserData Defaults();
@@ -20,10 +23,12 @@ struct UserData {
     bool operator==(const UserData&) const = default;
 };
 
-// {"levelNo": N}.
+// {"levelNo": N, "sound": true, "haptics": true}.
 void to_json(nlohmann::json& j, const UserData& data);
-// Reads {"levelNo": N}; std::invalid_argument unless N is a whole number in 0..2147483647
-// (anything else is a damaged record, never silently fixed up).
+// Reads {"levelNo": N, ...}; std::invalid_argument unless N is a whole number in 0..2147483647
+// (anything else is a damaged record, never silently fixed up). The switches are optional: a
+// record from before they existed, or one whose switch is not true or false, keeps its level
+// and gets the switch on.
 void from_json(const nlohmann::json& j, UserData& data);
 
 }  // namespace Mirel

@@ -11,11 +11,13 @@
 #include "enemies/Obstacle.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsSettings.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/scene/Scene.h"
 #include "platform/touch/Touch.h"
 #include "platform/ui/Panel.h"
+#include "player/Ball.h"
 #include "player/PlayerController.h"
-#include "player/RigidbodyMover.h"
 
 namespace game {
 namespace {
@@ -24,30 +26,43 @@ namespace {
 constexpr platform::Vector2 kFingerAt{0.5f, 0.25f};
 constexpr double kCoolDown = 0.35;        // the throw lock is 0.25 s; a little more for the next ball
 constexpr double kBaseHold = 0.2;         // in a base the arc is aimed for us: a short charge will do
-constexpr double kFlight = 0.9;           // a stretch throw is in the air about this long: wait and see
-constexpr double kAimedFlight = 1.8;      // an aimed arc takes about this long to land
 constexpr float kNearest = 6, kFarthest = 26;  // stretch throws reach this band ahead
+constexpr double kFlight = 0.9;           // a stretch throw is in the air about this long: wait and see
+constexpr double kAimedGiveUp = 3.0;      // an aimed ball that touched nothing by now never will
 
-// Landing distances of a stretch throw by hold time, ahead of where the ball leaves the hand,
-// measured on a flat strip with the game's tuning (bench/throw_curve prints the same curve).
-// Holding longer throws farther, up to a full charge.
-struct Sample {
-    double hold;
-    float distance;
-};
-constexpr Sample kCurve[] = {{0.05, 5.2f}, {0.4, 5.9f},  {0.8, 7.4f},   {1.0, 8.4f},  {1.25, 10.5f},
-                             {1.5, 13.4f}, {1.75, 18.3f}, {2.0, 27.8f}, {2.25, 38.9f}};
-constexpr float kHangAhead = 0.6f;  // the ball hangs this far in front of the character
+constexpr double kStep = 0.02;             // the physics step the charge grows in
+constexpr double kLongestHold = 3.0;       // well past a full charge
 
-float Landing(double hold) {
-    if (hold <= kCurve[0].hold) return kCurve[0].distance;
-    for (std::size_t i = 1; i < std::size(kCurve); ++i)
-        if (hold <= kCurve[i].hold) {
-            const Sample& a = kCurve[i - 1];
-            const Sample& b = kCurve[i];
-            return a.distance + static_cast<float>((hold - a.hold) / (b.hold - a.hold)) * (b.distance - a.distance);
-        }
-    return kCurve[std::size(kCurve) - 1].distance;
+// Where a stretch throw after holding `hold` seconds comes down, ahead of where the character
+// stands now, foreseen with the charge's own formulas and the ball as it hangs: the ball grows
+// and lightens step by step, leaves at the hand's pace plus the impulse, and falls under
+// gravity to the ground (its collider's radius above it), thrown from wherever the character
+// has walked to by then.
+float ForeseenReach(Code::PlayerController& player, double hold) {
+    const auto& config = player.Data()->config;
+    const platform::Vector3 at = player.transform().position();
+    Code::Ball* hanging = player.CurrentBall();
+    if (hanging && !hanging->joint) hanging = nullptr;  // that one is already on its way
+    const platform::Vector3 ballAt = hanging ? hanging->transform().position() : player.ballSpawnPoint->position();
+    float radius = 0.5f;
+    if (hanging)
+        if (auto* sphere = hanging->GetComponentInChildren<platform::SphereCollider>()) radius = sphere->radius;
+
+    float scale = 0.5f, mass = Code::PlayerController::MassFor(config, scale);
+    for (double t = 0; t < hold; t += kStep) {
+        mass = Code::PlayerController::MassFor(config, scale);
+        scale = Code::PlayerController::GrownScale(config, scale, static_cast<float>(kStep));
+    }
+    auto aimed = config;
+    aimed.throwDirection.y = Code::PlayerController::ThrowHeightFor(config, scale);
+    const platform::Vector3 hand = player.HandVelocity();
+    const platform::Vector3 v =
+        hand + Code::PlayerController::StretchImpulse(aimed, platform::Vector3::Distance(at, ballAt)) / mass;
+
+    const float g = -platform::PhysicsSettings::gravity().y;
+    const float drop = std::max(ballAt.y - at.y - radius, 0.0f);
+    const float flight = (v.y + std::sqrt(v.y * v.y + 2 * g * drop)) / g;
+    return (ballAt.z - at.z) + v.z * flight + hand.z * static_cast<float>(hold);
 }
 
 bool MenuShowing(const platform::Scene& scene) {
@@ -58,17 +73,14 @@ bool MenuShowing(const platform::Scene& scene) {
 
 }  // namespace
 
-double Autoplay::HoldFor(float distance, float walkSpeed) {
-    // While the finger is down the character walks on: the throw must cover what is left.
-    auto reach = [&](double hold) { return kHangAhead + Landing(hold) + walkSpeed * static_cast<float>(hold); };
-    double lo = kCurve[0].hold, hi = kCurve[std::size(kCurve) - 1].hold;
-    if (reach(lo) >= distance) return lo;
-    if (reach(hi) <= distance) return hi;
-    for (int i = 0; i < 30; ++i) {
-        double mid = (lo + hi) / 2;
-        (reach(mid) < distance ? lo : hi) = mid;
-    }
-    return (lo + hi) / 2;
+double Autoplay::HoldFor(float distance) {
+    Code::PlayerController* player = Code::PlayerController::Instance();
+    if (!player) return kStep;
+    // The shortest hold that reaches the distance; beyond the longest throw, the longest hold.
+    double hold = kStep;
+    for (; hold < kLongestHold; hold += kStep)
+        if (ForeseenReach(*player, hold) >= distance) break;
+    return hold;
 }
 
 void Autoplay::Press() {
@@ -89,10 +101,12 @@ std::optional<float> Autoplay::TargetAhead(platform::Vector3 player, int carried
     // An obstacle costs three balls when walked into; one ball breaks it.
     for (Code::Obstacle* o : scene.FindObjectsOfType<Code::Obstacle>())
         if (o->normalGo && o->normalGo->activeInHierarchy()) consider(o->normalGo->transform().position(), true);
-    // A pickup is worth a ball while it can still be touched (a carried one no longer can).
+    // A pickup is worth a ball while it can still be touched (a carried one no longer can, nor
+    // one knocked off the carrier).
     for (Code::Collectable* c : scene.FindObjectsOfType<Code::Collectable>()) {
         const platform::Collider* touch = c->GetComponent<platform::Collider>();
-        if (touch && touch->enabled()) consider(c->transform().position(), carried >= 2);
+        if (touch && touch->enabled() && !c->GetComponentInParent<Code::Transporter>())
+            consider(c->transform().position(), carried >= 2);
     }
     // A bomb clears whatever it is wired to; one ball sets it off.
     for (Code::BombBehaviour* b : scene.FindObjectsOfType<Code::BombBehaviour>())
@@ -146,7 +160,10 @@ void Autoplay::BeforeFrame() {
     switch (phase_) {
         case Phase::Holding:
             if (now >= phaseEnds_) {
+                thrown_ = player->CurrentBall();
+                if (!aimed_.empty() && !aimed_.back().ball) aimed_.back().ball = thrown_;
                 Release();
+                if (!aimedHold_) lastStretch_ = now;
                 phase_ = Phase::Cooling;
                 phaseEnds_ = now + kCoolDown;
             }
@@ -160,19 +177,23 @@ void Autoplay::BeforeFrame() {
     }
     if (carried == 0) return;
     if (inBase) {
-        // The arc lands on the base's first enemy: send as many balloons as it has guards and
-        // a life, then wait for them to land before sending more.
+        // The arc lands on the base's first enemy: send as many balloons as it has guards and a
+        // life, then see what they did before sending more.
         Code::Enemy* enemy = player->subscribedEnemyBase ? player->subscribedEnemyBase->GetEnemy() : nullptr;
-        std::erase_if(aimed_, [&](const Aimed& a) { return now - a.at > kAimedFlight || !a.enemy; });
+        std::erase_if(aimed_, [&](const Aimed& a) {
+            return !a.enemy || now - a.at > kAimedGiveUp || (a.ball && a.ball->TouchedSinceThrow()) ||
+                   (a.at < now && !a.ball);
+        });
         if (enemy) {
             int coming = static_cast<int>(std::count_if(aimed_.begin(), aimed_.end(),
                                                         [&](const Aimed& a) { return a.enemy.get() == enemy; }));
             if (coming >= static_cast<int>(enemy->guards.size()) + 1) return;
-            aimed_.push_back({platform::Ref<Code::Enemy>(enemy), now + kBaseHold});
+            aimed_.push_back({platform::Ref<Code::Enemy>(enemy), {}, now + kBaseHold});
         }
         Press();
         phase_ = Phase::Holding;
         phaseEnds_ = now + kBaseHold;
+        aimedHold_ = true;
         return;
     }
     // Out on the lane, one balloon at a time: the last one may still take what it was thrown at.
@@ -180,10 +201,8 @@ void Autoplay::BeforeFrame() {
     if (std::optional<float> d = TargetAhead(at, carried)) {
         Press();
         phase_ = Phase::Holding;
-        auto* walk = player->GetComponent<Code::RigidbodyMover>();
-        bool walking = player->playerState == Code::PlayerState::Walking && !standing;
-        phaseEnds_ = now + HoldFor(*d, walking && walk ? walk->speed : 0.0f);
-        lastStretch_ = phaseEnds_;
+        phaseEnds_ = now + HoldFor(*d);
+        aimedHold_ = false;
     }
 }
 

@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "enemies/Enemy.h"
-#include "platform/scene/Object.h"
 
 #include "platform/core/Vector.h"
+#include "platform/scene/Object.h"
+#include "player/Ball.h"
 
 namespace game {
 
@@ -19,8 +20,8 @@ public:
     void BeforeFrame();
 
     // How long to hold the finger for a stretch throw that lands about `distance` units ahead of
-    // the character, which walks on at `walkSpeed` while the finger is down.
-    static double HoldFor(float distance, float walkSpeed = 0);
+    // where the character stands now, foreseen from the game's tuning and the hanging ball.
+    static double HoldFor(float distance);
 
 private:
     enum class Phase { Idle, Holding, Cooling };
@@ -35,12 +36,15 @@ private:
     double lastMenuTap_ = -10;
     float lastZ_ = 0;
     double movedAt_ = 0;
-    double lastStretch_ = -10;  // when the last throw on the lane left the hand
+    platform::Ref<Code::Ball> thrown_;  // the ball of the last throw
+    double lastStretch_ = -10;          // when the last throw on the lane left the hand
+    bool aimedHold_ = false;            // the finger now down charges an aimed throw
     struct Aimed {
         platform::Ref<Code::Enemy> enemy;  // whom the arc was aimed at
-        double at;                         // when it left the hand
+        platform::Ref<Code::Ball> ball;    // set when it leaves the hand
+        double at;                         // when it leaves the hand
     };
-    std::vector<Aimed> aimed_;  // aimed balloons still in the air
+    std::vector<Aimed> aimed_;  // aimed balloons on their way
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "framework/GameConfig.h"
 #include "framework/LevelsData.h"
 #include "framework/MirelConsts.h"
+#include "game/SoundNameChecks.h"
 #include "platform/scene/Resources.h"
 #include "platform/scene/Scene.h"
 
@@ -153,6 +154,7 @@ std::vector<std::string> CheckGameContent() {
                              std::to_string(Code::Transporter::kStartBalls) + " at the start and " +
                              std::to_string(level.pickups) + " pickups)");
     }
+    for (std::string& f : CheckSoundNames()) faults.push_back(std::move(f));
     return faults;
 }
 

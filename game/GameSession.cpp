@@ -22,7 +22,17 @@ platform::GameHooks GameSession::Hooks() {
     h.registerTypes = &RegisterGameTypes;
     h.checkContent = &CheckGameContent;
     h.beforeBoot = [](const platform::Options& o) {
-        if (o.level) platform::SaveStore::Main().Save("UserData", Mirel::UserData{*o.level});
+        if (!o.level) return;
+        // Only the level changes: the player's switches stay as saved.
+        auto& store = platform::SaveStore::Main();
+        Mirel::UserData record;
+        try {
+            if (store.HasKey(Mirel::kUserDataKey)) record = store.Load<Mirel::UserData>(Mirel::kUserDataKey);
+        } catch (const std::exception&) {
+            // A damaged record: the booter moves it aside; the level asked for still counts.
+        }
+        record.levelNo = *o.level;
+        store.Save(Mirel::kUserDataKey, record);
     };
     h.beforeFrame = [this] { BeforeFrame(); };
     h.finished = [this] { return Finished(); };

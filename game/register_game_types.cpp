@@ -3,9 +3,11 @@
 #include "camera/register_camera_types.h"
 #include "carrier/register_carrier_types.h"
 #include "enemies/register_enemy_types.h"
+#include "feel/register_feel_types.h"
 #include "framework/register_framework_types.h"
 #include "level_behaviours/register_level_behaviour_types.h"
 #include "platform/animation/RegisterAnimationTypes.h"
+#include "platform/audio/RegisterAudioTypes.h"
 #include "platform/effects/RegisterEffectsTypes.h"
 #include "platform/physics/RegisterPhysicsTypes.h"
 #include "platform/render/RegisterRenderTypes.h"
@@ -28,6 +30,7 @@ void RegisterGameTypes(platform::Registry& registry) {
     platform::RegisterPhysicsTypes(registry);
     platform::RegisterAnimationTypes(registry);
     platform::RegisterEffectsTypes(registry);
+    platform::RegisterAudioTypes(registry);
     platform::RegisterRenderTypes(registry);
     platform::RegisterCameraRigTypes(registry);
     RegisterUtilsTypes(registry);
@@ -38,4 +41,5 @@ void RegisterGameTypes(platform::Registry& registry) {
     RegisterCameraTypes(registry);
     RegisterLevelBehaviourTypes(registry);
     RegisterScreenTypes(registry);
+    RegisterFeelTypes(registry);
 }

@@ -52,10 +52,10 @@ void Ball::Remove(bool pop) {
 }
 
 void Ball::TraceFirstHit(const platform::Collision& collision) {
-    if (throwNumber == 0 || hitTraced) return;
+    if (throwNumber == 0 || touchedSinceThrow) return;
     platform::SceneObject& other = collision.gameObject();
     if (other.GetComponentInParent<PlayerController>() || other.GetComponentInParent<Transporter>()) return;
-    hitTraced = true;
+    touchedSinceThrow = true;
     platform::Vector3 at = collision.contactCount() > 0 ? collision.GetContact(0).point : transform().position();
     ThrowTrace::Hit(throwNumber, other, at);
 }

@@ -40,6 +40,8 @@ public:
     void DestroyBall(float delay);
     // A 1 s shrink after 3 s, then removal without a pop (for authored events).
     void ScaleDown();
+    // The thrown ball has touched something besides the character and its carrier.
+    bool TouchedSinceThrow() const { return touchedSinceThrow; }
 
     // Takes the body, joint and renderer of its own object.
     void Awake() override;
@@ -54,7 +56,7 @@ private:
     void TraceFirstHit(const platform::Collision& collision);
 
     bool isEnemyCollision = false;
-    bool hitTraced = false;  // the first contact after the throw has been written to the trace
+    bool touchedSinceThrow = false;  // its first contact after the throw is in the trace
 };
 
 }  // namespace Code

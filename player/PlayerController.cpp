@@ -101,8 +101,25 @@ void PlayerController::SetThrowHeight() {
     if (!currentBall) return;
     auto& config = Data()->config;
     const float size = currentBall->transform().GetChild(0)->localScale().y;
-    config.throwDirection.y = Extensions::Remap(size, config.ballScaleRange.x, config.ballScaleRange.y,
-                                                config.throwHeightRange.x, config.throwHeightRange.y);
+    config.throwDirection.y = ThrowHeightFor(config, size);
+}
+
+float PlayerController::ThrowHeightFor(const Mirel::SOCodes::Config& config, float size) {
+    return Extensions::Remap(size, config.ballScaleRange.x, config.ballScaleRange.y, config.throwHeightRange.x,
+                             config.throwHeightRange.y);
+}
+
+float PlayerController::MassFor(const Mirel::SOCodes::Config& config, float scale) {
+    return Extensions::Remap(scale, config.ballScaleRange.x, config.ballScaleRange.y, config.ballMassRange.x,
+                             config.ballMassRange.y);
+}
+
+float PlayerController::GrownScale(const Mirel::SOCodes::Config& config, float scale, float dt) {
+    return platform::Mathf::Clamp(scale + config.ballScaleSpeed * dt, config.ballScaleRange.x, config.ballScaleRange.y);
+}
+
+Vector3 PlayerController::StretchImpulse(const Mirel::SOCodes::Config& config, float stretch) {
+    return config.throwDirection * (stretch * 0.25f * config.throwForce);
 }
 
 void PlayerController::FixedUpdate() {
@@ -116,13 +133,13 @@ void PlayerController::FixedUpdate() {
 
 void PlayerController::LateUpdate() { TraceStateChange(); }
 
-// Other components write the state too (the carrier, the bases' hooks): every moment of the
-// player looks whether it changed since the last record.
 void PlayerController::SetState(PlayerState state) {
     playerState = state;
     TraceStateChange();
 }
 
+// Other components write the state too (the carrier, the bases' hooks): every physics step and
+// every frame the player looks whether it changed since the last record.
 void PlayerController::TraceStateChange() {
     if (playerState == tracedState_) return;
     tracedState_ = playerState;
@@ -139,12 +156,10 @@ void PlayerController::UseTension() {
 
     // Not clamped: a stretch beyond maxDistance keeps stiffening the spring.
     ball.joint->spring = Extensions::Remap(d, 0, maxDistance, 5, 20);
-    ball.rb->setMass(Extensions::Remap(ballScale, config.ballScaleRange.x, config.ballScaleRange.y,
-                                       config.ballMassRange.x, config.ballMassRange.y));
+    ball.rb->setMass(MassFor(config, ballScale));
     ball.AddForce(0, 0, -(tension * config.tension));
 
-    ballScale = platform::Mathf::Clamp(ballScale + config.ballScaleSpeed * platform::Time::deltaTime(),
-                                       config.ballScaleRange.x, config.ballScaleRange.y);
+    ballScale = GrownScale(config, ballScale, platform::Time::deltaTime());
     ball.transform().GetChild(0)->setLocalScale({ballScale, ballScale, ballScale});
 }
 
@@ -172,11 +187,12 @@ void PlayerController::Throw() {
     const auto& config = Data()->config;
     Ball& ball = *currentBall;
     const float d = Vector3::Distance(transform().position(), ball.transform().position());
-    Vector3 impulse = config.throwDirection * (d * 0.25f * config.throwForce);
+    Vector3 impulse = StretchImpulse(config, d);
 
-    // The ball leaves the hand at the hand's pace plus the impulse: whatever it swung on the rope
-    // while it hung would make the same hold throw a different distance every time.
-    ball.rb->setVelocity(HandVelocity());
+    // A ball on the rope leaves at the hand's pace plus the impulse: whatever it swung while it
+    // hung would make the same hold throw a different distance every time. (A ball already in
+    // flight, thrown again for want of a new one, keeps its speed and gets the impulse on top.)
+    if (ball.joint) ball.rb->setVelocity(HandVelocity());
     bool aimed = false;
     if (playerState == PlayerState::Waiting && subscribedEnemyBase) {
         // Inside an enemy base the stretch is ignored: a 3-unit-high arc onto the base's target.
@@ -207,8 +223,12 @@ void PlayerController::Throw() {
         thrown->DestroyBall(2);
     });
     platform::After(this, 0.25f, [this] {
+        // Throwing comes back whatever the next ball's spawn runs into.
+        struct Unlock {
+            bool& lock;
+            ~Unlock() { lock = false; }
+        } unlock{throwLock};
         BallSpawn();
-        throwLock = false;
     });
     onThrow.Raise();
 }

@@ -61,6 +61,16 @@ public:
     bool ThrowLock() const { return throwLock; }
     // The ball on the rope (or the last thrown one), or nullptr once it is gone.
     Ball* CurrentBall() const { return currentBall.get(); }
+    // How fast the hand moves the ball it holds: the walking pace, or nothing while waiting.
+    platform::Vector3 HandVelocity() const;
+
+    // The charge's formulas, for whatever must foresee a throw (the bot): the ball's mass at a
+    // charge scale, the scale after charging `dt` more seconds, the throw direction's height for
+    // a ball size, and the stretch throw's impulse for a stretch (with the current direction).
+    static float MassFor(const Mirel::SOCodes::Config& config, float scale);
+    static float GrownScale(const Mirel::SOCodes::Config& config, float scale, float dt);
+    static float ThrowHeightFor(const Mirel::SOCodes::Config& config, float size);
+    static platform::Vector3 StretchImpulse(const Mirel::SOCodes::Config& config, float stretch);
 
     // Waiting from creation; takes its body and the first animator on itself or below.
     void Awake() override;
@@ -91,7 +101,6 @@ private:
     void SetThrowHeight();
     bool InPlay() const;
     void SetState(PlayerState state);
-    platform::Vector3 HandVelocity() const;  // how fast the hand moves the ball it holds
     void TraceStateChange();
 
     double downAt_ = 0;                           // game time of the finger-down that started the charge

@@ -44,7 +44,12 @@ void MirelControlPanel::CloseButton() {
     platform::Time::setTimeScale(1);
 }
 
-void MirelControlPanel::ResetButton() { platform::Scene::Active()->RequestReload(); }
+void MirelControlPanel::ResetButton() {
+    // The new scene's panel starts closed, so nothing there would resume a paused game: its
+    // fade-in and every timer would stand still behind a dark screen.
+    platform::Time::setTimeScale(1);
+    platform::Scene::Active()->RequestReload();
+}
 
 void MirelControlPanel::UpdateValues() {}
 

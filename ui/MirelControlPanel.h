@@ -28,7 +28,7 @@ public:
     void PellinPanelClick();
     // Hides the panel's object, then sets the time scale to 1 (whatever it was before).
     void CloseButton();
-    // Reloads the scene at the end of the frame; the time scale is left as it is.
+    // Reloads the scene at the end of the frame, with time running again (the new panel is closed).
     void ResetButton();
     // Bound by authored controls; change nothing.
     void UpdateValues();

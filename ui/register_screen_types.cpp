@@ -10,6 +10,8 @@
 #include "ui/MainMenuUI.h"
 #include "ui/MirelButton.h"
 #include "ui/MirelControlPanel.h"
+#include "ui/PauseMenu.h"
+#include "ui/SettingToggle.h"
 #include "ui/PulseScale.h"
 #include "ui/StarExtraTween.h"
 #include "ui/StarTween.h"
@@ -27,6 +29,8 @@ void RegisterScreenTypes(platform::Registry& registry) {
     registry.AddComponent<Code::MirelControlPanel>("MirelControlPanel");
     registry.AddComponent<Code::UIUtils::PulseScale>("PulseScale");
     registry.AddComponent<Code::UIUtils::UiParticles>("UiParticles");
+    registry.AddComponent<Code::PauseMenu>("PauseMenu");
+    registry.AddComponent<Code::SettingToggle>("SettingToggle");
     registry.AddComponent<Code::LevelProgressBar>("LevelProgressBar");
     registry.AddComponent<Code::HandHint>("HandHint");
     registry.AddComponent<Code::FailReason>("FailReason");

@@ -1,7 +1,6 @@
 #pragma once
 // Base of scene components reached through one static Instance per type T (the type that
 // derives from it): the first active T of the loaded scene, cached while it lives.
-#include <cxxabi.h>
 
 #include <cstdlib>
 #include <memory>
@@ -10,6 +9,7 @@
 #include <typeinfo>
 
 #include "platform/core/Log.h"
+#include "platform/core/TypeName.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
 #include "platform/scene/Registry.h"
@@ -40,10 +40,7 @@ private:
     // The registered name of T, or its C++ name.
     static std::string TypeDisplayName() {
         if (const platform::TypeInfo* info = platform::Registry::Global().Info<T>()) return info->name;
-        int status = 0;
-        std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status),
-                                                    std::free);
-        return status == 0 && name ? std::string(name.get()) : std::string(typeid(T).name());
+        return platform::ReadableTypeName<T>();
     }
 
     // Would silence Instance while the app shuts down; nothing sets it yet, so it stays false.

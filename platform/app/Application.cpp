@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <iostream>
 
+#include "platform/app/DeviceHaptics.h"
 #include "platform/app/Screenshot.h"
 #include "platform/app/Trace.h"
 #include "platform/app/Window.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -40,6 +42,8 @@ Application::Application(Options options, GameHooks hooks)
     : options_(std::move(options)), hooks_(std::move(hooks)), scene_(std::make_unique<Scene>()) {}
 
 Application::~Application() {
+    Audio::Main().Close();
+    haptics_.reset();
     renderer_.reset();
     window_.reset();
     if (Scene::Active() == scene_.get()) Scene::SetActive(nullptr);
@@ -88,9 +92,11 @@ int Application::Run() {
             return 2;
         }
     }
+    int code = 0;
     try {
         if (!Start()) return 3;
         if (!options_.headless || !options_.screenshot.empty()) OpenDisplay();
+        if (!OpenSound()) return 1;
         const bool realTime = window_ && !window_->offscreen();
         double dt = 1.0 / options_.fps;
         auto last = std::chrono::steady_clock::now();
@@ -108,7 +114,25 @@ int Application::Run() {
         std::cerr << "bad content: " << e.what() << '\n';
         return 3;
     }
-    return 0;
+    if (!Audio::Main().Close()) {
+        std::cerr << "cannot write the sound file " << options_.audioOut << '\n';
+        code = 1;
+    }
+    return code;
+}
+
+bool Application::OpenSound() {
+    if (!options_.audioOut.empty()) {
+        std::string error;
+        if (!Audio::Main().OpenFile(options_.audioOut, error)) {
+            std::cerr << "balloon_toss: " << error << '\n';
+            return false;
+        }
+        return true;
+    }
+    // Only a game someone watches is heard: headless and screenshot runs stay quiet.
+    if (window_ && !window_->offscreen()) Audio::Main().OpenDevice();
+    return true;
 }
 
 bool Application::Start() {
@@ -182,6 +206,10 @@ bool Application::OpenDisplay() {
     window_->SetEscapeHandler([this] {
         if (onEscape_) onEscape_();
     });
+    if (!window_->offscreen()) {
+        haptics_ = std::make_unique<DeviceHaptics>();
+        haptics_->Open();
+    }
     renderer_ = std::make_unique<Renderer>();
     if (!renderer_->Init()) {
         std::cerr << "cannot start the renderer; playing headless\n";
@@ -207,6 +235,7 @@ void Application::RenderFrame() {
 
 void Application::Frame(double unscaledDelta) {
     Time::BeginFrame(unscaledDelta);
+    Tweens::Main().BeginFrame();
     if (window_ && !window_->PollEvents()) quit_ = true;
     if (hooks_.beforeFrame) hooks_.beforeFrame();
     if (script_) script_->ApplyDue(Time::timeAsDouble(), &Application::ClickButton);
@@ -239,6 +268,7 @@ void Application::Frame(double unscaledDelta) {
     scene_->RunLateUpdate();
     RenderFrame();
     for (auto& hook : renderHooks_) hook();
+    Audio::Main().Advance(unscaledDelta);
 
     scene_->FlushDestroyed();
     if (scene_->TakeReloadRequest()) {
@@ -264,9 +294,12 @@ void Application::Stop() {
 
 bool Application::ShouldStop() const {
     if (quit_) return true;
-    // A screenshot run ends with its picture.
-    if (screenshotTaken_ && options_.headless) return true;
+    // A screenshot run ends with its picture, in a window too.
+    if (screenshotTaken_) return true;
     if (window_ && !window_->offscreen() && !options_.frames && !options_.seconds) return false;  // play until closed
+    // Game time stands still while paused: a run that pauses and never resumes still ends.
+    if (!(window_ && !window_->offscreen()) && Time::unscaledTime() >= kIdleRunLimit + options_.seconds.value_or(0))
+        return true;
     if (options_.frames) return Time::frameCount() >= *options_.frames;
     if (options_.seconds) return Time::timeAsDouble() + 1e-9 >= *options_.seconds;
     if (hooks_.finished && hooks_.finished()) return true;

@@ -25,6 +25,7 @@ namespace platform {
 class Registry;
 class Window;
 class Renderer;
+class DeviceHaptics;
 
 // What the game plugs into the program.
 struct GameHooks {
@@ -47,7 +48,8 @@ public:
     Application(Options options, GameHooks hooks);
     ~Application();
 
-    // The whole program: returns the exit code (0 ran, 2 bad arguments, 3 bad content).
+    // The whole program: returns the exit code (0 ran, 1 a file it was asked for could not be
+    // written, 2 bad arguments, 3 bad content).
     int Run();
 
     // Pieces for tests and tools.
@@ -55,6 +57,9 @@ public:
     bool Start();
     void Frame(double unscaledDelta);
     void Stop();  // emits the summary
+    // The WAV file of --audio-out, else the sound device for a window; false (message printed)
+    // when the file can't be written.
+    bool OpenSound();
     Scene& scene() { return *scene_; }
     const Options& options() const { return options_; }
     // Runs after FixedUpdate in every fixed step (physics plugs in here).
@@ -92,6 +97,7 @@ private:
     // The renderer goes before the window: it needs the window's GL context to clean up.
     std::unique_ptr<Window> window_;
     std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<DeviceHaptics> haptics_;
 };
 
 }  // namespace platform

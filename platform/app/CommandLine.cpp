@@ -31,7 +31,8 @@ const char* Usage() {
     return "usage: balloon_toss [--headless] [--frames N | --seconds S] [--fps F] [--seed N]\n"
            "                    [--save-dir DIR] [--level N] [--script FILE] [--autoplay] [--attempts K]\n"
            "                    [--trace] [--screenshot FILE.png --at SECONDS] [--width W --height H]\n"
-           "                    [--assets DIR] [--validate] [--report DIR [--seeds N]]\n";
+           "                    [--assets DIR] [--validate] [--audio-out FILE.wav]\n"
+           "                    [--report DIR [--seeds N]]\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -89,6 +90,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(v) || !ParseNumber(v, o.width) || o.width < 64 || o.width > 8192) return fail("--width takes a size from 64 to 8192");
         } else if (a == "--height") {
             if (!value(v) || !ParseNumber(v, o.height) || o.height < 64 || o.height > 8192) return fail("--height takes a size from 64 to 8192");
+        } else if (a == "--audio-out") {
+            if (!value(o.audioOut) || o.audioOut.empty()) return fail("--audio-out takes a WAV file name");
         } else if (a == "--report") {
             if (!value(o.report) || o.report.empty()) return fail("--report takes a folder for the level report");
         } else if (a == "--seeds") {

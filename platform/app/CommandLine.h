@@ -3,7 +3,8 @@
 //   balloon_toss [--headless] [--frames N | --seconds S] [--fps F] [--seed N]
 //                [--save-dir DIR] [--level N] [--script FILE] [--autoplay] [--attempts K]
 //                [--trace] [--screenshot FILE.png --at SECONDS] [--width W --height H]
-//                [--assets DIR] [--validate] [--report DIR [--seeds N]]
+//                [--assets DIR] [--validate] [--audio-out FILE.wav]
+//                [--report DIR [--seeds N]]
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,6 +29,7 @@ struct Options {
     int width = 540, height = 960;
     std::string assets;  // empty: the built-in assets folder
     bool validate = false;
+    std::string audioOut;  // the run's mixed sound goes to this WAV file instead of the device
     std::string report;  // non-empty: write the level report into this folder
     int seeds = 5;       // bot runs per level in the report
     bool help = false;

@@ -1,6 +1,7 @@
 #pragma once
 // The program's trace: one JSON object per line, each with "t" (game seconds) and "frame".
-// Kinds: log, event, analytics, level, ui, summary. Listeners see every record, whether or not
+// Kinds: log, event, analytics, level, ui, summary, and the game's own (throw, hit, player,
+// written through Emit). Listeners see every record, whether or not
 // the JSON lines are printed (the plain-words narrator listens too).
 #include <functional>
 #include <nlohmann/json.hpp>

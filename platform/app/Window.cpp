@@ -7,6 +7,7 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/app/AppEvents.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
@@ -84,7 +85,9 @@ bool Window::Open(int width, int height, bool offscreen, const std::string& titl
     SDL_GL_MakeCurrent(window_, context_);
     SDL_GL_SetSwapInterval(offscreen_ ? 0 : 1);
     closeRequested_ = false;
+    fullscreen_ = false;
     fingers_.clear();
+    hasAttention_ = true;
     nextFrameAt_ = 0;
     Resized();
     return true;
@@ -109,7 +112,19 @@ void Window::Resized() {
 bool Window::PollEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(e);
+    // Without a window manager a full-screen switch may resize the window without telling us:
+    // follow the drawable size itself, so the picture fills the window and clicks land right.
+    int w = 0, h = 0;
+    if (window_) SDL_GL_GetDrawableSize(window_, &w, &h);
+    if (window_ && (w != width_ || h != height_)) Resized();
     return !closeRequested_;
+}
+
+void Window::Attention(bool has) {
+    if (has == hasAttention_) return;
+    hasAttention_ = has;
+    if (has) AppEvents::OnFocusGained.Raise();
+    else AppEvents::OnFocusLost.Raise();
 }
 
 int Window::FingerIndex(long long sdlFingerId, bool create) {
@@ -136,9 +151,22 @@ void Window::HandleEvent(const SDL_Event& e) {
     switch (e.type) {
         case SDL_QUIT: closeRequested_ = true; break;
         case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Resized();
-            if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED: Resized(); break;
+                case SDL_WINDOWEVENT_CLOSE: closeRequested_ = true; break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN: Attention(false); break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_RESTORED: Attention(true); break;
+                default: break;
+            }
             break;
+        // A phone sends the app to the background (a call, the home button).
+        case SDL_APP_WILLENTERBACKGROUND:
+        case SDL_APP_DIDENTERBACKGROUND: Attention(false); break;
+        case SDL_APP_DIDENTERFOREGROUND: Attention(true); break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
                 Touch::Press(0, mouse(e.button.x, e.button.y));
@@ -175,8 +203,25 @@ void Window::HandleEvent(const SDL_Event& e) {
 
 void Window::ToggleFullscreen() {
     if (!window_) return;
-    bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // A borderless window over the whole display rather than SDL's desktop full screen: that one
+    // needs a window manager to resize the window, and without one (a kiosk, a bare X server)
+    // the window kept its size while the game drew for the display, so a corner of the picture
+    // showed and clicks landed off. Moving and sizing the window ourselves works either way.
+    if (!fullscreen_) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &bounds) != 0) return;
+        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+        SDL_SetWindowBordered(window_, SDL_FALSE);
+        SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+        SDL_SetWindowSize(window_, bounds.w, bounds.h);
+        SDL_RaiseWindow(window_);
+    } else {
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    }
+    fullscreen_ = !fullscreen_;
     Resized();
 }
 

@@ -4,6 +4,8 @@
 //
 // Input: the left mouse button is finger 0, real touches are fingers 1..n (screen pixels, origin
 // bottom left, y up). Escape calls the escape handler (the tuning panel); F11 toggles full screen.
+// Losing focus, being minimised or hidden, or the app going to the background raises
+// AppEvents::OnFocusLost once; getting focus back or being restored raises OnFocusGained.
 // Opening and every size change set the screen size of Touch, Canvas and Camera.
 //
 // Offscreen (SDL_VIDEODRIVER=offscreen, through EGL) renders without a display: screenshots,
@@ -40,6 +42,8 @@ public:
     // Handles the pending window events (input goes to the touch library); false once the
     // window has been asked to close.
     bool PollEvents();
+    // Handles one event as if SDL had sent it (tests).
+    void Handle(const SDL_Event& e) { HandleEvent(e); }
     // Shows the frame just drawn.
     void Swap();
     // Sleeps until the next frame is due at Time::targetFrameRate() (no wait when it is 0 or less).
@@ -47,7 +51,9 @@ public:
 
     // Called on Escape (the tuning panel toggle).
     void SetEscapeHandler(std::function<void()> handler) { onEscape_ = std::move(handler); }
+    // Covers the whole display with a borderless window, or puts the window back.
     void ToggleFullscreen();
+    bool fullscreen() const { return fullscreen_; }
 
     // The drawable size in pixels.
     int width() const { return width_; }
@@ -55,6 +61,7 @@ public:
 
 private:
     void HandleEvent(const SDL_Event& e);
+    void Attention(bool has);
     void Resized();
     int FingerIndex(long long sdlFingerId, bool create);
 
@@ -62,6 +69,11 @@ private:
     void* context_ = nullptr;
     bool offscreen_ = false;
     bool closeRequested_ = false;
+    bool hasAttention_ = true;
+    bool fullscreen_ = false;
+    struct {
+        int x = 0, y = 0, w = 0, h = 0;
+    } windowed_;  // where the window was before full screen
     int width_ = 0, height_ = 0;
     std::function<void()> onEscape_;
     std::map<long long, int> fingers_;  // SDL finger id -> touch index (1..n)

@@ -6,7 +6,7 @@ Time::State Time::s;
 
 void Time::BeginFrame(double unscaledDelta) {
     s.unscaledDeltaTime = static_cast<float>(unscaledDelta);
-    s.frameDelta = unscaledDelta * s.timeScale;
+    s.frameDelta = s.paused ? 0.0 : unscaledDelta * s.timeScale;
     s.deltaTime = static_cast<float>(s.frameDelta);
     s.time += s.frameDelta;
     s.unscaledTime += unscaledDelta;

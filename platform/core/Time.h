@@ -13,6 +13,10 @@ public:
     static float timeScale() { return s.timeScale; }
     static void setTimeScale(float scale) { s.timeScale = scale < 0 ? 0 : scale; }
     static long frameCount() { return s.frameCount; }
+    // Paused, game time stands still whatever the time scale (deltaTime 0 from the next frame);
+    // unscaled time goes on. Apart from the time scale, so a slow motion survives a pause.
+    static bool paused() { return s.paused; }
+    static void setPaused(bool paused) { s.paused = paused; }
     static bool inFixedStep() { return s.inFixedStep; }
 
     // The frame rate the game asks for; the window paces to it, headless runs ignore it.
@@ -30,6 +34,7 @@ private:
         float deltaTime = 0, unscaledDeltaTime = 0, fixedDeltaTime = 0.02f;
         double time = 0, unscaledTime = 0;  // summed in double so long runs keep exact frame times
         float timeScale = 1;
+        bool paused = false;
         double frameDelta = 0;
         long frameCount = 0;
         bool inFixedStep = false;

@@ -6,6 +6,7 @@
 //   {"kind": "particles", "effect": {"template": "effects/BalloonPop"}, "offset": [0, 0.5, 0]}
 //   {"kind": "cameraShake", "amplitude": 0.3, "duration": 0.3, "frequency": 25}
 //   {"kind": "haptic", "duration": 0.05}
+//   {"kind": "sound", "sound": "pop", "volume": 1}          (a sound of the sound bank)
 // Every kind also takes "delay": seconds after Play before it starts (default 0).
 #include <memory>
 #include <string>

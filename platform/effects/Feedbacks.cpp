@@ -3,6 +3,7 @@
 #include <functional>
 #include <utility>
 
+#include "platform/audio/Audio.h"
 #include "platform/core/Log.h"
 #include "platform/effects/CameraShake.h"
 #include "platform/effects/FeedbackPlayer.h"
@@ -114,6 +115,13 @@ void HapticFeedback::Reflect(TypeBuilder<HapticFeedback>& t) {
 
 void HapticFeedback::Play(FeedbackPlayer&) { Haptics::Pulse(duration); }
 
+void SoundFeedback::Reflect(TypeBuilder<SoundFeedback>& t) {
+    ReflectCommon(t);
+    t.Field("sound", &SoundFeedback::sound).Field("volume", &SoundFeedback::volume);
+}
+
+void SoundFeedback::Play(FeedbackPlayer&) { Audio::Main().Play(sound, volume); }
+
 // ---- reading ------------------------------------------------------------------------------
 
 namespace {
@@ -136,7 +144,7 @@ const std::vector<Kind>& Kinds() {
     static const std::vector<Kind> kinds = {
         KindOf<PunchScaleFeedback>("punchScale"), KindOf<FlashFeedback>("flash"),
         KindOf<ParticleBurstFeedback>("particles"), KindOf<CameraShakeFeedback>("cameraShake"),
-        KindOf<HapticFeedback>("haptic"),
+        KindOf<HapticFeedback>("haptic"), KindOf<SoundFeedback>("sound"),
     };
     return kinds;
 }

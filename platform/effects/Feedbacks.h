@@ -87,7 +87,7 @@ public:
     static void Reflect(TypeBuilder<CameraShakeFeedback>& t);
 };
 
-// A haptic pulse of `duration` seconds (Haptics; nothing on desktop).
+// A haptic pulse of `duration` seconds (Haptics: the device's rumble or vibrator, where there is one).
 class HapticFeedback : public Feedback {
 public:
     float duration = 0.05f;
@@ -96,6 +96,22 @@ public:
     void Play(FeedbackPlayer& player) override;
 
     static void Reflect(TypeBuilder<HapticFeedback>& t);
+};
+
+}  // namespace platform
+
+namespace platform {
+
+// Plays a sound of the sound bank by name, `volume` times its own volume.
+class SoundFeedback : public Feedback {
+public:
+    std::string sound;
+    float volume = 1;
+
+    const char* kind() const override { return "sound"; }
+    void Play(FeedbackPlayer& player) override;
+
+    static void Reflect(TypeBuilder<SoundFeedback>& t);
 };
 
 }  // namespace platform

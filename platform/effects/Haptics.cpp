@@ -3,6 +3,9 @@
 #include <utility>
 
 namespace platform {
+namespace {
+bool g_enabled = true;
+}  // namespace
 
 Haptics::Handler& Haptics::Current() {
     static Handler handler;
@@ -12,7 +15,10 @@ Haptics::Handler& Haptics::Current() {
 Haptics::Handler Haptics::SetHandler(Handler handler) { return std::exchange(Current(), std::move(handler)); }
 
 void Haptics::Pulse(float seconds) {
-    if (seconds > 0 && Current()) Current()(seconds);
+    if (g_enabled && seconds > 0 && Current()) Current()(seconds);
 }
+
+void Haptics::SetEnabled(bool enabled) { g_enabled = enabled; }
+bool Haptics::enabled() { return g_enabled; }
 
 }  // namespace platform

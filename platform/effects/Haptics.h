@@ -1,6 +1,7 @@
 #pragma once
-// Haptic pulses. The device layer plugs its vibrator in with SetHandler (Android); without a
-// handler, as on desktop, a pulse does nothing.
+// Haptic pulses. The device layer plugs its vibrator in with SetHandler (SDL's rumble on desktop
+// and Android, the browser's vibration in the web build); without a handler a pulse does
+// nothing. The player's haptics switch turns every pulse off.
 #include <functional>
 
 namespace platform {
@@ -11,8 +12,13 @@ public:
 
     // Replaces the device's vibrator (null: none). Returns the previous handler.
     static Handler SetHandler(Handler handler);
-    // One pulse of `seconds`; ignored without a handler or for a length of 0 or less.
+    // One pulse of `seconds`; ignored without a handler, while switched off, or for a length of
+    // 0 or less.
     static void Pulse(float seconds);
+
+    // The player's switch (on at start).
+    static void SetEnabled(bool enabled);
+    static bool enabled();
 
 private:
     static Handler& Current();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/core/TypeName.h"
 
 namespace platform {
 
@@ -56,7 +57,7 @@ public:
     T* operator->() const { return &**this; }
     T& operator*() const {
         T* p = get();
-        if (!p) throw MissingReferenceError("The object of type " + std::string(typeid(T).name()) +
+        if (!p) throw MissingReferenceError("The object of type " + ReadableTypeName<T>() +
                                             " has been destroyed or was never set, but is still used");
         return *p;
     }

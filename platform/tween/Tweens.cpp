@@ -20,7 +20,8 @@ Tweens& Tweens::Main() {
 
 Tween Tweens::Add(std::shared_ptr<detail::TweenCore> core) {
     if (!core) return Tween();
-    (updating_ ? arrived_ : playing_).push_back(core);
+    // Made during a frame (its clock already moved) or inside the update: the next update first.
+    (updating_ || frameBegun_ ? arrived_ : playing_).push_back(core);
     return Tween(std::move(core));
 }
 
@@ -37,6 +38,7 @@ void Tweens::Update(float scaledDelta, float unscaledDelta) {
         Tweens& self;
         ~Done() {
             self.updating_ = false;
+            self.frameBegun_ = false;
             self.Compact();
         }
     } done{*this};

@@ -22,6 +22,11 @@ public:
     // Advances every tween once: game-time tweens by `scaledDelta`, real-time ones by
     // `unscaledDelta`. Tweens made meanwhile (in callbacks) first move in the next Update.
     void Update(float scaledDelta, float unscaledDelta);
+    // The frame loop's clock has moved on to a new frame. Tweens made from now until this
+    // frame's Update start at this frame's time: that Update does not move them, so a delay
+    // made during a frame lasts its full time at any frame rate. Without it (tests driving the
+    // manager by hand) a new tween moves in the next Update.
+    void BeginFrame() { frameBegun_ = true; }
     // Both clocks advance alike (tests, and frames without a time scale).
     void Update(float delta) { Update(delta, delta); }
 
@@ -40,8 +45,9 @@ private:
     void Compact();
 
     std::vector<std::shared_ptr<detail::TweenCore>> playing_;
-    std::vector<std::shared_ptr<detail::TweenCore>> arrived_;  // made during Update
+    std::vector<std::shared_ptr<detail::TweenCore>> arrived_;  // made during this frame or its Update
     bool updating_ = false;
+    bool frameBegun_ = false;  // between BeginFrame and the end of that frame's Update
 };
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -250,6 +251,66 @@ TEST_F(TransporterTest, SpendingRightAfterAPickupSpendsThePickupAndFreesItsPlace
         SCOPED_TRACE("the place most recently taken");
         ExpectNear(carrier->localPositions.back(), {5, 0, 0});
     }
+}
+
+// Two thrown balls touching the same pickup (in one physics step, or one after the other
+// while it flies) must not carry it twice: the carrier would later spend it twice.
+TEST_F(TransporterTest, APickupIsCollectedOnceHoweverOftenItIsTouched) {
+    Play();
+    Collectable* pickup = LoosePickup({0, 0, 5});
+    pickup->OnTriggerEnter(*Toucher("Ball"));
+    pickup->OnTriggerEnter(*Toucher("Ball"));
+    EXPECT_FALSE(pickup->GoToTransporter(true)) << "already carried";
+    EXPECT_FALSE(pickup->GoToTransporter(false)) << "already carried";
+    EXPECT_EQ(carrier->currenBalls.size(), 6u);
+    EXPECT_EQ(carrier->localPositions.size(), 2u) << "one place taken";
+    EXPECT_EQ(CountRoots("Pop"), 1);
+
+    for (int i = 0; i < 6; ++i) {
+        Collectable* spent = carrier->SpendBall();
+        ASSERT_NE(spent, nullptr);
+        scene.Destroy(spent->gameObject());
+    }
+    Tick();
+    EXPECT_TRUE(carrier->currenBalls.empty());
+    EXPECT_EQ(carrier->localPositions.size(), 8u) << "every place back once";
+}
+
+TEST_F(TransporterTest, SpendingAPickupStillFlyingGivesBackThePlaceItWasFlyingTo) {
+    Play();
+    Collectable* pickup = LoosePickup({0, 3, 5});
+    pickup->OnTriggerEnter(*Toucher("Ball"));
+    Ticks(5, 0.02f, false);  // on its way, far from the sixth place
+    ASSERT_GT(Vector3::Distance(pickup->transform().localPosition(), {5, 0, 0}), 0.5f);
+
+    EXPECT_EQ(carrier->SpendBall(), pickup);
+    ExpectNear(carrier->localPositions.back(), {5, 0, 0});
+    std::vector<Vector3> places = carrier->localPositions;
+    std::sort(places.begin(), places.end(), [](Vector3 a, Vector3 b) { return a.x < b.x; });
+    EXPECT_EQ(places, (std::vector<Vector3>{{5, 0, 0}, {6, 0, 0}, {7, 0, 0}})) << "no made-up place";
+}
+
+// A carried ball destroyed by anything but the carrier must never be spent or knocked off.
+TEST_F(TransporterTest, CarriedBallsThatAreGoneAreNeverSpentNorKnockedOff) {
+    Play();
+    Collectable* newest = carrier->currenBalls.back().get();
+    Collectable* oldest = carrier->currenBalls.front().get();
+    Collectable* newestLeft = carrier->currenBalls[3].get();
+    scene.Destroy(newest->gameObject());
+    scene.Destroy(oldest->gameObject());
+    Tick();
+
+    Collectable* spent = carrier->SpendBall();
+    EXPECT_EQ(spent, newestLeft);
+    EXPECT_EQ(carrier->currenBalls.size(), 2u) << "the gone ones are dropped too";
+
+    platform::LogCapture log;
+    carrier->LoseBall(1);
+    EXPECT_EQ(carrier->currenBalls.size(), 1u);
+    EXPECT_EQ(MirelEvents::gameState, GameState::Game);
+    carrier->LoseBall(1);
+    EXPECT_EQ(MirelEvents::gameState, GameState::Fail) << "the last one lost loses the level";
+    EXPECT_TRUE(log.entries.empty());
 }
 
 TEST_F(TransporterTest, SpendingFromAnEmptyCarrierGivesNothing) {

@@ -7,6 +7,7 @@
 #include "enemies/Enemy.h"
 #include "enemies/EnemyBall.h"
 #include "platform/animation/Animator.h"
+#include "platform/core/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "utils/Launch.h"
@@ -140,6 +141,20 @@ TEST_F(EnemyThrowTest, ANewBallInTheHandIsUntouchedByAnEarlierThrowsCleanUp) {
     EXPECT_EQ(second->transform().parent(), enemy->hand.get());
     EXPECT_FLOAT_EQ(second->transform().localScale().x, 0.36f);
     EXPECT_EQ(second->GetComponent<platform::Rigidbody>(), nullptr);
+}
+
+// A player's ball that meets the ball still in the enemy's hand bursts both; the attack clip
+// then lets go of nothing.
+TEST_F(EnemyThrowTest, ABallBurstInTheHandLeavesNothingToThrow) {
+    MakePlayer({0, 0, -6});
+    enemy->SpawnBall();
+    scene.Destroy(*enemy->ball);
+    Frame();
+    platform::LogCapture log;
+    EXPECT_NO_THROW(enemy->Throw());
+    Run(0.5f);
+    EXPECT_TRUE(log.entries.empty());
+    EXPECT_FALSE(enemy->ball);
 }
 
 TEST_F(EnemyThrowTest, ThrowWithoutABallInTheHandIsAnError) {

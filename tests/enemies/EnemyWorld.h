@@ -22,6 +22,7 @@
 #include "platform/animation/RegisterAnimationTypes.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/audio/RegisterAudioTypes.h"
 #include "platform/effects/RegisterEffectsTypes.h"
 #include "platform/physics/PhysicsSettings.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -44,6 +45,7 @@ inline void RegisterTypesOnce() {
     if (!r.Find("GameConfig")) RegisterFrameworkTypes(r);
     if (!r.Find("Rigidbody")) platform::RegisterPhysicsTypes(r);
     if (!r.Find("FeedbackPlayer")) platform::RegisterEffectsTypes(r);
+    if (!r.Find("AudioSource")) platform::RegisterAudioTypes(r);
     if (!r.Find("Animator")) platform::RegisterAnimationTypes(r);
     if (!r.Find("Camera")) platform::RegisterRenderTypes(r);
     // Until the render library registers its mesh renderer itself (the shipped templates use it).

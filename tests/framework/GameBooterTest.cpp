@@ -45,7 +45,7 @@ TEST_F(Booting, FirstRunCreatesTheRecordWithLevelZeroBeforeTheBoot) {
     Boot();
     EXPECT_EQ(booted, std::vector<int>{0});
     EXPECT_EQ(assetAtBoot, 0);
-    EXPECT_EQ(nlohmann::json::parse(SaveFileText()), nlohmann::json::parse(R"({"UserData": {"levelNo": 0}})"));
+    EXPECT_EQ(nlohmann::json::parse(SaveFileText()), nlohmann::json::parse(R"({"UserData": {"levelNo": 0, "sound": true, "haptics": true}})"));
     EXPECT_EQ(Data().levelsData->LevelNo(), 0);
 }
 
@@ -73,7 +73,7 @@ TEST_P(DamagedRecord, IsQuarantinedAndTheGameStartsFromLevelZero) {
     for (const auto& e : log.entries)
         if (e.level == platform::LogLevel::Warning && e.message.find("UserData") != std::string::npos) warned = true;
     EXPECT_TRUE(warned) << "never a silent reset";
-    EXPECT_EQ(nlohmann::json::parse(SaveFileText()), nlohmann::json::parse(R"({"UserData": {"levelNo": 0}})"));
+    EXPECT_EQ(nlohmann::json::parse(SaveFileText()), nlohmann::json::parse(R"({"UserData": {"levelNo": 0, "sound": true, "haptics": true}})"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, DamagedRecord,

@@ -7,11 +7,27 @@
 
 using Mirel::UserData;
 
-TEST(UserData, DefaultsToLevelZeroAndRoundTripsAsLevelNo) {
+TEST(UserData, DefaultsToLevelZeroAndRoundTripsWithItsSwitches) {
     EXPECT_EQ(UserData::Defaults().levelNo, 0);
-    nlohmann::json j = UserData{2147483647};
-    EXPECT_EQ(j, nlohmann::json::parse(R"({"levelNo": 2147483647})"));
-    EXPECT_EQ(j.get<UserData>().levelNo, 2147483647);
+    EXPECT_TRUE(UserData::Defaults().sound);
+    EXPECT_TRUE(UserData::Defaults().haptics);
+    nlohmann::json j = UserData{2147483647, false, true};
+    EXPECT_EQ(j, nlohmann::json::parse(R"({"levelNo": 2147483647, "sound": false, "haptics": true})"));
+    EXPECT_EQ(j.get<UserData>(), (UserData{2147483647, false, true}));
+}
+
+// Records written before the switches existed, or with a switch spoilt, keep their level.
+TEST(UserData, SwitchesAreOptionalAndNeverCostTheLevel) {
+    struct Case {
+        const char* record;
+        UserData want;
+    } cases[] = {
+        {R"({"levelNo": 7})", {7, true, true}},
+        {R"({"levelNo": 7, "sound": false})", {7, false, true}},
+        {R"({"levelNo": 7, "haptics": false})", {7, true, false}},
+        {R"({"levelNo": 7, "sound": "off", "haptics": 0})", {7, true, true}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(nlohmann::json::parse(c.record).get<UserData>(), c.want) << c.record;
 }
 
 class DamagedUserData : public ::testing::TestWithParam<const char*> {};

@@ -95,7 +95,19 @@ INSTANTIATE_TEST_SUITE_P(
                [](const fs::path& a) { Replace(a / "prefabs/Player.json", "\"ref\": \"", "\"ref\": \"Nowhere/"); },
                "Player.json at ", "no object at the path \"Nowhere/"},
         Damage{"broken_reference", [](const fs::path& a) { Replace(a / "scenes/Main.json", "\"Canvas/MainMenuPanel/LevelText\"", "\"Canvas/MainMenuPanel/LevelTxt\""); },
-               "Main.json at /objects/", "no object at the path"}),
+               "Main.json at /objects/", "no object at the path"},
+        Damage{"misspelt_sound_in_a_feedback",
+               [](const fs::path& a) { Replace(a / "prefabs/Obstacle.json", "\"obstacleBreak\"", "\"obstacleBrake\""); },
+               "Obstacle.json at /components/0/effects/3/sound", "no sound named \"obstacleBrake\""},
+        Damage{"misspelt_sound_in_an_animation_event",
+               [](const fs::path& a) { Replace(a / "animation/Enemy.json", "\"enemyThrow\"", "\"enemyThrew\""); },
+               "Enemy.json at /", "no sound named \"enemyThrew\""},
+        Damage{"sound_the_code_plays_missing",
+               [](const fs::path& a) { Replace(a / "audio/Sounds.json", "\"name\": \"click\"", "\"name\": \"tick\""); },
+               "Sounds.json at /sounds", "the game plays \"click\""},
+        Damage{"bad_sound_recipe",
+               [](const fs::path& a) { Replace(a / "audio/Sounds.json", "\"notes\": \"E6 G6 C7\"", "\"notes\": \"E6 G6 C9\""); },
+               "Sounds.json at /sounds/10/layers/0/notes", "\"C9\" is not a note"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

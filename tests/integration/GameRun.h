@@ -49,10 +49,10 @@ protected:
         return app->Start();
     }
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) app->Frame(1.0 / 60.0);
+        for (int i = 0; i < n; ++i) app->Frame(frameDelta);
     }
     void RunUntil(double t) {
-        while (platform::Time::timeAsDouble() + 1e-9 < t) app->Frame(1.0 / 60.0);
+        while (platform::Time::timeAsDouble() + 1e-9 < t) app->Frame(frameDelta);
     }
     // A tap at a viewport point (0..1, y up): down for two frames, then up.
     void Tap(float x, float y) {
@@ -81,6 +81,7 @@ protected:
     nlohmann::json SavedRecord() const;
 
     std::filesystem::path work;
+    double frameDelta = 1.0 / 60.0;  // the seconds of each frame Frames and RunUntil run
     platform::Options options;
     std::unique_ptr<game::GameSession> session;
     std::unique_ptr<platform::Application> app;

@@ -106,7 +106,9 @@ TEST_P(Choices, TheEndScreenButtonReloadsAFreshAttempt) {
     EXPECT_EQ(Carried(), 5);
     EXPECT_EQ(Player().playerState, Code::PlayerState::Waiting);
 
-    // And it plays again: a tap starts the walk and reports the start of the chosen level.
+    // And it plays again: a tap on the menu, once it has faded in, starts the walk and reports
+    // the start of the chosen level.
+    RunFor(0.2);
     int tapped = static_cast<int>(records.size());
     Tap(0.5f, 0.25f);
     EXPECT_GE(Find({{"kind", "event"}, {"name", "StartGame"}}, tapped), 0);

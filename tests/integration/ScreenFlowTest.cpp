@@ -3,6 +3,8 @@
 
 #include "GameRun.h"
 #include "platform/scene/Scene.h"
+#include "carrier/Transporter.h"
+#include "platform/touch/Touch.h"
 #include "ui/InGameUI.h"
 
 using testing_support::GameRun;
@@ -37,7 +39,7 @@ TEST_F(ScreenFlow, ATapLowOnTheMenuBootsAndStartsTheFirstLevel) {
     EXPECT_GT(menu, level);
     EXPECT_GT(start, menu);
     EXPECT_GT(report, start);
-    EXPECT_EQ(SavedRecord(), json::parse(R"({"UserData": {"levelNo": 0}})"));
+    EXPECT_EQ(SavedRecord(), json::parse(R"({"UserData": {"levelNo": 0, "sound": true, "haptics": true}})"));
 }
 
 TEST_F(ScreenFlow, ATapHighOnTheScreenStartsNothing) {
@@ -119,6 +121,43 @@ TEST_F(ScreenFlow, RetryAfterALossReplaysTheSameLevel) {
     EXPECT_GE(Find({{"kind", "event"}, {"name", "RestartGame"}}, clicked), 0);
     EXPECT_GE(Find({{"kind", "level"}, {"levelNo", 2}, {"name", "Level3"}}, clicked), 0);
     EXPECT_EQ(SavedRecord()["UserData"]["levelNo"], 2);
+}
+
+// A player hammering the end screen's button: the first click reloads, the ones that follow land
+// on the new level's menu while it fades in, and must neither skip it nor start play.
+TEST_F(ScreenFlow, FastClicksOnNextOrRetryStopAtTheNewMenu) {
+    for (bool won : {true, false}) {
+        SCOPED_TRACE(won ? "next" : "retry");
+        records.clear();
+        ASSERT_TRUE(Boot());
+        RunUntil(0.5);
+        Tap(0.5f, 0.3f);
+        End(won);
+        RunUntil(platform::Time::timeAsDouble() + 1.3);  // the end screen is open
+        const int clicked = static_cast<int>(records.size());
+        const platform::Vector2 screen = platform::Touch::ScreenSize();
+        for (int i = 0; i < 3; ++i) {  // a triple click on the button, 0.1 s apart
+            platform::Touch::Press(0, {0.5f * screen.x, 0.27f * screen.y});
+            Frames(3);
+            platform::Touch::Release(0);
+            Frames(3);
+        }
+        Frames(30);
+        EXPECT_EQ(Count({{"kind", "event"}, {"name", won ? "NextLevel" : "RestartGame"}}), 1);
+        EXPECT_EQ(Find({{"kind", "event"}, {"name", "StartGame"}}, clicked), -1) << "play did not start";
+        EXPECT_GE(Find({{"kind", "ui"}, {"object", "MainMenuPanel"}, {"active", true}}, clicked), 0);
+        EXPECT_EQ(Find({{"kind", "ui"}, {"object", "MainMenuPanel"}, {"active", false}},
+                       Find({{"kind", "ui"}, {"object", "MainMenuPanel"}, {"active", true}}, clicked)),
+                  -1)
+            << "the new menu stays up";
+        EXPECT_EQ(Code::Transporter::Instance()->currenBalls.size(), 5u) << "no balloon spent";
+
+        const int tapped = static_cast<int>(records.size());
+        Tap(0.5f, 0.3f);
+        EXPECT_GE(Find({{"kind", "event"}, {"name", "StartGame"}}, tapped), 0) << "a tap on the menu starts play";
+        app.reset();
+        session.reset();
+    }
 }
 
 TEST_F(ScreenFlow, NextAndRetryBeforeTheEndDoNothing) {

@@ -67,7 +67,9 @@ TEST_F(Screenshots, MenuMidLevelAndEndScreenAreDrawn) {
     Frame play;
     ASSERT_TRUE(Shoot(6, play));
     EXPECT_GT(play.Brightness(0, 0, 1, 1).second, 8);
-    EXPECT_GT(play.Brightness(0.25, 0.4, 0.75, 0.95).second, 20) << "no character, carrier or balloon in view";
+    // An empty stretch of road spreads by about 1 here; the character, carrier and balloon by 15-25,
+    // depending on how big the balloon is at that moment.
+    EXPECT_GT(play.Brightness(0.25, 0.4, 0.75, 0.95).second, 10) << "no character, carrier or balloon in view";
 
     Frame end;
     ASSERT_TRUE(Shoot(25, end, true, false));  // the bot wins the first level well before; nobody presses next
@@ -76,6 +78,26 @@ TEST_F(Screenshots, MenuMidLevelAndEndScreenAreDrawn) {
     EXPECT_LT(end.Brightness(0, 0.9, 1, 1).first, play.Brightness(0, 0.9, 1, 1).first);
     // ...and the win text stands out in the middle of the screen.
     EXPECT_GT(end.Brightness(0.1, 0.15, 0.9, 0.29).second, 20) << "the win text is not drawn";
+}
+
+}  // namespace
+
+namespace {
+
+// Without --headless the picture is still taken off-screen where there is no display, and the run
+// ends with it instead of playing on for the rest of its time.
+TEST_F(Screenshots, AWindowedScreenshotRunEndsWithItsPicture) {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    options.headless = false;
+    options.seconds = 30;
+    platform::Trace::AddListener([this](const nlohmann::json& r) { records.push_back(r); });
+    Frame shot;
+    bool taken = Shoot(0.5, shot, false);
+    ::unsetenv("SDL_VIDEODRIVER");
+    if (!taken) GTEST_SKIP() << "no GL ES context here";
+    int summary = Find({{"kind", "summary"}});
+    ASSERT_GE(summary, 0);
+    EXPECT_LT(records[summary]["frames"].get<long>(), 60) << "stopped at the picture, not at 30 s";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "PlayRun.h"
+#include "game/Autoplay.h"
 #include "enemies/Enemy.h"
 #include "enemies/EnemyBase.h"
 #include "platform/core/Log.h"
@@ -159,6 +160,21 @@ TEST_F(Throwing, TheThrowCurveRisesWithTheHoldUpToACap) {
         Flight f = ThrowAndFollow(holds[i]);
         ASSERT_TRUE(f.cameDown());
         EXPECT_NEAR(f.distance, reach[i], 0.15 * reach[i]);
+    }
+}
+
+// The bot foresees its hold from the game's own tuning and the hanging ball: the hold it picks for
+// a distance ahead of the character lands the ball about there, whatever the tuning is.
+TEST_F(Throwing, TheBotsHoldLandsTheBallWhereItAimed) {
+    UseLevel(json::array({Ground(200)}));
+    for (float want : {7.0f, 12.0f, 20.0f, 32.0f}) {
+        SCOPED_TRACE(testing::Message() << want << " units ahead");
+        FreshRun();
+        RunFor(0.5);
+        const float pressedAt = PlayerZ();
+        Flight f = ThrowAndFollow(game::Autoplay::HoldFor(want));
+        ASSERT_TRUE(f.cameDown());
+        EXPECT_NEAR(f.landed.z - pressedAt, want, 0.1f * want);
     }
 }
 

@@ -3,6 +3,8 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
+#include <stdexcept>
 #include <vector>
 
 #include "enemies/Enemy.h"
@@ -134,24 +136,32 @@ TEST_F(PlayerControllerTest, ReleaseOverUiKeepsChargingUntilAReleaseOutsideUi) {
 TEST_F(PlayerControllerTest, StretchThrowLeavesAtTheHandsPaceWithTheImpulse) {
     // Direction (0, 0.5, 1), force 20, ball 1.6 from the character: impulse (0, 4, 8). Whatever
     // the ball swung on the rope is dropped: it leaves at the hand's pace (the walk's 5 units/s,
-    // nothing while the character waits) plus the impulse.
+    // nothing while the character waits) plus the impulse. A ball already off its rope (thrown
+    // again for want of a new one) keeps its speed and gets the impulse on top.
     struct Case {
         float mass;
         PlayerState state;
-        Vector3 hand;
+        bool offTheRope;
+        Vector3 before;  // what the impulse adds to
     };
-    for (const Case& c : {Case{1, PlayerState::Walking, {0, 0, 5}}, Case{2, PlayerState::Walking, {0, 0, 5}},
-                          Case{1, PlayerState::Waiting, {0, 0, 0}}}) {
-        SCOPED_TRACE(testing::Message() << "mass " << c.mass << (c.state == PlayerState::Waiting ? ", waiting" : ""));
+    const Vector3 swing{1, -2, 0};
+    for (const Case& c : {Case{1, PlayerState::Walking, false, {0, 0, 5}}, Case{2, PlayerState::Walking, false, {0, 0, 5}},
+                          Case{1, PlayerState::Waiting, false, {0, 0, 0}}, Case{1, PlayerState::Walking, true, swing}}) {
+        SCOPED_TRACE(testing::Message() << "mass " << c.mass << (c.state == PlayerState::Waiting ? ", waiting" : "")
+                                        << (c.offTheRope ? ", off the rope" : ""));
         Restart();
         Play({0, 0, 1.6f});
         player->playerState = c.state;
         FingerDown();
         Ball* ball = player->CurrentBall();
         ball->rb->setMass(c.mass);
-        ball->rb->setVelocity({1, -2, 0});  // its swing on the rope
+        ball->rb->setVelocity(swing);
+        if (c.offTheRope) {
+            scene.Destroy(*ball->joint);
+            scene.FlushDestroyed();
+        }
         FingerUp();
-        ExpectNear(VelocityAfterAStep(*ball), c.hand + Vector3{0, 4, 8} / c.mass);
+        ExpectNear(VelocityAfterAStep(*ball), c.before + Vector3{0, 4, 8} / c.mass);
     }
 }
 
@@ -197,7 +207,10 @@ TEST_F(PlayerControllerTest, AimedThrowInAnEnemyBaseLaunchesOntoItsFirstEnemy) {
         Ball* ball = player->CurrentBall();
         ball->rb->setMass(2);
         ball->rb->setVelocity({3, 3, 3});
-        // A stiff rope: the joint stays on for 0.05 s after the release, but must not pull.
+        // A stiff rope tied well above the character: the joint stays on for 0.05 s after the
+        // release, but must not pull.
+        ball->joint->autoConfigureConnectedAnchor = false;
+        ball->joint->connectedAnchor = {0, 3, 0};
         ball->joint->spring = 50;
         ball->joint->damper = 5;
         const Vector3 from = ball->transform().position();
@@ -291,6 +304,33 @@ TEST_F(PlayerControllerTest, ThrowTimelineFromReleaseToPop) {
     EXPECT_EQ(seen["ball gone"], 305);
     EXPECT_EQ(seen["pop"], 305);
     EXPECT_EQ(carrier->currenBalls.size(), 3u);
+}
+
+TEST_F(PlayerControllerTest, AFailingSpawnAfterAThrowStillUnlocksThrowing) {
+    Play();
+    FingerDown();
+    Tick();
+    bool fail = true;
+    player->onSpawnBall.Subscribe(this, [&](Ball&) {
+        if (std::exchange(fail, false)) throw std::runtime_error("the next ball went wrong");
+    });
+    FingerUp();
+    {
+        platform::LogCapture log;
+        Ticks(30, 0.01f, false);
+        ASSERT_EQ(log.entries.size(), 1u) << "the failure is reported";
+        EXPECT_EQ(log.entries[0].level, platform::LogLevel::Error);
+    }
+    EXPECT_FALSE(fail);
+    EXPECT_FALSE(player->ThrowLock()) << "throwing must not stay locked for the level";
+
+    int throws = 0;
+    player->onThrow.Subscribe(&throws, [&] { ++throws; });
+    FingerDown();
+    Tick();
+    FingerUp();
+    Tick();
+    EXPECT_EQ(throws, 1);
 }
 
 TEST_F(PlayerControllerTest, EnemyHitPopsTheBallTwoSecondsLaterAndHurtsOnce) {

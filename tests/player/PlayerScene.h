@@ -14,6 +14,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/animation/RegisterAnimationTypes.h"
 #include "platform/core/Time.h"
+#include "platform/audio/RegisterAudioTypes.h"
 #include "platform/effects/RegisterEffectsTypes.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RegisterPhysicsTypes.h"
@@ -42,6 +43,7 @@ inline void RegisterPlayTypesOnce() {
     if (!r.Find("Rigidbody")) platform::RegisterPhysicsTypes(r);
     if (!r.Find("Animator")) platform::RegisterAnimationTypes(r);
     if (!r.Find("FeedbackPlayer")) platform::RegisterEffectsTypes(r);
+    if (!r.Find("AudioSource")) platform::RegisterAudioTypes(r);
     if (!r.Find("Camera")) platform::RegisterRenderTypes(r);
     if (!r.Find("ParticleManager")) RegisterEnemyTypes(r);
     if (!r.Find("PlayerController")) RegisterPlayerTypes(r);

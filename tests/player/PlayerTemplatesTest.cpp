@@ -23,7 +23,7 @@ protected:
     void SetUp() override {
         PlayerScene::SetUp();
         for (const char* path : {"prefabs/Player", "prefabs/Ball", "prefabs/Rope", "prefabs/Collectable",
-                                 "prefabs/Carrier", "animation/Player"})
+                                 "prefabs/Carrier", "animation/Player", "prefabs/effects/ChargeSparkle"})
             CopyGameAsset(path);
         nlohmann::json game = nlohmann::json::parse(std::ifstream(std::string(BT_ASSETS_DIR) + "/GameData.json"));
         nlohmann::json tuning = game["config"];

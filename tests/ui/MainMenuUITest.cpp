@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "framework/InputHandler.h"
 #include "tests/framework/GameTestScene.h"
 #include "ui/MainMenuUI.h"
@@ -24,6 +26,16 @@ protected:
         menu->levelText = text;
         scene.FinishBuild(*menuObject);
         MirelEvents::OnStartGame.Subscribe(this, [this](const Mirel::DataContainer&) { ++starts; });
+        MirelEvents::OnBootGame.Subscribe(this, [this](const Mirel::UserData&) { bootedAt = platform::Time::unscaledTime(); });
+    }
+    // The boot shows the menu; it takes taps once it has been up for its settle time.
+    void BootAndSettle() {
+        SaveLevelNo(0);
+        MirelEvents::BootGame(Mirel::UserData{});
+        Settle();
+    }
+    void Settle() {
+        while (platform::Time::unscaledTime() < bootedAt + menu->tapToPlayDelay + 1e-4f) Frame();
     }
     // A finger down and up at viewport height `y` (the screen is 2000 pixels high).
     void Tap(float y) {
@@ -36,6 +48,7 @@ protected:
     platform::Text* text = nullptr;
     MainMenuUI* menu = nullptr;
     int starts = 0;
+    float bootedAt = 0;
 };
 
 TEST_F(MainMenu, HiddenUntilBootThenShowsTheLevelAndHidesOnStart) {
@@ -68,6 +81,7 @@ class MainMenuTap : public MainMenu, public ::testing::WithParamInterface<TapCas
 
 TEST_P(MainMenuTap, StartsPlayOnlyFromTheLowerScreenInBootAwayFromUi) {
     const TapCase& c = GetParam();
+    BootAndSettle();
     Data().SetGameState(c.phase);
     if (c.overUi) platform::Touch::SetOverGuiQuery([](platform::Vector2) { return true; });
     Tap(c.viewportY);
@@ -85,6 +99,7 @@ INSTANTIATE_TEST_SUITE_P(Taps, MainMenuTap,
                          [](const ::testing::TestParamInfo<TapCase>& i) { return std::string(i.param.name); });
 
 TEST_F(MainMenu, StartsOnTheLiftNotOnTheTouch) {
+    BootAndSettle();
     platform::Touch::Press(0, {500, 200});
     Frame();
     Frame();
@@ -92,6 +107,38 @@ TEST_F(MainMenu, StartsOnTheLiftNotOnTheTouch) {
     platform::Touch::Release(0);
     Frame();
     EXPECT_EQ(starts, 1);
+}
+
+// Fast clicks on next or retry go on into the new scene: a click that reaches it before its
+// menu is up (shown, and settled for its fade-in) must not skip the menu and start play.
+TEST_F(MainMenu, AClickThatReachesTheMenuBeforeItIsUpStartsNothing) {
+    struct Case {
+        const char* name;
+        std::function<void()> click;
+    };
+    auto press = [] { platform::Touch::Press(0, {500, 400}); };
+    auto release = [] { platform::Touch::Release(0); };
+    const Case cases[] = {
+        {"lifted before the boot", [&] { press(); Frame(); release(); Frame(); BootAndSettle(); }},
+        {"down before the boot, up once the menu is up",
+         [&] { press(); Frame(); BootAndSettle(); release(); Frame(); }},
+        {"down and up just after the boot", [&] { MirelEvents::BootGame(Mirel::UserData{}); Frame(); press(); Frame(); release(); Frame(); }},
+        {"down while the menu settles, up once it is up",
+         [&] { MirelEvents::BootGame(Mirel::UserData{}); Frame(); press(); Frame(); Settle(); release(); Frame(); }},
+    };
+    SaveLevelNo(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        starts = 0;
+        Data().SetGameState(GameState::Boot);
+        c.click();
+        EXPECT_EQ(starts, 0);
+        EXPECT_TRUE(panel->isShown()) << "the menu stays";
+        BootAndSettle();
+        Tap(0.2f);
+        EXPECT_EQ(starts, 1) << "a tap on the menu once it is up starts play";
+        MirelEvents::StartGame(Mirel::DataContainer());
+    }
 }
 
 TEST_F(MainMenu, PlayButtonStartsWithoutAGuard) {

@@ -155,11 +155,17 @@ TEST_F(TuningPanel, UpdateValuesAndOptionChangeChangeNothing) {
     EXPECT_EQ(panel->dampingText->text(), "Damping: \n4");
 }
 
-TEST_F(TuningPanel, ResetReloadsTheSceneAndKeepsTheGamePaused) {
-    panel->PellinPanelClick();
-    panel->ResetButton();
-    EXPECT_TRUE(scene.TakeReloadRequest());
-    EXPECT_EQ(platform::Time::timeScale(), 0.0f);
+// The reloaded scene's panel starts closed: a reset that kept the pause would leave the new
+// level frozen behind its fade-in, with nothing on screen to resume it.
+TEST_F(TuningPanel, ResetReloadsTheSceneAndLetsTimeRunAgain) {
+    for (float before : {0.0f, 0.25f, 1.0f}) {
+        SCOPED_TRACE(before);
+        panel->PellinPanelClick();
+        platform::Time::setTimeScale(before);
+        panel->ResetButton();
+        EXPECT_TRUE(scene.TakeReloadRequest());
+        EXPECT_EQ(platform::Time::timeScale(), 1.0f);
+    }
 }
 
 TEST_F(TuningPanel, AMissingSliderFailsWhenThePanelOpens) {

@@ -31,11 +31,13 @@ TEST_F(Screens, EveryScreenButtonIsPressAnimated) {
     int buttons = 0;
     for (platform::Transform* root : platform::Scene::Active()->roots())
         for (auto* b : root->gameObject().GetComponentsInChildren<platform::Button>(true)) {
-            if (b->GetComponentInParent<Code::MirelControlPanel>()) continue;  // the panel works while paused
+            // The tuning and pause panels work while paused, when press animations stand still.
+            if (b->GetComponentInParent<Code::MirelControlPanel>() || b->transform().parent()->gameObject().name == "PausePanel")
+                continue;
             EXPECT_NE(dynamic_cast<Mirel::Utils::UI::MirelButton*>(b), nullptr) << b->gameObject().name;
             ++buttons;
         }
-    EXPECT_EQ(buttons, 3) << "play, next and retry";
+    EXPECT_EQ(buttons, 6) << "play, next, retry, the sound and haptics switches, pause";
 }
 
 TEST_F(Screens, ThePlayButtonStartsPlayAtOnceAndEndsAtFullSize) {

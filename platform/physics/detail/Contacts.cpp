@@ -127,23 +127,28 @@ std::vector<Ref<Component>> Receivers(const Collider& self, const Ref<Rigidbody>
     return out;
 }
 
+// A party takes part in contacts while its collider is alive, switched on and in an active
+// object; a handler earlier in the same step may have changed any of that.
+bool Present(const Ref<Collider>& party) {
+    const Collider* c = party.get();
+    return c && c->isActiveAndEnabled();
+}
+
 void DeliverSide(const ContactEvent& e, const Ref<Collider>& self, const Ref<Collider>& other,
                  const Ref<Rigidbody>& selfBody, const Collision& told) {
-    Collider* s = self.get();
-    if (!s || s->isDestroying() || !other) return;
+    if (!Present(self) || !Present(other)) return;
     const char* moment = e.trigger ? (e.begin ? "OnTriggerEnter" : "OnTriggerExit")
                                    : (e.begin ? "OnCollisionEnter" : "OnCollisionExit");
-    for (const Ref<Component>& target : Receivers(*s, selfBody)) {
-        Component* c = target.get();
+    for (const Ref<Component>& target : Receivers(*self, selfBody)) {
         // Earlier handlers may have destroyed or switched off either party or this receiver.
+        if (!Present(self) || !Present(other)) return;
+        Component* c = target.get();
         if (!c || !c->isActiveAndEnabled()) continue;
-        if (!self || self->isDestroying()) return;
-        Collider* o = other.get();
-        if (!o) return;
+        Collider& o = *other;
         try {
             if (e.trigger) {
-                if (e.begin) c->OnTriggerEnter(*o);
-                else c->OnTriggerExit(*o);
+                if (e.begin) c->OnTriggerEnter(o);
+                else c->OnTriggerExit(o);
             } else {
                 if (e.begin) c->OnCollisionEnter(told);
                 else c->OnCollisionExit(told);

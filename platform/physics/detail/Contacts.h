@@ -45,9 +45,10 @@ private:
     std::vector<Pair> touching_, found_;
 };
 
-// Calls the moments on both parties' components. Every handle is checked again before each
-// call, so a handler may destroy or disable either party; destroyed or disabled components
-// are passed over.
+// Calls the moments on both parties' components. Both parties are checked again before each
+// call, so a handler may destroy or switch off either one: from then on a party whose collider
+// is gone, switched off or in an inactive object hears nothing and nobody hears of it.
+// Destroyed or disabled receiving components are passed over.
 void Deliver(const std::vector<ContactEvent>& events);
 
 }  // namespace platform::detail

@@ -199,9 +199,11 @@ TEST(AnimatorControllerAssets, PlayerAndEnemyControllersLoadWithTheGamesParamete
     EXPECT_EQ(enemy->parameters()[enemy->FindParameter("attack")].type, AnimatorParameterType::Trigger);
     const AnimationClip* attack = enemy->ClipOf(enemy->FindState("Attack"));
     ASSERT_NE(attack, nullptr);
-    ASSERT_EQ(attack->events.size(), 2u);
+    ASSERT_EQ(attack->events.size(), 3u);
     EXPECT_EQ(attack->events[0].method, "SpawnBall");
     EXPECT_EQ(attack->events[1].method, "Throw");
+    EXPECT_EQ(attack->events[2].method, "PlaySound") << "the swing is heard with the throw";
+    EXPECT_EQ(attack->events[2].arg.s, "enemyThrow");
     EXPECT_FALSE(attack->loop);
 }
 

@@ -10,7 +10,7 @@ TEST(CommandLine, ReadsEveryOption) {
     auto r = ParseCommandLine({"--headless", "--seconds", "3.5", "--fps", "30", "--seed", "7", "--save-dir", "D",
                                "--level", "12", "--script", "s.json", "--autoplay", "--attempts", "3", "--trace",
                                "--screenshot", "f.png", "--at", "2", "--width", "300", "--height", "600",
-                               "--assets", "A", "--report", "R", "--seeds", "2"});
+                               "--assets", "A", "--audio-out", "run.wav", "--report", "R", "--seeds", "2"});
     ASSERT_EQ(r.error, "");
     const auto& o = r.options;
     EXPECT_TRUE(o.headless && o.autoplay && o.trace);
@@ -26,6 +26,7 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(o.width, 300);
     EXPECT_EQ(o.height, 600);
     EXPECT_EQ(o.assets, "A");
+    EXPECT_EQ(o.audioOut, "run.wav");
     EXPECT_EQ(o.report, "R");
     EXPECT_EQ(o.seeds, 2);
 }
@@ -42,6 +43,7 @@ TEST(CommandLine, RefusesBadLinesWithAMessage) {
         {"--fps", "0"},
         {"--at", "1"},                     // --at without --screenshot
         {"--width", "10"},
+        {"--audio-out"},                   // no file named
         {"--bogus"},
         {"--report"},                      // missing folder
         {"--report", "R", "--seeds", "0"},

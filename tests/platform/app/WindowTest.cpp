@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "platform/app/AppEvents.h"
 #include "platform/app/Window.h"
 #include "platform/render/Camera.h"
 #include "platform/touch/Touch.h"
@@ -149,6 +150,85 @@ TEST_F(WindowEvents, ResizingUpdatesTheScreenSizes) {
     EXPECT_EQ(Canvas::ScreenSize(), Vector2(static_cast<float>(w), static_cast<float>(h)));
     EXPECT_EQ(Camera::ScreenSize(), Vector2(static_cast<float>(w), static_cast<float>(h)));
     EXPECT_EQ(w, 300);
+}
+
+// A full-screen switch without a window manager resizes the window and sends nothing.
+TEST_F(WindowEvents, ASilentResizeIsFollowedAtTheNextPoll) {
+    SDL_Window* sdl = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(sdl, nullptr);
+    SDL_SetWindowSize(sdl, 320, 480);
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);  // whatever SDL queued about it is lost
+    window.PollEvents();
+    EXPECT_EQ(window.width(), 320);
+    EXPECT_EQ(window.height(), 480);
+    EXPECT_EQ(Touch::ScreenSize(), Vector2(320, 480));
+    EXPECT_EQ(Canvas::ScreenSize(), Vector2(320, 480));
+    // A click at the window's bottom right corner lands at the new size's corner.
+    Push(Mouse(SDL_MOUSEBUTTONDOWN, 320, 480));
+    window.PollEvents();
+    Touch::Update();
+    ASSERT_NE(Touch::GetFinger(0), nullptr);
+    EXPECT_EQ(Touch::GetFinger(0)->screenPosition, Vector2(320, 0));
+}
+
+TEST_F(WindowEvents, FullScreenCoversTheDisplayAndComesBack) {
+    SDL_Window* sdl = SDL_GL_GetCurrentWindow();
+    SDL_Rect bounds;
+    ASSERT_EQ(SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(sdl), &bounds), 0);
+    if (bounds.w == 200 && bounds.h == 400) GTEST_SKIP() << "the display is the window's size";
+    window.ToggleFullscreen();
+    window.PollEvents();
+    EXPECT_TRUE(window.fullscreen());
+    EXPECT_EQ(window.width(), bounds.w);
+    EXPECT_EQ(window.height(), bounds.h);
+    EXPECT_EQ(Canvas::ScreenSize(), Vector2(static_cast<float>(bounds.w), static_cast<float>(bounds.h)));
+    window.ToggleFullscreen();
+    window.PollEvents();
+    EXPECT_FALSE(window.fullscreen());
+    EXPECT_EQ(window.width(), 200);
+    EXPECT_EQ(Touch::ScreenSize(), Vector2(200, 400));
+}
+
+struct AttentionCounter {
+    int lost = 0, gained = 0;
+    void Lost() { ++lost; }
+    void Gained() { ++gained; }
+};
+
+TEST_F(WindowEvents, LosingThePlayerIsAnnouncedOnceUntilTheyComeBack) {
+    AttentionCounter counter;
+    AppEvents::OnFocusLost.Subscribe(&counter, &AttentionCounter::Lost);
+    AppEvents::OnFocusGained.Subscribe(&counter, &AttentionCounter::Gained);
+    auto windowEvent = [](Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        return e;
+    };
+    struct Step {
+        SDL_Event event;
+        int lost, gained;
+    } steps[] = {
+        {windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), 1, 0},
+        {windowEvent(SDL_WINDOWEVENT_MINIMIZED), 1, 0},  // still away: no second pause
+        {windowEvent(SDL_WINDOWEVENT_RESTORED), 1, 1},
+        {windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), 1, 1},
+        {windowEvent(SDL_WINDOWEVENT_MINIMIZED), 2, 1},
+        {windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), 2, 2},
+        {SDL_Event{.type = SDL_APP_WILLENTERBACKGROUND}, 3, 2},
+        {SDL_Event{.type = SDL_APP_DIDENTERBACKGROUND}, 3, 2},
+        {SDL_Event{.type = SDL_APP_DIDENTERFOREGROUND}, 3, 3},
+    };
+    int i = 0;
+    for (const Step& step : steps) {
+        Push(step.event);
+        window.PollEvents();
+        EXPECT_EQ(counter.lost, step.lost) << "after step " << i;
+        EXPECT_EQ(counter.gained, step.gained) << "after step " << i;
+        ++i;
+    }
+    AppEvents::OnFocusLost.Unsubscribe(&counter, &AttentionCounter::Lost);
+    AppEvents::OnFocusGained.Unsubscribe(&counter, &AttentionCounter::Gained);
 }
 
 TEST(WindowDisplay, OffscreenAndDummyDriversAreNoDisplay) {

@@ -205,13 +205,16 @@ TEST_F(FeedbackPlayerTest, ShakeAndHapticEffectsGoThroughTheirHooks) {
     buzz.duration = 0.08f;
     player->Play();
     player->Reset();
+    Haptics::SetEnabled(false);  // the player's haptics switch
+    player->Play();
+    Haptics::SetEnabled(true);
 
     CameraShake::OnShake.Unsubscribe(this);
     CameraShake::OnStop.Unsubscribe(this);
     Haptics::SetHandler(previous);
-    EXPECT_EQ(amplitudes, std::vector<float>{0.7f});
+    EXPECT_EQ(amplitudes, (std::vector<float>{0.7f, 0.7f}));
     EXPECT_EQ(stops, 1);
-    EXPECT_EQ(pulses, std::vector<float>{0.08f});
+    EXPECT_EQ(pulses, std::vector<float>{0.08f}) << "no pulse while haptics are off";
 }
 
 TEST_F(FeedbackPlayerTest, AParticleBurstSpawnsItsTemplateAtThePlayer) {

@@ -1,5 +1,7 @@
 #include "PhysicsFixture.h"
 
+#include <utility>
+
 using namespace platform;
 using platform::testing::PhysicsTest;
 
@@ -228,6 +230,43 @@ TEST_F(Contacts, DisabledReceiversHearNothing) {
     Record(ball, "ball");
     Step(60);
     EXPECT_EQ(log, (Log{"ball.CollisionEnter(ground)"}));
+}
+
+
+// Two balls reach a trigger in the same step. Whatever the first moment's handler does to a
+// party, the pair moments still queued for that step must not reach a party that is gone.
+TEST_F(Contacts, APartySwitchedOffOrGoneHearsNoMoreMomentsOfThatStep) {
+    struct Case {
+        const char* what;
+        std::function<void(SceneObject& zone, Collider& zoneCollider)> onFirstEnter;
+    };
+    const Case cases[] = {
+        {"collider off", [](SceneObject&, Collider& c) { c.setEnabled(false); }},
+        {"object inactive", [](SceneObject& z, Collider&) { z.SetActive(false); }},
+        {"object destroyed", [this](SceneObject& z, Collider&) { scene.Destroy(z); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scene.Clear();
+        PhysicsWorld::Main().Reset();
+        log.clear();
+        SceneObject* zone = scene.CreateObject("zone");
+        auto* box = zone->AddComponent<BoxCollider>();
+        box->size = {6, 0.5f, 2};
+        box->isTrigger = true;
+        SceneObject* left = Ball("left", {-1.5f, 1, 0});
+        SceneObject* right = Ball("right", {1.5f, 1, 0});
+        auto* zoneSide = Record(zone, "zone");
+        Record(left, "left");
+        Record(right, "right");
+        bool first = true;
+        zoneSide->onTriggerEnter = [&](Collider&) {
+            if (!std::exchange(first, false)) return;
+            c.onFirstEnter(*zone, *box);
+        };
+        Step(40);
+        EXPECT_EQ(log, (Log{"zone.TriggerEnter(left)"})) << "both balls entered in one step";
+    }
 }
 
 }  // namespace

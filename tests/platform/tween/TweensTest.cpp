@@ -157,6 +157,43 @@ TEST_F(TweenManagerTest, TweensMadeInsideCallbacksStartInTheNextUpdate) {
     EXPECT_EQ(FramesUntil([&] { return second.IsComplete(); }), 15);
 }
 
+// A timer made during a frame (by a physics moment or an Update, before the tween update)
+// starts at that frame's time: the frame's own delta led up to its making and is not its own.
+TEST_F(TweenManagerTest, ATimerMadeDuringAFrameWaitsItsWholeTimeAtAnyFrameRate) {
+    struct Case {
+        float fps, delay;
+    };
+    for (const Case c : {Case{10, 1.0f}, Case{60, 1.0f}, Case{144, 1.0f}, Case{60, 0.1f}, Case{144, 0.1f},
+                         Case{30, 0.25f}}) {
+        SCOPED_TRACE(std::to_string(c.fps) + " fps, " + std::to_string(c.delay) + " s");
+        Tweens::Main().Clear();
+        const double dt = 1.0 / c.fps;
+        double now = 0, madeAt = -1, firedAt = -1;
+        for (int frame = 1; frame <= 400 && firedAt < 0; ++frame) {
+            now += dt;
+            Tweens::Main().BeginFrame();
+            if (frame == 7) {  // made inside the frame, before the tween update
+                madeAt = now;
+                After(c.delay, [&] { firedAt = now; });
+            }
+            Tweens::Main().Update(static_cast<float>(dt));
+        }
+        ASSERT_GE(firedAt, 0.0);
+        EXPECT_GE(firedAt - madeAt, c.delay - 1e-6) << "never early";
+        EXPECT_LT(firedAt - madeAt, c.delay + dt - 1e-6) << "at most one frame's rounding late";
+    }
+}
+
+TEST_F(TweenManagerTest, ATweenMadeAfterTheFramesUpdateMovesInTheNextOne) {
+    Tweens::Main().BeginFrame();
+    Tweens::Main().Update(kFrame);
+    Tween t = Float(1.0f, 0.5f).SetEase(Ease::Linear);  // late in the frame (after the update)
+    Tweens::Main().BeginFrame();
+    Tweens::Main().Update(kFrame);
+    EXPECT_NEAR(value, kFrame / 0.5f, 1e-5f) << "the next frame's delta is its own";
+    EXPECT_TRUE(t.IsActive());
+}
+
 TEST_F(TweenManagerTest, ClearInsideACallbackStopsEverythingQuietly) {
     int laterCalls = 0;
     Float(1.0f, 0.1f).OnComplete([] { Tweens::Main().Clear(); });

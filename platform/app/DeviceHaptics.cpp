@@ -1,0 +1,67 @@
+#include "platform/app/DeviceHaptics.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/effects/Haptics.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
+namespace platform {
+
+bool DeviceHaptics::Open() {
+    Close();
+#ifdef __EMSCRIPTEN__
+    // The page's vibration (phones' browsers; a no-op elsewhere).
+    Haptics::SetHandler([](float seconds) {
+        int ms = static_cast<int>(std::lround(seconds * 1000));
+        EM_ASM({ if (navigator.vibrate) navigator.vibrate($0); }, ms);
+    });
+    open_ = true;
+    return true;
+#else
+    if (SDL_InitSubSystem(SDL_INIT_HAPTIC | SDL_INIT_GAMECONTROLLER) != 0) return false;
+    for (int i = 0; i < SDL_NumHaptics() && !haptic_; ++i) {
+        SDL_Haptic* h = SDL_HapticOpen(i);
+        if (h && SDL_HapticRumbleSupported(h) == SDL_TRUE && SDL_HapticRumbleInit(h) == 0) haptic_ = h;
+        else if (h) SDL_HapticClose(h);
+    }
+    for (int i = 0; i < SDL_NumJoysticks() && !haptic_ && !controller_; ++i) {
+        if (!SDL_IsGameController(i)) continue;
+        SDL_GameController* c = SDL_GameControllerOpen(i);
+        if (c && SDL_GameControllerHasRumble(c)) controller_ = c;
+        else if (c) SDL_GameControllerClose(c);
+    }
+    if (!haptic_ && !controller_) {
+        SDL_QuitSubSystem(SDL_INIT_HAPTIC | SDL_INIT_GAMECONTROLLER);
+        return false;
+    }
+    open_ = true;
+    Haptics::SetHandler([this](float seconds) { Pulse(seconds); });
+    return true;
+#endif
+}
+
+void DeviceHaptics::Pulse(float seconds) {
+    Uint32 ms = static_cast<Uint32>(std::clamp(seconds, 0.0f, 2.0f) * 1000);
+    if (haptic_) SDL_HapticRumblePlay(static_cast<SDL_Haptic*>(haptic_), 0.75f, ms);
+    else if (controller_) SDL_GameControllerRumble(static_cast<SDL_GameController*>(controller_), 0xc000, 0xc000, ms);
+}
+
+void DeviceHaptics::Close() {
+    if (!open_) return;
+    Haptics::SetHandler(nullptr);
+#ifndef __EMSCRIPTEN__
+    if (haptic_) SDL_HapticClose(static_cast<SDL_Haptic*>(haptic_));
+    if (controller_) SDL_GameControllerClose(static_cast<SDL_GameController*>(controller_));
+    haptic_ = controller_ = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_HAPTIC | SDL_INIT_GAMECONTROLLER);
+#endif
+    open_ = false;
+}
+
+}  // namespace platform
