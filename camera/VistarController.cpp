@@ -54,8 +54,8 @@ void VistarController::MoveTarget2ToPlayer() {
 }
 
 void VistarController::Reflect(platform::TypeBuilder<VistarController>& t) {
-    t.Field("target1", &VistarController::target1)
-        .Field("target2", &VistarController::target2)
+    t.Field("target1", &VistarController::target1, platform::kRequired)
+        .Field("target2", &VistarController::target2, platform::kRequired)
         .Field("followTarget2", &VistarController::followTarget2);
 }
 

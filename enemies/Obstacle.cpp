@@ -58,8 +58,8 @@ void Obstacle::OnCollisionEnter(const platform::Collision& collision) {
 
 void Obstacle::Reflect(platform::TypeBuilder<Obstacle>& t) {
     t.Base<Mirel::DataBehaviour<>>()
-        .Field("normalGo", &Obstacle::normalGo)
-        .Field("breakedGo", &Obstacle::breakedGo)
+        .Field("normalGo", &Obstacle::normalGo, platform::kRequired)
+        .Field("breakedGo", &Obstacle::breakedGo, platform::kRequired)
         .Field("breakFeedback", &Obstacle::breakFeedback)
         .Method("Break", &Obstacle::Break);
 }

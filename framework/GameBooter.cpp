@@ -7,21 +7,22 @@
 
 namespace Mirel {
 
-void GameBooter::Start() {
+UserData GameBooter::LoadRecord() {
     platform::SaveStore& store = platform::SaveStore::Main();
-    auto data = Data();
-    if (!store.HasKey(kUserDataKey)) {
-        data->currentUserData = UserData::Defaults();
-        store.Save(kUserDataKey, data->currentUserData);
-    }
+    if (!store.HasKey(kUserDataKey)) store.Save(kUserDataKey, UserData::Defaults());
     try {
-        data->currentUserData = store.Load<UserData>(kUserDataKey);
+        return store.Load<UserData>(kUserDataKey);
     } catch (const std::exception& e) {
         // A damaged entry must never crash the game nor be reset without a word.
         store.Quarantine(std::string("the saved UserData is damaged (") + e.what() + "); starting again from level 1");
-        data->currentUserData = UserData::Defaults();
-        store.Save(kUserDataKey, data->currentUserData);
+        store.Save(kUserDataKey, UserData::Defaults());
+        return UserData::Defaults();
     }
+}
+
+void GameBooter::Start() {
+    auto data = Data();
+    data->currentUserData = LoadRecord();
     UserData record = data->currentUserData;
     MirelEvents::BootGame(record);
 }

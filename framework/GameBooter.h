@@ -9,10 +9,12 @@ class GameBooter : public DataBehaviour<> {
 public:
     static void Reflect(platform::TypeBuilder<GameBooter>& t) { t.Base<DataBehaviour<>>(); }
 
+    // The saved record, created with level 0 on the first run. A stored record that isn't a
+    // valid UserData is quarantined (moved aside with a warning) and replaced by a level-0 one.
+    static UserData LoadRecord();
+
 protected:
-    // Loads or creates the record into Data()->currentUserData, then raises BootGame. A stored
-    // record that isn't a valid UserData is quarantined (moved aside with a warning) and the game
-    // starts again from level 0.
+    // Loads or creates the record (LoadRecord) into Data()->currentUserData, then raises BootGame.
     void Start() override;
 };
 

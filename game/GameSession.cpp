@@ -3,6 +3,7 @@
 #include "game/ContentChecks.h"
 
 #include "carrier/Transporter.h"
+#include "framework/GameBooter.h"
 #include "framework/UserData.h"
 #include "game/register_game_types.h"
 #include "platform/app/Trace.h"
@@ -22,17 +23,12 @@ platform::GameHooks GameSession::Hooks() {
     h.registerTypes = &RegisterGameTypes;
     h.checkContent = &CheckGameContent;
     h.beforeBoot = [](const platform::Options& o) {
+        // The record is checked before anything reads it, even in a run that plays no frame.
+        Mirel::UserData record = Mirel::GameBooter::LoadRecord();
         if (!o.level) return;
         // Only the level changes: the player's switches stay as saved.
-        auto& store = platform::SaveStore::Main();
-        Mirel::UserData record;
-        try {
-            if (store.HasKey(Mirel::kUserDataKey)) record = store.Load<Mirel::UserData>(Mirel::kUserDataKey);
-        } catch (const std::exception&) {
-            // A damaged record: the booter moves it aside; the level asked for still counts.
-        }
         record.levelNo = *o.level;
-        store.Save(Mirel::kUserDataKey, record);
+        platform::SaveStore::Main().Save(Mirel::kUserDataKey, record);
     };
     h.beforeFrame = [this] { BeforeFrame(); };
     h.finished = [this] { return Finished(); };

@@ -55,7 +55,7 @@ void MirelRope::OnDestroy() {
 }
 
 void MirelRope::Reflect(platform::TypeBuilder<MirelRope>& t) {
-    t.Field("handle1", &MirelRope::handle1).Field("handle2", &MirelRope::handle2).Field("handle1Target", &MirelRope::handle1Target);
+    t.Field("handle1", &MirelRope::handle1, platform::kRequired).Field("handle2", &MirelRope::handle2, platform::kRequired).Field("handle1Target", &MirelRope::handle1Target);
 }
 
 }  // namespace Code

@@ -282,8 +282,8 @@ void PlayerController::ExitEnemyBase() {
 
 void PlayerController::Reflect(platform::TypeBuilder<PlayerController>& t) {
     t.Base<Mirel::DataBehaviour<PlayerController>>()
-        .Field("head", &PlayerController::head)
-        .Field("ballSpawnPoint", &PlayerController::ballSpawnPoint)
+        .Field("head", &PlayerController::head, platform::kRequired)
+        .Field("ballSpawnPoint", &PlayerController::ballSpawnPoint, platform::kRequired)
         .Field("playerState", &PlayerController::playerState)
         .Field("maxDistance", &PlayerController::maxDistance)
         .Field("ropePosition", &PlayerController::ropePosition)

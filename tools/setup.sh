@@ -2,7 +2,8 @@
 # Installs the Debian packages the game builds with, when any is missing (as root: apt-get).
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
-          libsdl2-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libbullet-dev libstb-dev fonts-dejavu-core)
+          libsdl2-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libbullet-dev libstb-dev fonts-dejavu-core
+          clang libclang-rt-14-dev)  # clang and its libFuzzer runtime: the fuzz targets
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -75,13 +75,13 @@ void EndGameUI::NextLevelButtonClick() { MirelEvents::NextLevel(Mirel::DataConta
 void EndGameUI::Reflect(platform::TypeBuilder<EndGameUI>& t) {
     t.Base<Mirel::DataBehaviour<>>()
         .Field("globalUI", &EndGameUI::globalUI)
-        .Field("darkBackground", &EndGameUI::darkBackground)
-        .Field("endGameContent", &EndGameUI::endGameContent)
-        .Field("winGroup", &EndGameUI::winGroup)
-        .Field("failGroup", &EndGameUI::failGroup)
-        .Field("retryButton", &EndGameUI::retryButton)
-        .Field("nextLevelButton", &EndGameUI::nextLevelButton)
-        .Field("levelCompleteText", &EndGameUI::levelCompleteText);
+        .Field("darkBackground", &EndGameUI::darkBackground, platform::kRequired)
+        .Field("endGameContent", &EndGameUI::endGameContent, platform::kRequired)
+        .Field("winGroup", &EndGameUI::winGroup, platform::kRequired)
+        .Field("failGroup", &EndGameUI::failGroup, platform::kRequired)
+        .Field("retryButton", &EndGameUI::retryButton, platform::kRequired)
+        .Field("nextLevelButton", &EndGameUI::nextLevelButton, platform::kRequired)
+        .Field("levelCompleteText", &EndGameUI::levelCompleteText, platform::kRequired);
 }
 
 }  // namespace Code

@@ -18,7 +18,7 @@ void GlobalUI::FadeBackground(float alpha, float duration, float delay) {
 }
 
 void GlobalUI::Reflect(platform::TypeBuilder<GlobalUI>& t) {
-    t.Field("darkBg", &GlobalUI::darkBg).Method("Blackout", &GlobalUI::Blackout).Method("Whiteout", &GlobalUI::Whiteout);
+    t.Field("darkBg", &GlobalUI::darkBg, platform::kRequired).Method("Blackout", &GlobalUI::Blackout).Method("Whiteout", &GlobalUI::Whiteout);
 }
 
 }  // namespace Code

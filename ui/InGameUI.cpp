@@ -64,8 +64,8 @@ void InGameUI::Fail() { MirelEvents::EndGame(Mirel::DataContainer().Add(Mirel::k
 
 void InGameUI::Reflect(platform::TypeBuilder<InGameUI>& t) {
     t.Base<Mirel::DataBehaviour<>>()
-        .Field("inGameUIPanel", &InGameUI::inGameUIPanel)
-        .Field("ballCountText", &InGameUI::ballCountText)
+        .Field("inGameUIPanel", &InGameUI::inGameUIPanel, platform::kRequired)
+        .Field("ballCountText", &InGameUI::ballCountText, platform::kRequired)
         .Method("Win", &InGameUI::Win)
         .Method("Fail", &InGameUI::Fail);
 }

@@ -62,8 +62,8 @@ void MainMenuUI::PlayButtonClick() { MirelEvents::StartGame(Mirel::DataContainer
 
 void MainMenuUI::Reflect(platform::TypeBuilder<MainMenuUI>& t) {
     t.Base<Mirel::DataBehaviour<>>()
-        .Field("mainMenuPanel", &MainMenuUI::mainMenuPanel)
-        .Field("levelText", &MainMenuUI::levelText)
+        .Field("mainMenuPanel", &MainMenuUI::mainMenuPanel, platform::kRequired)
+        .Field("levelText", &MainMenuUI::levelText, platform::kRequired)
         .Field("tapToPlayDelay", &MainMenuUI::tapToPlayDelay)
         .Method("PlayButtonClick", &MainMenuUI::PlayButtonClick);
 }

@@ -39,7 +39,7 @@ void StarExtraTween::Reflect(platform::TypeBuilder<StarExtraTween>& t) {
         .Field("rotateDuration", &StarExtraTween::rotateDuration)
         .Field("rotateDelay", &StarExtraTween::rotateDelay)
         .Field("punchForce", &StarExtraTween::punchForce)
-        .Field("punchDuration", &StarExtraTween::punchDuration)
+        .Field("punchDuration", &StarExtraTween::punchDuration, platform::Range{0.001, 60})
         .Field("punchDelay", &StarExtraTween::punchDelay);
 }
 

@@ -1,7 +1,10 @@
 #include "utils/Extensions.h"
 
+#include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 
 #include "platform/core/Random.h"
@@ -10,8 +13,13 @@ namespace Mirel::Utils {
 
 int Extensions::RemapInt(int from, int fromMin, int fromMax, int toMin, int toMax) {
     if (fromMax == fromMin) throw std::invalid_argument("Extensions::Remap: fromMin and fromMax are equal");
-    // Quotient first, truncated: the integer form steps from toMin straight to toMax.
-    return toMin + ((from - fromMin) / (fromMax - fromMin)) * (toMax - toMin);
+    // Quotient first, truncated: the integer form steps from toMin straight to toMax. Worked in
+    // 64 bits and held at the int range, so large inputs never wrap round to the other sign.
+    const std::int64_t q = (std::int64_t{from} - fromMin) / (std::int64_t{fromMax} - fromMin);
+    std::int64_t scaled = 0;
+    if (__builtin_mul_overflow(q, std::int64_t{toMax} - toMin, &scaled))
+        return (q > 0) == (toMax > toMin) ? INT_MAX : INT_MIN;
+    return static_cast<int>(std::clamp<std::int64_t>(toMin + scaled, INT_MIN, INT_MAX));
 }
 
 std::string Extensions::ToOrdinal(int value) {

@@ -23,7 +23,8 @@ struct Extensions {
         return toMin + q * (toMax - toMin);
     }
     // Integer form: the quotient is taken first and truncated, so it yields toMin for every
-    // `from` below fromMax and toMax at fromMax. Equal source bounds throw std::invalid_argument.
+    // `from` below fromMax and toMax at fromMax. Equal source bounds throw std::invalid_argument;
+    // a result beyond the int range is held at INT_MIN or INT_MAX.
     // (A template so that mixed int/float calls pick the float form, as they would in the game.)
     template <std::same_as<int> I>
     static int Remap(I from, I fromMin, I fromMax, I toMin, I toMax) {

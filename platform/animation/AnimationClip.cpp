@@ -9,7 +9,8 @@ namespace platform {
 
 Vector3 AnimationTrack::Sample(float time) const {
     if (keys.empty()) return {};
-    if (time <= keys.front().time) return keys.front().value;
+    // Written so that a time that is not a number (NaN) also lands on the first key.
+    if (!(time > keys.front().time)) return keys.front().value;
     if (time >= keys.back().time) return keys.back().value;
     auto next = std::upper_bound(keys.begin(), keys.end(), time,
                                  [](float t, const Keyframe& k) { return t < k.time; });
@@ -41,16 +42,16 @@ AuthoredArg ReadEventArg(const nlohmann::json& v, LoadContext& ctx) {
     if (v.is_boolean()) {
         a.b = v.get<bool>();
     } else if (v.is_number()) {
-        a.f = v.get<float>();
-        a.i = v.is_number_integer() ? v.get<int>() : static_cast<int>(a.f);
+        a.f = codec::Number(v, ctx);
+        a.i = static_cast<int>(a.f);
         a.b = a.f != 0;
     } else if (v.is_string()) {
         a.s = v.get<std::string>();
     } else if (v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number()) {
-        a.f = v[0].get<float>();
-        a.f2 = v[1].get<float>();
+        a.f = codec::Number(v[0], ctx);
+        a.f2 = codec::Number(v[1], ctx);
     } else if (!v.is_null()) {
-        ctx.Fail("an event's \"arg\" is true/false, a number, a string or two numbers, found " + v.dump());
+        ctx.Fail("an event's \"arg\" is true/false, a number, a string or two numbers, found " + JsonExcerpt(v));
     }
     return a;
 }

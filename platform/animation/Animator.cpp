@@ -60,7 +60,7 @@ const char* KindName(AnimatorParameterType t) { return EnumNames<AnimatorParamet
 
 void Animator::Reflect(TypeBuilder<Animator>& t) {
     t.Field("controller", &Animator::controller)
-        .Field("speed", &Animator::speed)
+        .Field("speed", &Animator::speed, Range{0, 100})
         .Method("SetTrigger", &Animator::SetTriggerNamed)
         .Method("ResetTrigger", &Animator::ResetTriggerNamed);
 }
@@ -349,7 +349,7 @@ void FieldCodec<Ref<AnimatorController>>::Read(const nlohmann::json& v, Ref<Anim
     out.reset();
     if (v.is_null()) return;
     if (!v.is_object() || v.size() != 1 || !v.contains("asset") || !v["asset"].is_string())
-        ctx.Fail("expected a controller like {\"asset\": \"animation/Player\"}, found " + v.dump());
+        ctx.Fail("expected a controller like {\"asset\": \"animation/Player\"}, found " + JsonExcerpt(v));
     const std::string path = v["asset"].get<std::string>();
     auto* c = dynamic_cast<AnimatorController*>(ctx.LoadAsset(path, "AnimatorController"));
     if (!c) ctx.Fail("the asset \"" + path + "\" is not an AnimatorController");

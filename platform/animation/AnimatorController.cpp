@@ -94,7 +94,7 @@ void FieldCodec<AnimatorTransition>::Read(const nlohmann::json& v, AnimatorTrans
 }
 
 void FieldCodec<AnimationClipSet>::Read(const nlohmann::json& v, AnimationClipSet& out, LoadContext& ctx) {
-    if (!v.is_object()) ctx.Fail("expected the clips by name, like {\"walk\": {...}}, found " + v.dump());
+    if (!v.is_object()) ctx.Fail("expected the clips by name, like {\"walk\": {...}}, found " + JsonExcerpt(v));
     out.clips.clear();
     out.clips.resize(v.size());
     std::size_t i = 0;
@@ -338,7 +338,7 @@ std::unique_ptr<AnimatorController> AnimatorController::FromJson(const nlohmann:
     if (!doc.is_object()) ctx.Fail("a controller is a JSON object");
     if (auto t = doc.find("type"); t != doc.end() && *t != "AnimatorController") {
         LoadScope s(ctx, "type");
-        ctx.Fail("expected \"AnimatorController\", found " + t->dump());
+        ctx.Fail("expected \"AnimatorController\", found " + JsonExcerpt(*t));
     }
     auto controller = std::make_unique<AnimatorController>();
     controller->source_ = source;

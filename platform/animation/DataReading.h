@@ -12,7 +12,7 @@ namespace platform::animdata {
 // Fails unless `v` is an object whose keys are all in `allowed`.
 inline void ExpectObject(const nlohmann::json& v, LoadContext& ctx, const char* what,
                          std::initializer_list<std::string_view> allowed) {
-    if (!v.is_object()) ctx.Fail(std::string("expected ") + what + " (a JSON object), found " + v.dump());
+    if (!v.is_object()) ctx.Fail(std::string("expected ") + what + " (a JSON object), found " + JsonExcerpt(v));
     for (auto it = v.begin(); it != v.end(); ++it) {
         bool known = false;
         for (std::string_view k : allowed) known = known || k == it.key();

@@ -347,14 +347,7 @@ std::vector<std::string> Application::CheckContent() {
     for (const auto& f : files) {
         std::string resource = std::filesystem::relative(f, root).replace_extension().generic_string();
         try {
-            const nlohmann::json& doc = Resources::LoadJson(resource);
-            if (doc.is_object() && doc.contains("type")) {
-                Resources::LoadAsset(resource);
-            } else if (doc.is_object() && doc.contains("objects")) {
-                CheckSceneFile(scratch, resource);
-            } else if (doc.is_object()) {
-                CheckTemplate(scratch, Resources::LoadPrefab(resource));
-            }
+            CheckDataFile(scratch, resource);
         } catch (const ContentError& e) {
             faults.push_back(e.what());
         } catch (const std::exception& e) {

@@ -1,10 +1,12 @@
 #include "platform/app/Script.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 #include "platform/touch/Touch.h"
 
@@ -25,6 +27,8 @@ Vector2 ReadPoint(const nlohmann::json& v, const std::string& where) {
 Script Script::Parse(const nlohmann::json& doc) {
     if (!doc.is_array()) throw std::invalid_argument("a script is a JSON list of finger actions");
     Script s;
+    bool down[kMaxFinger + 1] = {};
+    double last = 0;
     for (std::size_t i = 0; i < doc.size(); ++i) {
         const auto& a = doc[i];
         std::string where = "action " + std::to_string(i);
@@ -32,10 +36,19 @@ Script Script::Parse(const nlohmann::json& doc) {
             throw std::invalid_argument(where + ": needs a game time \"t\" of 0 or more");
         ScriptAction act;
         act.t = a["t"].get<double>();
+        // Actions run in the order written; a list out of time order is a mistake, not a hint.
+        if (act.t < last)
+            throw std::invalid_argument(where + ": its time " + nlohmann::json(act.t).dump() +
+                                        " comes before the time of the action before it (" +
+                                        nlohmann::json(last).dump() + "); list the actions in time order");
+        last = act.t;
         if (a.contains("finger")) {
-            if (!a["finger"].is_number_integer() || a["finger"].get<int>() < 0 || a["finger"].get<int>() > 9)
-                throw std::invalid_argument(where + ": \"finger\" is a number from 0 to 9");
-            act.finger = a["finger"].get<int>();
+            const auto& f = a["finger"];
+            bool ok = f.is_number_integer() && (f.is_number_unsigned() ? f.get<std::uint64_t>() <= kMaxFinger
+                                                                       : f.get<std::int64_t>() >= 0 &&
+                                                                             f.get<std::int64_t>() <= kMaxFinger);
+            if (!ok) throw std::invalid_argument(where + ": \"finger\" is a number from 0 to " + std::to_string(kMaxFinger));
+            act.finger = static_cast<int>(f.get<std::int64_t>());
         }
         int kinds = a.contains("down") + a.contains("move") + a.contains("up") + a.contains("click");
         if (kinds != 1) throw std::invalid_argument(where + ": needs exactly one of down, move, up, click");
@@ -43,15 +56,21 @@ Script Script::Parse(const nlohmann::json& doc) {
             if (it.key() != "t" && it.key() != "finger" && it.key() != "down" && it.key() != "move" &&
                 it.key() != "up" && it.key() != "click")
                 throw std::invalid_argument(where + ": unknown key \"" + it.key() + "\"");
+        const std::string finger = "finger " + std::to_string(act.finger);
         if (a.contains("down")) {
             act.kind = ScriptAction::Kind::Down;
             act.viewport = ReadPoint(a["down"], where);
+            if (down[act.finger]) throw std::invalid_argument(where + ": " + finger + " is already down");
+            down[act.finger] = true;
         } else if (a.contains("move")) {
             act.kind = ScriptAction::Kind::Move;
             act.viewport = ReadPoint(a["move"], where);
+            if (!down[act.finger]) throw std::invalid_argument(where + ": moves " + finger + ", which is not down");
         } else if (a.contains("up")) {
             if (a["up"] != true) throw std::invalid_argument(where + ": \"up\" must be true");
             act.kind = ScriptAction::Kind::Up;
+            if (!down[act.finger]) throw std::invalid_argument(where + ": lifts " + finger + ", which is not down");
+            down[act.finger] = false;
         } else {
             if (!a["click"].is_string() || a["click"].get<std::string>().empty())
                 throw std::invalid_argument(where + ": \"click\" names a button object");
@@ -60,8 +79,6 @@ Script Script::Parse(const nlohmann::json& doc) {
         }
         s.actions_.push_back(act);
     }
-    std::stable_sort(s.actions_.begin(), s.actions_.end(),
-                     [](const ScriptAction& x, const ScriptAction& y) { return x.t < y.t; });
     return s;
 }
 
@@ -71,9 +88,9 @@ Script Script::Load(const std::string& file) {
     std::stringstream text;
     text << in.rdbuf();
     try {
-        return Parse(nlohmann::json::parse(text.str()));
-    } catch (const nlohmann::json::parse_error& e) {
-        throw std::invalid_argument(file + ": not valid JSON: " + e.what());
+        return Parse(ParseJsonText(text.str(), {.rejectDuplicateKeys = true}));
+    } catch (const JsonTextError& e) {
+        throw std::invalid_argument(file + (e.pointer().empty() ? "" : " at " + e.pointer()) + ": " + e.what());
     } catch (const std::invalid_argument& e) {
         throw std::invalid_argument(file + ": " + e.what());
     }

@@ -3,8 +3,9 @@
 // (0..1 across the screen, y up), for tests and headless runs:
 //   [{"t": 1.0, "down": [0.5, 0.3]}, {"t": 1.1, "move": [0.5, 0.25]}, {"t": 1.2, "up": true},
 //    {"t": 3, "click": "NextLevelButton"}]
-// An action may name its finger with "finger": N (default 0). A click presses the named
-// button as a finger would.
+// An action may name its finger with "finger": N (0 to 9, default 0). A click presses the named
+// button as a finger would. Actions are listed in time order; a finger is lifted or moved only
+// while it is down, and put down only while it is up; a key given twice is refused.
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -25,6 +26,8 @@ struct ScriptAction {
 
 class Script {
 public:
+    static constexpr int kMaxFinger = 9;
+
     // Throws std::invalid_argument naming the action's index and what is wrong.
     static Script Parse(const nlohmann::json& doc);
     static Script Load(const std::string& file);  // also names the file in its errors

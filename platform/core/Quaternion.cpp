@@ -78,22 +78,31 @@ Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
 Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) { return SlerpUnclamped(a, b, Mathf::Clamp01(t)); }
 
 Vector3 Quaternion::eulerAngles() const {
-    // Inverse of Euler(): q = Ry * Rx * Rz.
-    Quaternion q = normalized();
-    float sinX = 2.0f * (q.w * q.x - q.y * q.z);
-    float ex, ey, ez;
-    if (std::fabs(sinX) >= 0.9999f) {
-        ex = std::copysign(Mathf::PI / 2, sinX);
-        ey = 2.0f * std::atan2(q.y, q.w);
-        ez = 0;
+    // Inverse of Euler(): q = Ry * Rx * Rz, read from the rotation matrix in double precision.
+    // The pitch comes from atan2 of its sine and cosine, which stays exact near +-90 degrees
+    // where asin loses it; only when the cosine is lost in rounding (a true gimbal lock) is the
+    // roll folded into the yaw.
+    const double n = std::sqrt(double(x) * x + double(y) * y + double(z) * z + double(w) * w);
+    if (!(n > 0)) return {};
+    const double qx = x / n, qy = y / n, qz = z / n, qw = w / n;
+    const double m02 = 2 * (qx * qz + qw * qy), m22 = 1 - 2 * (qx * qx + qy * qy);
+    const double m10 = 2 * (qx * qy + qw * qz), m11 = 1 - 2 * (qx * qx + qz * qz);
+    const double m12 = 2 * (qy * qz - qw * qx);
+    const double m00 = 1 - 2 * (qy * qy + qz * qz), m20 = 2 * (qx * qz - qw * qy);
+    const double cosX = std::sqrt(m10 * m10 + m11 * m11);
+    double ex = std::atan2(-m12, cosX), ey, ez;
+    if (cosX > 1e-12) {
+        ey = std::atan2(m02, m22);
+        ez = std::atan2(m10, m11);
     } else {
-        ex = std::asin(sinX);
-        ey = std::atan2(2.0f * (q.w * q.y + q.x * q.z), 1.0f - 2.0f * (q.x * q.x + q.y * q.y));
-        ez = std::atan2(2.0f * (q.w * q.z + q.x * q.y), 1.0f - 2.0f * (q.x * q.x + q.z * q.z));
+        ey = std::atan2(-m20, m00);
+        ez = 0;
     }
-    auto wrap = [](float rad) {
-        float d = std::fmod(rad * Mathf::Rad2Deg, 360.0f);
-        return d < 0 ? d + 360.0f : d;
+    auto wrap = [](double rad) {
+        double d = std::fmod(rad * (180.0 / 3.14159265358979323846), 360.0);
+        if (d < 0) d += 360.0;
+        float f = static_cast<float>(d);
+        return f >= 360.0f ? 0.0f : f;  // a tiny negative angle rounds up to 360: it is 0
     };
     return {wrap(ex), wrap(ey), wrap(ez)};
 }

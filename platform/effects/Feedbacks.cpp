@@ -21,9 +21,9 @@ void PunchScaleFeedback::Reflect(TypeBuilder<PunchScaleFeedback>& t) {
     ReflectCommon(t);
     t.Field("target", &PunchScaleFeedback::target)
         .Field("punch", &PunchScaleFeedback::punch)
-        .Field("duration", &PunchScaleFeedback::duration)
-        .Field("vibrato", &PunchScaleFeedback::vibrato)
-        .Field("elasticity", &PunchScaleFeedback::elasticity);
+        .Field("duration", &PunchScaleFeedback::duration, Range{0, 60})
+        .Field("vibrato", &PunchScaleFeedback::vibrato, Range{0, 100})
+        .Field("elasticity", &PunchScaleFeedback::elasticity, Range{0, 1});
 }
 
 void PunchScaleFeedback::Play(FeedbackPlayer& player) {
@@ -44,7 +44,7 @@ void PunchScaleFeedback::Reset() {
 
 void FlashFeedback::Reflect(TypeBuilder<FlashFeedback>& t) {
     ReflectCommon(t);
-    t.Field("target", &FlashFeedback::target).Field("color", &FlashFeedback::color).Field("duration", &FlashFeedback::duration);
+    t.Field("target", &FlashFeedback::target).Field("color", &FlashFeedback::color).Field("duration", &FlashFeedback::duration, Range{0, 60});
 }
 
 void FlashFeedback::Play(FeedbackPlayer& player) {
@@ -101,8 +101,8 @@ void ParticleBurstFeedback::Play(FeedbackPlayer& player) {
 void CameraShakeFeedback::Reflect(TypeBuilder<CameraShakeFeedback>& t) {
     ReflectCommon(t);
     t.Field("amplitude", &CameraShakeFeedback::amplitude)
-        .Field("duration", &CameraShakeFeedback::duration)
-        .Field("frequency", &CameraShakeFeedback::frequency);
+        .Field("duration", &CameraShakeFeedback::duration, Range{0, 60})
+        .Field("frequency", &CameraShakeFeedback::frequency, Range{0, 1000});
 }
 
 void CameraShakeFeedback::Play(FeedbackPlayer&) { CameraShake::Shake({amplitude, duration, frequency}); }
@@ -110,7 +110,7 @@ void CameraShakeFeedback::Reset() { CameraShake::Stop(); }
 
 void HapticFeedback::Reflect(TypeBuilder<HapticFeedback>& t) {
     ReflectCommon(t);
-    t.Field("duration", &HapticFeedback::duration);
+    t.Field("duration", &HapticFeedback::duration, Range{0, 10});
 }
 
 void HapticFeedback::Play(FeedbackPlayer&) { Haptics::Pulse(duration); }

@@ -34,16 +34,16 @@ Vector3 InCone(Vector3 axis, float halfAngleDeg) {
 }  // namespace
 
 void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& t) {
-    t.Field("count", &ParticleSystem::count)
-        .Field("lifetime", &ParticleSystem::lifetime)
+    t.Field("count", &ParticleSystem::count, Range{0, 1000})
+        .Field("lifetime", &ParticleSystem::lifetime, Range{0, 60})
         .Field("speed", &ParticleSystem::speed)
-        .Field("size", &ParticleSystem::size)
+        .Field("size", &ParticleSystem::size, Range{0, 100})
         .Field("sizeOverLife", &ParticleSystem::sizeOverLife)
         .Field("startColor", &ParticleSystem::startColor)
         .Field("endColor", &ParticleSystem::endColor)
         .Field("palette", &ParticleSystem::palette)
         .Field("gravity", &ParticleSystem::gravity)
-        .Field("spread", &ParticleSystem::spread)
+        .Field("spread", &ParticleSystem::spread, Range{0, 180})
         .Field("direction", &ParticleSystem::direction)
         .Field("playOnStart", &ParticleSystem::playOnStart)
         .Field("destroyOnFinish", &ParticleSystem::destroyOnFinish)

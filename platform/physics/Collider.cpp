@@ -28,20 +28,20 @@ Rigidbody* Collider::attachedRigidbody() const {
 void Collider::Reflect(TypeBuilder<Collider>& t) {
     t.Field("isTrigger", &Collider::isTrigger)
         .Field("center", &Collider::center)
-        .Field("friction", &Collider::friction)
-        .Field("bounciness", &Collider::bounciness);
+        .Field("friction", &Collider::friction, Range{0, 1000})
+        .Field("bounciness", &Collider::bounciness, Range{0, 1});
 }
 
-void BoxCollider::Reflect(TypeBuilder<BoxCollider>& t) { t.Base<Collider>().Field("size", &BoxCollider::size); }
+void BoxCollider::Reflect(TypeBuilder<BoxCollider>& t) { t.Base<Collider>().Field("size", &BoxCollider::size, Range{0, 10000}); }
 
 void SphereCollider::Reflect(TypeBuilder<SphereCollider>& t) {
-    t.Base<Collider>().Field("radius", &SphereCollider::radius);
+    t.Base<Collider>().Field("radius", &SphereCollider::radius, Range{0, 10000});
 }
 
 void CapsuleCollider::Reflect(TypeBuilder<CapsuleCollider>& t) {
     t.Base<Collider>()
-        .Field("radius", &CapsuleCollider::radius)
-        .Field("height", &CapsuleCollider::height)
+        .Field("radius", &CapsuleCollider::radius, Range{0, 10000})
+        .Field("height", &CapsuleCollider::height, Range{0, 10000})
         .Field("direction", &CapsuleCollider::direction);
 }
 

@@ -21,7 +21,7 @@ void LayerCollisionSettings::Awake() {
 }
 
 void LayerCollisionSettings::Reflect(TypeBuilder<LayerCollisionSettings>& t) {
-    t.Field("ignore", &LayerCollisionSettings::ignore);
+    t.Field("ignore", &LayerCollisionSettings::ignore, Range{0, 31});
 }
 
 }  // namespace platform

@@ -190,9 +190,9 @@ void Rigidbody::WakeUp() {
 }
 
 void Rigidbody::Reflect(TypeBuilder<Rigidbody>& t) {
-    t.Property("mass", &Rigidbody::setMass)
-        .Property("drag", &Rigidbody::setDrag)
-        .Property("angularDrag", &Rigidbody::setAngularDrag)
+    t.Property("mass", &Rigidbody::setMass, Range{0, 100000})
+        .Property("drag", &Rigidbody::setDrag, Range{0, 10000})
+        .Property("angularDrag", &Rigidbody::setAngularDrag, Range{0, 10000})
         .Property("useGravity", &Rigidbody::setUseGravity)
         .Property("isKinematic", &Rigidbody::setIsKinematic)
         .Property("constraints", &Rigidbody::setConstraints);

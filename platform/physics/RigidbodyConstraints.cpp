@@ -28,7 +28,7 @@ RigidbodyConstraints ByName(const nlohmann::json& v, LoadContext& ctx) {
             if (v.get<std::string>() == n.name) return n.value;
     std::string list;
     for (const Named& n : kNames) list += (list.empty() ? "" : ", ") + std::string(n.name);
-    ctx.Fail("expected one of " + list + ", found " + v.dump());
+    ctx.Fail("expected one of " + list + ", found " + JsonExcerpt(v));
     return RigidbodyConstraints::None;
 }
 
@@ -36,8 +36,8 @@ RigidbodyConstraints ByName(const nlohmann::json& v, LoadContext& ctx) {
 
 void FieldCodec<RigidbodyConstraints, void>::Read(const nlohmann::json& v, RigidbodyConstraints& out, LoadContext& ctx) {
     if (v.is_number_integer()) {
-        int n = v.get<int>();
-        if ((n & ~static_cast<int>(RigidbodyConstraints::FreezeAll)) != 0) ctx.Fail("not a constraints mask: " + v.dump());
+        int n = static_cast<int>(codec::Integer(v, ctx, 0, static_cast<int>(RigidbodyConstraints::FreezeAll)));
+        if ((n & ~static_cast<int>(RigidbodyConstraints::FreezeAll)) != 0) ctx.Fail("not a constraints mask: " + JsonExcerpt(v));
         out = static_cast<RigidbodyConstraints>(n);
         return;
     }

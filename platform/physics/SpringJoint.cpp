@@ -75,10 +75,10 @@ void SpringJoint::Reflect(TypeBuilder<SpringJoint>& t) {
         .Field("anchor", &SpringJoint::anchor)
         .Field("connectedAnchor", &SpringJoint::connectedAnchor)
         .Field("autoConfigureConnectedAnchor", &SpringJoint::autoConfigureConnectedAnchor)
-        .Field("spring", &SpringJoint::spring)
-        .Field("damper", &SpringJoint::damper)
-        .Field("minDistance", &SpringJoint::minDistance)
-        .Field("maxDistance", &SpringJoint::maxDistance)
+        .Field("spring", &SpringJoint::spring, Range{0, 1000000})
+        .Field("damper", &SpringJoint::damper, Range{0, 1000000})
+        .Field("minDistance", &SpringJoint::minDistance, Range{0, 10000})
+        .Field("maxDistance", &SpringJoint::maxDistance, Range{0, 10000})
         .Field("enableCollision", &SpringJoint::enableCollision);
 }
 

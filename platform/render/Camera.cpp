@@ -19,9 +19,9 @@ Vector2& Screen() {
 }  // namespace
 
 void Camera::Reflect(TypeBuilder<Camera>& t) {
-    t.Field("fieldOfView", &Camera::fieldOfView)
-        .Field("nearClipPlane", &Camera::nearClipPlane)
-        .Field("farClipPlane", &Camera::farClipPlane)
+    t.Field("fieldOfView", &Camera::fieldOfView, Range{1, 179})
+        .Field("nearClipPlane", &Camera::nearClipPlane, Range{0.001, 10000})
+        .Field("farClipPlane", &Camera::farClipPlane, Range{0.01, 1000000})
         .Field("depthTextureMode", &Camera::depthTextureMode);
 }
 

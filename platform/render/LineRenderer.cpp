@@ -27,7 +27,7 @@ std::vector<Vector3> LineRenderer::WorldPositions() const {
 
 void LineRenderer::Reflect(TypeBuilder<LineRenderer>& t) {
     t.Field("positions", &LineRenderer::positions)
-        .Field("width", &LineRenderer::width)
+        .Field("width", &LineRenderer::width, Range{0, 100})
         .Field("color", &LineRenderer::color)
         .Field("useWorldSpace", &LineRenderer::useWorldSpace);
 }

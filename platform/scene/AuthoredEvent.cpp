@@ -35,10 +35,10 @@ std::string KindName(ArgKind k) {
     switch (k) {
         case ArgKind::None: return "no argument";
         case ArgKind::Bool: return "true or false";
-        case ArgKind::Int: return "a whole number";
-        case ArgKind::Float: return "a number";
-        case ArgKind::Float2: return "two numbers";
-        case ArgKind::Vector3: return "three numbers";
+        case ArgKind::Int: return "a whole number (32 bits)";
+        case ArgKind::Float: return "a number from -1000000 to 1000000";
+        case ArgKind::Float2: return "two numbers from -1000000 to 1000000";
+        case ArgKind::Vector3: return "three numbers from -1000000 to 1000000";
         case ArgKind::String: return "a string";
     }
     return "?";
@@ -50,15 +50,20 @@ std::string ReadArg(ArgKind kind, const nlohmann::json* v, AuthoredArg& out) {
     switch (kind) {
         case ArgKind::None: ok = !v || v->is_null(); break;
         case ArgKind::Bool: ok = v && v->is_boolean(); if (ok) out.b = v->get<bool>(); break;
-        case ArgKind::Int: ok = v && v->is_number_integer(); if (ok) out.i = v->get<int>(); break;
-        case ArgKind::Float: ok = v && v->is_number(); if (ok) out.f = v->get<float>(); break;
+        case ArgKind::Int: {
+            long long n = 0;
+            ok = v && codec::FitsInteger(*v, INT32_MIN, INT32_MAX, n);
+            out.i = static_cast<int>(n);
+            break;
+        }
+        case ArgKind::Float: ok = v && codec::FitsNumber(*v, out.f); break;
         case ArgKind::Float2:
-            ok = v && v->is_array() && v->size() == 2 && (*v)[0].is_number() && (*v)[1].is_number();
-            if (ok) { out.f = (*v)[0].get<float>(); out.f2 = (*v)[1].get<float>(); }
+            ok = v && v->is_array() && v->size() == 2 && codec::FitsNumber((*v)[0], out.f) &&
+                 codec::FitsNumber((*v)[1], out.f2);
             break;
         case ArgKind::Vector3:
-            ok = v && v->is_array() && v->size() == 3 && (*v)[0].is_number() && (*v)[1].is_number() && (*v)[2].is_number();
-            if (ok) out.v = Vector3((*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>());
+            ok = v && v->is_array() && v->size() == 3 && codec::FitsNumber((*v)[0], out.v.x) &&
+                 codec::FitsNumber((*v)[1], out.v.y) && codec::FitsNumber((*v)[2], out.v.z);
             break;
         case ArgKind::String: ok = v && v->is_string(); if (ok) out.s = v->get<std::string>(); break;
     }

@@ -1,6 +1,8 @@
 #pragma once
 // How each kind of field value is read from a data file. References to other objects are not
 // set at once: the load context resolves them after the whole tree exists (two-phase loading).
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -8,6 +10,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/core/JsonText.h"
 #include "platform/core/Math.h"
 #include "platform/scene/Object.h"
 
@@ -62,14 +65,48 @@ struct AuthoredArg {
     std::string s;
 };
 
+// The largest magnitude a number in a data file may have: far beyond any distance, speed or
+// force the game uses, and small enough that sums and products of such numbers stay finite.
+inline constexpr double kMaxDataMagnitude = 1e6;
+
 namespace codec {
+// Whether `v` is a number a data file may hold (finite, within kMaxDataMagnitude); sets `out`.
+inline bool FitsNumber(const nlohmann::json& v, float& out) {
+    if (!v.is_number()) return false;
+    double d = v.get<double>();
+    if (!(std::abs(d) <= kMaxDataMagnitude)) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+// Whether `v` is a whole number from lo to hi (64-bit and unsigned ones too, never wrapped).
+inline bool FitsInteger(const nlohmann::json& v, long long lo, long long hi, long long& out) {
+    if (!v.is_number_integer()) return false;
+    if (v.is_number_unsigned()) {
+        if (hi < 0 || v.get<std::uint64_t>() > static_cast<std::uint64_t>(hi)) return false;
+        out = static_cast<long long>(v.get<std::uint64_t>());
+        return out >= lo;
+    }
+    out = v.get<std::int64_t>();
+    return out >= lo && out <= hi;
+}
 inline float Number(const nlohmann::json& v, LoadContext& ctx) {
     if (!v.is_number()) ctx.Fail("expected a number, found " + std::string(v.type_name()));
-    return v.get<float>();
+    float f = 0;
+    if (!FitsNumber(v, f))
+        ctx.Fail("the number " + JsonExcerpt(v) + " is out of range (numbers in data files run from -1000000 to 1000000)");
+    return f;
+}
+inline long long Integer(const nlohmann::json& v, LoadContext& ctx, long long lo, long long hi) {
+    if (!v.is_number_integer()) ctx.Fail("expected a whole number, found " + JsonExcerpt(v));
+    long long n = 0;
+    if (!FitsInteger(v, lo, hi, n))
+        ctx.Fail("expected a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) + ", found " +
+                 JsonExcerpt(v));
+    return n;
 }
 inline void Floats(const nlohmann::json& v, LoadContext& ctx, float* out, std::size_t n) {
     if (!v.is_array() || v.size() != n)
-        ctx.Fail("expected a list of " + std::to_string(n) + " numbers, found " + v.dump());
+        ctx.Fail("expected a list of " + std::to_string(n) + " numbers, found " + JsonExcerpt(v));
     for (std::size_t i = 0; i < n; ++i) {
         LoadScope s(ctx, std::to_string(i));
         out[i] = Number(v[i], ctx);
@@ -80,17 +117,14 @@ inline void Floats(const nlohmann::json& v, LoadContext& ctx, float* out, std::s
 template <>
 struct FieldCodec<bool> {
     static void Read(const nlohmann::json& v, bool& out, LoadContext& ctx) {
-        if (!v.is_boolean()) ctx.Fail("expected true or false, found " + v.dump());
+        if (!v.is_boolean()) ctx.Fail("expected true or false, found " + JsonExcerpt(v));
         out = v.get<bool>();
     }
 };
 template <>
 struct FieldCodec<int> {
     static void Read(const nlohmann::json& v, int& out, LoadContext& ctx) {
-        if (!v.is_number_integer()) ctx.Fail("expected a whole number, found " + v.dump());
-        auto n = v.get<long long>();
-        if (n < INT32_MIN || n > INT32_MAX) ctx.Fail("number out of range: " + v.dump());
-        out = static_cast<int>(n);
+        out = static_cast<int>(codec::Integer(v, ctx, INT32_MIN, INT32_MAX));
     }
 };
 template <>
@@ -100,7 +134,7 @@ struct FieldCodec<float> {
 template <>
 struct FieldCodec<std::string> {
     static void Read(const nlohmann::json& v, std::string& out, LoadContext& ctx) {
-        if (!v.is_string()) ctx.Fail("expected a string, found " + v.dump());
+        if (!v.is_string()) ctx.Fail("expected a string, found " + JsonExcerpt(v));
         out = v.get<std::string>();
     }
 };
@@ -132,9 +166,7 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
         const auto& names = EnumNames<E>::names;
         int count = static_cast<int>(std::size(names));
         if (v.is_number_integer()) {
-            int n = v.get<int>();
-            if (n < 0 || n >= count) ctx.Fail("no such value: " + v.dump());
-            out = static_cast<E>(n);
+            out = static_cast<E>(codec::Integer(v, ctx, 0, count - 1));
             return;
         }
         if (v.is_string())
@@ -145,7 +177,7 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
                 }
         std::string list;
         for (int i = 0; i < count; ++i) list += (i ? ", " : "") + std::string(names[i]);
-        ctx.Fail("expected one of " + list + ", found " + v.dump());
+        ctx.Fail("expected one of " + list + ", found " + JsonExcerpt(v));
     }
 };
 template <class T>
@@ -172,7 +204,7 @@ struct FieldCodec<Ref<T>> {
     static void Read(const nlohmann::json& v, Ref<T>& out, LoadContext& ctx) {
         out.reset();
         if (v.is_null()) return;
-        if (!v.is_object()) ctx.Fail("expected a reference like {\"ref\": \"Path\"} or {\"asset\": \"Name\"}, found " + v.dump());
+        if (!v.is_object()) ctx.Fail("expected a reference like {\"ref\": \"Path\"} or {\"asset\": \"Name\"}, found " + JsonExcerpt(v));
         if (v.contains("asset")) {
             if (!v["asset"].is_string()) ctx.Fail("\"asset\" must name a resource path");
             Object* o = ctx.LoadAsset(v["asset"].get<std::string>(), ReferenceTypeName<T>());

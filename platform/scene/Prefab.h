@@ -63,4 +63,8 @@ void CheckSceneFile(Scene& scene, const std::string& resourcePath);
 // (the content check). Throws ContentError on bad data.
 void CheckTemplate(Scene& scene, const Prefab& prefab);
 
+// The content check of one data file, by its kind: an asset ({"type": ...}), a scene file
+// ({"objects": [...]}) or a template. Throws ContentError on bad data.
+void CheckDataFile(Scene& scratch, const std::string& resourcePath);
+
 }  // namespace platform

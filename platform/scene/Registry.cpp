@@ -1,5 +1,7 @@
 #include "platform/scene/Registry.h"
 
+#include <cstdio>
+
 #include "platform/scene/SceneObject.h"
 
 namespace platform {
@@ -93,6 +95,20 @@ void ReadFields(const TypeInfo& info, void* self, const nlohmann::json& v, LoadC
         }
         f->read(self, it.value(), ctx);
     }
+}
+
+void CheckFields(const TypeInfo& info, const void* self, LoadContext& ctx) {
+    for (const auto& f : info.fields)
+        if (f.check) {
+            LoadScope scope(ctx, f.name);
+            f.check(self, ctx);
+        }
+}
+
+std::string fieldrules::Show(double x) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.9g", x);
+    return buf;
 }
 
 void ReadRecordFields(const TypeInfo& info, void* self, const nlohmann::json& v, LoadContext& ctx) {

@@ -10,8 +10,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
+#include "platform/core/Math.h"
 #include "platform/scene/FieldCodec.h"
 #include "platform/scene/Object.h"
 
@@ -24,7 +26,68 @@ class Component;
 struct FieldInfo {
     std::string name;
     std::function<void(void* self, const nlohmann::json& value, LoadContext& ctx)> read;
+    // Run once the whole owner is read (present or not in the file): fails on a required value
+    // left empty, and looks inside embedded records for theirs.
+    std::function<void(const void* self, LoadContext& ctx)> check;
 };
+
+// The values a numeric field may take (every number, or every element of a vector or list),
+// declared with the field: `.Field("count", &ParticleSystem::count, platform::Range{0, 1000})`.
+struct Range {
+    double min, max;
+};
+// A reference, template or text the game cannot do without: absent, null or empty is refused
+// (in a list: a null element). For components this is checked on the file that holds them.
+struct RequiredTag {};
+inline constexpr RequiredTag kRequired{};
+
+struct TypeInfo;
+template <class T>
+class TypeBuilder;
+template <class T>
+const TypeInfo& RecordInfo();
+// Plain records (embedded tuning blocks and the like) read field by field from a JSON object.
+template <class T>
+concept ReflectedRecord = !std::is_base_of_v<Object, T> && requires(TypeBuilder<T>& b) { T::Reflect(b); };
+
+// Runs the checks of every field of `info` on `self` (see FieldInfo::check).
+void CheckFields(const TypeInfo& info, const void* self, LoadContext& ctx);
+
+namespace fieldrules {
+std::string Show(double x);
+template <class M>
+void InRange(const M& m, Range r, LoadContext& ctx) {
+    if constexpr (std::is_arithmetic_v<M>) {
+        // Bounds in the field's own type: 0.01 read into a float is a hair below 0.01.
+        if (!(m >= static_cast<M>(r.min) && m <= static_cast<M>(r.max)))
+            ctx.Fail("expected a number from " + Show(r.min) + " to " + Show(r.max) + ", found " + Show(m));
+    } else if constexpr (std::is_same_v<M, Vector2> || std::is_same_v<M, Vector3>) {
+        auto one = [&](const char* index, float v) {
+            LoadScope s(ctx, index);
+            InRange(v, r, ctx);
+        };
+        one("0", m.x);
+        one("1", m.y);
+        if constexpr (std::is_same_v<M, Vector3>) one("2", m.z);
+    } else {
+        for (std::size_t i = 0; i < m.size(); ++i) {
+            LoadScope s(ctx, std::to_string(i));
+            InRange(m[i], r, ctx);
+        }
+    }
+}
+// Text: not empty. A list: every element set (an empty list is allowed). Otherwise: the
+// reference or template is set.
+template <class M>
+bool IsSet(const M& m) {
+    if constexpr (std::is_same_v<M, std::string>) return !m.empty();
+    else if constexpr (requires { m.begin(); m.end(); }) {
+        for (const auto& e : m)
+            if (!IsSet(e)) return false;
+        return true;
+    } else return static_cast<bool>(m);
+}
+}  // namespace fieldrules
 
 // One method callable from authored events, with an optional fixed argument.
 struct MethodInfo {
@@ -54,20 +117,57 @@ public:
 
     template <class M>
     TypeBuilder& Field(const char* name, M T::*member) {
-        info_.fields.push_back({name, [member](void* self, const nlohmann::json& v, LoadContext& ctx) {
+        AddField(name, [member](void* self, const nlohmann::json& v, LoadContext& ctx) {
                                     FieldCodec<M>::Read(v, static_cast<T*>(self)->*member, ctx);
-                                }});
+                                });
+        if constexpr (ReflectedRecord<M>)
+            info_.fields.back().check = [member](const void* self, LoadContext& ctx) {
+                CheckFields(RecordInfo<M>(), &(static_cast<const T*>(self)->*member), ctx);
+            };
+        return *this;
+    }
+    // A numeric field (or a vector or list of numbers) that must stay within `range`.
+    template <class M>
+    TypeBuilder& Field(const char* name, M T::*member, Range range) {
+        AddField(name, [member, range](void* self, const nlohmann::json& v, LoadContext& ctx) {
+                                    M& m = static_cast<T*>(self)->*member;
+                                    FieldCodec<M>::Read(v, m, ctx);
+                                    fieldrules::InRange(m, range, ctx);
+                                });
+        return *this;
+    }
+    // A field that must be given and not left empty (a null reference, an empty list or text).
+    template <class M>
+    TypeBuilder& Field(const char* name, M T::*member, RequiredTag) {
+        Field(name, member);
+        info_.fields.back().check = [member](const void* self, LoadContext& ctx) {
+            if (!fieldrules::IsSet(static_cast<const T*>(self)->*member))
+                ctx.Fail(requires(const M& m) { m.begin(); } && !std::is_same_v<M, std::string>
+                             ? "every entry of this list must be set: the game needs them"
+                             : "this cannot be left empty: the game needs it");
+        };
         return *this;
     }
     // A field set through a setter (for properties with side effects).
     template <class V>
     TypeBuilder& Property(const char* name, void (T::*setter)(V)) {
         using Plain = std::remove_cvref_t<V>;
-        info_.fields.push_back({name, [setter](void* self, const nlohmann::json& v, LoadContext& ctx) {
+        AddField(name, [setter](void* self, const nlohmann::json& v, LoadContext& ctx) {
                                     Plain value{};
                                     FieldCodec<Plain>::Read(v, value, ctx);
                                     (static_cast<T*>(self)->*setter)(value);
-                                }});
+                                });
+        return *this;
+    }
+    template <class V>
+    TypeBuilder& Property(const char* name, void (T::*setter)(V), Range range) {
+        using Plain = std::remove_cvref_t<V>;
+        AddField(name, [setter, range](void* self, const nlohmann::json& v, LoadContext& ctx) {
+            Plain value{};
+            FieldCodec<Plain>::Read(v, value, ctx);
+            fieldrules::InRange(value, range, ctx);
+            (static_cast<T*>(self)->*setter)(value);
+        });
         return *this;
     }
     TypeBuilder& Method(const char* name, void (T::*m)()) {
@@ -103,6 +203,12 @@ public:
     TypeBuilder& Base();
 
 private:
+    FieldInfo& AddField(std::string name, decltype(FieldInfo::read) read) {
+        FieldInfo& f = info_.fields.emplace_back();
+        f.name = std::move(name);
+        f.read = std::move(read);
+        return f;
+    }
     TypeInfo& info_;
 };
 
@@ -172,10 +278,15 @@ TypeBuilder<T>& TypeBuilder<T>::Base() {
     TypeInfo inherited;
     TypeBuilder<B> b(inherited);
     B::Reflect(b);
-    for (auto& f : inherited.fields)
-        info_.fields.push_back({f.name, [r = f.read](void* self, const nlohmann::json& v, LoadContext& ctx) {
+    for (auto& f : inherited.fields) {
+        AddField(f.name, [r = f.read](void* self, const nlohmann::json& v, LoadContext& ctx) {
                                     r(static_cast<B*>(static_cast<T*>(self)), v, ctx);
-                                }});
+                                });
+        if (f.check)
+            info_.fields.back().check = [c = f.check](const void* self, LoadContext& ctx) {
+                c(static_cast<const B*>(static_cast<const T*>(self)), ctx);
+            };
+    }
     for (auto& m : inherited.methods)
         info_.methods.push_back({m.name, m.arg, [c = m.call](void* self, const AuthoredArg& a) {
                                      c(static_cast<B*>(static_cast<T*>(self)), a);
@@ -198,10 +309,6 @@ const TypeInfo& RecordInfo() {
 }  // namespace platform
 
 namespace platform {
-
-// Plain records (embedded tuning blocks and the like) read field by field from a JSON object.
-template <class T>
-concept ReflectedRecord = !std::is_base_of_v<Object, T> && requires(TypeBuilder<T>& b) { T::Reflect(b); };
 
 void ReadRecordFields(const TypeInfo& info, void* self, const nlohmann::json& v, LoadContext& ctx);
 // Reads every key of `v` as a field of `info`, passing over the keys in `skip`; unknown keys fail.

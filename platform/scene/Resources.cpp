@@ -4,6 +4,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/core/JsonText.h"
 #include "platform/scene/FileLoadContext.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/Scene.h"
@@ -53,9 +54,9 @@ const nlohmann::json& Resources::LoadJson(const std::string& resourcePath) {
     text << in.rdbuf();
     auto doc = std::make_shared<nlohmann::json>();
     try {
-        *doc = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        throw ContentError(file, "", std::string("not valid JSON: ") + e.what());
+        *doc = ParseJsonText(text.str(), {.rejectDuplicateKeys = true});
+    } catch (const JsonTextError& e) {
+        throw ContentError(file, e.pointer(), e.what());
     }
     return *c.json.emplace(resourcePath, std::move(doc)).first->second;
 }
@@ -100,6 +101,14 @@ Object* Resources::LoadAsset(const std::string& resourcePath) {
     Object* raw = asset.get();
     c.assets[resourcePath] = std::move(asset);
     return raw;
+}
+
+void Resources::CheckAsset(const std::string& resourcePath) {
+    Object* asset = LoadAsset(resourcePath);
+    const TypeInfo* info = Registry::Global().TypeOf(*asset);
+    if (!info) return;
+    FileLoadContext ctx(FileFor(resourcePath).string(), "");
+    CheckFields(*info, info->self(*asset), ctx);
 }
 
 void Resources::Clear() {

@@ -25,6 +25,9 @@ public:
     static Prefab LoadPrefab(const std::string& resourcePath);
     // An asset file {"type": "GameConfig", field: value, ...}; the same object every time.
     static Object* LoadAsset(const std::string& resourcePath);
+    // Loads the asset and checks what its type requires be set (the content check before play:
+    // a value left empty fails naming the file and the field's spot).
+    static void CheckAsset(const std::string& resourcePath);
     template <class T>
     static T* Load(const std::string& resourcePath) {
         return dynamic_cast<T*>(LoadAsset(resourcePath));

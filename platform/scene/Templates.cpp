@@ -12,6 +12,9 @@
 namespace platform {
 namespace {
 
+// A scale beyond this makes shapes the physics cannot handle.
+constexpr double kMaxScale = 10000;
+
 // Templates being built right now, to catch a template that contains itself.
 std::vector<std::string>& BuildStack() {
     static std::vector<std::string> stack;
@@ -30,7 +33,7 @@ public:
     void DeferRef(const nlohmann::json& ref, const std::string& wantType,
                   std::function<std::string(Object*)> assign) override {
         if (!ref.is_object() || !ref.contains("ref") || !ref["ref"].is_string())
-            Fail("expected a reference like {\"ref\": \"Path/To/Object\"}, found " + ref.dump());
+            Fail("expected a reference like {\"ref\": \"Path/To/Object\"}, found " + JsonExcerpt(ref));
         for (auto it = ref.begin(); it != ref.end(); ++it)
             if (it.key() != "ref" && it.key() != "component")
                 Fail("unknown key \"" + it.key() + "\" in a reference (keys: ref, component)");
@@ -87,6 +90,15 @@ public:
         deferred_.clear();
     }
 
+    // The content check of what every built component requires be set, once the whole tree is
+    // built, its references resolved and its overrides applied.
+    void CheckRequired() {
+        for (const auto& c : components_) {
+            SpotContext ctx(c.file, c.pointer);
+            CheckFields(*c.info, c.info->self(*c.component), ctx);
+        }
+    }
+
     void FreeBuilt() {
         // Only the topmost built objects; their subtrees go with them.
         std::vector<SceneObject*> tops;
@@ -95,6 +107,7 @@ public:
             if (!p || std::find(built_.begin(), built_.end(), &p->gameObject()) == built_.end()) tops.push_back(o);
         }
         built_.clear();
+        components_.clear();
         for (SceneObject* o : tops) scene_.FreeNow(*o);
     }
 
@@ -156,8 +169,9 @@ private:
                 t.setLocalRotation(q);
             } else if (k == "scale") {
                 Vector3 sc;
-                if (v.is_number()) sc = Vector3::one() * v.get<float>();
+                if (v.is_number()) sc = Vector3::one() * codec::Number(v, *this);
                 else FieldCodec<Vector3>::Read(v, sc, *this);
+                fieldrules::InRange(sc, Range{-kMaxScale, kMaxScale}, *this);
                 t.setLocalScale(sc);
             }
         }
@@ -177,6 +191,7 @@ private:
         if (!comp) Fail("\"" + type + "\" is not a component");
         made.release();
         obj.AddComponent(std::unique_ptr<Component>(comp));
+        components_.push_back({comp, info, file(), Pointer()});
         ReadFields(*info, info->self(*comp), c, *this, {"type"});
     }
 
@@ -199,6 +214,7 @@ private:
         TreeBuilder inner(scene_, prefab.data()->file);
         SceneObject* obj = inner.BuildTemplate(*prefab.data(), parent);
         for (SceneObject* b : inner.built_) built_.push_back(b);
+        for (auto& c : inner.components_) components_.push_back(std::move(c));
         if (!currentRoot_) currentRoot_ = obj;
 
         if (node.contains("name")) {
@@ -259,7 +275,23 @@ private:
         Fail("the object \"" + d.path + "\" has no " + type + " component");
     }
 
+    struct BuiltComponent {
+        Component* component;
+        const TypeInfo* info;
+        std::string file, pointer;  // where it is written
+    };
+    // Messages at a component's spot in its own file (which a nested template may not share).
+    class SpotContext : public FileLoadContext {
+    public:
+        SpotContext(std::string file, std::string pointer) : FileLoadContext(std::move(file), ""), base_(std::move(pointer)) {}
+        std::string Pointer() const override { return base_ + FileLoadContext::Pointer(); }
+
+    private:
+        std::string base_;
+    };
+
     Scene& scene_;
+    std::vector<BuiltComponent> components_;
     std::string pointerOverride_;
     std::vector<Deferred> deferred_;
     std::vector<SceneObject*> built_;
@@ -301,7 +333,7 @@ void FieldCodec<Prefab>::Read(const nlohmann::json& v, Prefab& out, LoadContext&
         return;
     }
     if (!v.is_object() || !v.contains("template") || !v["template"].is_string() || v.size() != 1)
-        ctx.Fail("expected a template reference like {\"template\": \"prefabs/Ball\"}, found " + v.dump());
+        ctx.Fail("expected a template reference like {\"template\": \"prefabs/Ball\"}, found " + JsonExcerpt(v));
     out = ctx.LoadPrefab(v["template"].get<std::string>());
 }
 
@@ -329,6 +361,7 @@ void CheckSceneFile(Scene& scene, const std::string& resourcePath) {
     TreeBuilder builder(scene, Resources::FileFor(resourcePath).string());
     try {
         BuildSceneFile(scene, resourcePath, builder);
+        builder.CheckRequired();
     } catch (...) {
         builder.FreeBuilt();
         throw;
@@ -348,9 +381,23 @@ void LoadSceneFile(Scene& scene, const std::string& resourcePath) {
     for (SceneObject* r : roots) scene.FinishBuild(*r);
 }
 
+void CheckDataFile(Scene& scratch, const std::string& resourcePath) {
+    const nlohmann::json& doc = Resources::LoadJson(resourcePath);
+    if (!doc.is_object()) return;  // not a kind of file the game loads
+    if (doc.contains("type")) Resources::CheckAsset(resourcePath);
+    else if (doc.contains("objects")) CheckSceneFile(scratch, resourcePath);
+    else CheckTemplate(scratch, Resources::LoadPrefab(resourcePath));
+}
+
 void CheckTemplate(Scene& scene, const Prefab& prefab) {
     TreeBuilder builder(scene, prefab.data()->file);
     builder.BuildTemplate(*prefab.data(), nullptr);
+    try {
+        builder.CheckRequired();
+    } catch (...) {
+        builder.FreeBuilt();
+        throw;
+    }
     builder.FreeBuilt();
 }
 

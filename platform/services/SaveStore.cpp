@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 
 namespace fs = std::filesystem;
@@ -103,12 +104,14 @@ void SaveStore::ReadFile() {
     if (IsBlank(text)) {
         damage = "the file is empty";
     } else {
+        // Any fault of the text (bad syntax, a number too large, nesting too deep) is damage.
         try {
-            parsed = nlohmann::json::parse(text);
+            parsed = ParseJsonText(text);
             if (!parsed.is_object())
                 damage = std::string("expected an object at the top level, found ") + parsed.type_name();
-        } catch (const nlohmann::json::parse_error& e) {
-            damage = std::string("not valid JSON: ") + e.what();
+        } catch (const JsonTextError& e) {
+            damage = e.what();
+            if (!e.pointer().empty()) damage.insert(0, "at " + e.pointer() + ": ");
         }
     }
     if (damage.empty()) {

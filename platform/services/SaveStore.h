@@ -31,13 +31,13 @@ public:
         SaveJson(key, nlohmann::json(value));
     }
     // The value under `key` (through its from_json). std::runtime_error when the key is missing
-    // or the stored value doesn't convert to T.
+    // or the stored value doesn't convert to T, whatever the from_json throws for it.
     template <class T>
     T Load(std::string_view key) const {
         const nlohmann::json& value = Find(key);
         try {
             return value.template get<T>();
-        } catch (const nlohmann::json::exception& e) {
+        } catch (const std::exception& e) {
             ThrowWrongShape(key, e.what());
         }
     }

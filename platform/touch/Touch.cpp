@@ -115,7 +115,8 @@ void Touch::Update() {
             if (raw.pending.empty()) continue;
             Finger fresh;
             fresh.index = index;
-            auto at = std::find_if(s.fingers.begin(), s.fingers.end(), [&](const Finger& o) { return o.index > index; });
+            // Captured through a plain name: clang before 16 cannot capture a structured binding.
+            auto at = std::find_if(s.fingers.begin(), s.fingers.end(), [at = fresh.index](const Finger& o) { return o.index > at; });
             f = &*s.fingers.insert(at, fresh);
         }
         f->lastSet = f->set;

@@ -9,6 +9,11 @@ enum class Ease {
     InCubic, OutCubic, InOutCubic,
     InExpo, OutExpo, InOutExpo,
     InBack, OutBack, InOutBack,
+    InQuart, OutQuart, InOutQuart,
+    InQuint, OutQuint, InOutQuint,
+    InCirc, OutCirc, InOutCirc,
+    InElastic, OutElastic, InOutElastic,
+    InBounce, OutBounce, InOutBounce,
 };
 
 // The curve a tween uses unless told otherwise.
@@ -17,7 +22,8 @@ inline constexpr Ease kDefaultEase = Ease::OutQuad;
 inline constexpr float kDefaultOvershoot = 1.70158f;
 
 // The eased value of progress t (clamped to 0..1); exactly 0 at t = 0 and exactly 1 at t = 1.
-// Back curves leave 0..1 in between, further the larger `overshoot` is.
+// Back curves leave 0..1 in between, further the larger `overshoot` is; elastic curves swing
+// past both ends (a period of 0.3 of the duration, 0.45 for in-out).
 float Evaluate(Ease ease, float t, float overshoot = kDefaultOvershoot);
 
 // The punch's offset, as a fraction of the punch, at eased progress t (clamped to 0..1):
@@ -38,6 +44,11 @@ struct EnumNames<Ease> {
         "InCubic", "OutCubic", "InOutCubic",
         "InExpo", "OutExpo", "InOutExpo",
         "InBack", "OutBack", "InOutBack",
+        "InQuart", "OutQuart", "InOutQuart",
+        "InQuint", "OutQuint", "InOutQuint",
+        "InCirc", "OutCirc", "InOutCirc",
+        "InElastic", "OutElastic", "InOutElastic",
+        "InBounce", "OutBounce", "InOutBounce",
     };
 };
 

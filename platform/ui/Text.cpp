@@ -11,7 +11,7 @@ void Text::SetText(std::string value) {
 void Text::Reflect(TypeBuilder<Text>& t) {
     t.Base<Graphic>()
         .Field("text", &Text::text_)
-        .Field("fontSize", &Text::fontSize)
+        .Field("fontSize", &Text::fontSize, Range{1, 1000})
         .Field("alignment", &Text::alignment)
         .Field("worldSpace", &Text::worldSpace)
         .Method("SetText", &Text::SetText);

@@ -102,6 +102,13 @@ TEST_P(AnyFingers, EveryLevelEndsInAWinOrALossWithNothingLogged) {
     long pressedFrame[2] = {-1, -1};
     auto ended = [&] { return Find({{"kind", "event"}, {"name", "EndGame"}}) >= 0; };
     while (!ended() && platform::Time::timeAsDouble() < kLimit) {
+        // A tap on the pause button stops game time, and with it these game-timed actions: the
+        // player comes back and resumes, as a player who paused does.
+        if (platform::Time::paused()) {
+            ASSERT_TRUE(platform::Application::ClickButton("ResumeButton")) << "paused with no resume button";
+            Frames(1);
+            continue;
+        }
         const double now = platform::Time::timeAsDouble();
         // Everything due by now; a lift due in the frame of its press waits one frame, so that
         // the game sees every touch.

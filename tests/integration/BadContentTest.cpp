@@ -27,6 +27,25 @@ void Replace(const fs::path& file, const std::string& from, const std::string& t
     std::ofstream(file) << text;
 }
 
+// Replaces the value written after "key": (a number, or a list in brackets) with `to`, as text.
+void ReplaceValue(const fs::path& file, const std::string& key, const std::string& to) {
+    std::ifstream in(file);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto at = text.find("\"" + key + "\": ");
+    ASSERT_NE(at, std::string::npos) << key << " not in " << file;
+    at += key.size() + 4;
+    auto end = text[at] == '[' ? text.find(']', at) + 1 : text.find_first_of(",}\n", at);
+    text.replace(at, end - at, to);
+    std::ofstream(file) << text;
+}
+
+// Sets the value at a JSON pointer of a data file to null.
+void NullAt(const fs::path& file, const char* pointer) {
+    nlohmann::json doc = nlohmann::json::parse(std::ifstream(file));
+    doc.at(nlohmann::json::json_pointer(pointer)) = nullptr;
+    std::ofstream(file) << doc.dump();
+}
+
 class BadContent : public GameRun, public ::testing::WithParamInterface<Damage> {};
 
 TEST_P(BadContent, StopsWithExitThreeNamingFileAndSpot) {
@@ -94,6 +113,69 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"template_reference_broken",
                [](const fs::path& a) { Replace(a / "prefabs/Player.json", "\"ref\": \"", "\"ref\": \"Nowhere/"); },
                "Player.json at ", "no object at the path \"Nowhere/"},
+        // Numbers that cannot be read exactly, or that no level could play with.
+        Damage{"number_overflows_a_double", [](const fs::path& a) { ReplaceValue(a / "GameData.json", "throwForce", "1e400"); },
+               "GameData.json at /config/throwForce", "out of range"},
+        Damage{"negative_number_overflows", [](const fs::path& a) { Replace(a / "LevelPrefabs/Level1.json", "-0.5", "-9e999"); },
+               "Level1.json at /children/0/position/1", "out of range"},
+        Damage{"throw_force_beyond_a_float", [](const fs::path& a) { ReplaceValue(a / "GameData.json", "throwForce", "1e308"); },
+               "GameData.json at /config/throwForce", "out of range"},
+        Damage{"ball_mass_not_positive", [](const fs::path& a) { ReplaceValue(a / "GameData.json", "ballMassRange", "[-5, 0]"); },
+               "GameData.json at /config/ballMassRange/0", "expected a number from 0.001 to 1000"},
+        Damage{"level_scale_huge", [](const fs::path& a) { Replace(a / "LevelPrefabs/Level1.json", "80\n", "1e308\n"); },
+               "Level1.json at /children/0/scale/2", "out of range"},
+        Damage{"position_far_away", [](const fs::path& a) { Replace(a / "prefabs/Obstacle.json", "[0, 0.6, 0]", "[0, 1e38, 0]"); },
+               "Obstacle.json at /children/", "out of range"},
+        Damage{"rotation_huge", [](const fs::path& a) { Replace(a / "prefabs/Obstacle.json", "\"rotation\": [0, 0, 0]", "\"rotation\": [1e308, 0, 0]"); },
+               "Obstacle.json at /children/", "out of range"},
+        Damage{"particle_count_huge", [](const fs::path& a) { Replace(a / "prefabs/effects/BalloonPop.json", "\"count\": 26", "\"count\": 2147483647"); },
+               "BalloonPop.json at /components/0/count", "expected a number from 0 to 1000"},
+        Damage{"integer_beyond_64_bits", [](const fs::path& a) { ReplaceValue(a / "GameData.json", "loseBallCountWhenCollision", "18446744073709551615"); },
+               "GameData.json at /config/loseBallCountWhenCollision", "expected a whole number from"},
+        Damage{"count_beyond_32_bits", [](const fs::path& a) { Replace(a / "prefabs/effects/BalloonPop.json", "\"count\": 26", "\"count\": 4294967296"); },
+               "BalloonPop.json at /components/0/count", "expected a whole number from"},
+        Damage{"key_given_twice", [](const fs::path& a) { ReplaceValue(a / "GameData.json", "throwForce", "50, \"throwForce\": 5"); },
+               "GameData.json at /config/throwForce", "given twice"},
+        // Nesting no loader walks safely: the file is refused before anything reads it.
+        Damage{"children_nested_too_deep",
+               [](const fs::path& a) {
+                   std::string deep;
+                   for (int i = 0; i < 20000; ++i) deep += "{\"children\": [";
+                   deep += "{}";
+                   for (int i = 0; i < 20000; ++i) deep += "]}";
+                   std::ofstream(a / "prefabs/Deep.json") << deep;
+               },
+               "Deep.json at /children/0/children/0", "nested deeper than"},
+        Damage{"list_nested_in_a_number",
+               [](const fs::path& a) {
+                   ReplaceValue(a / "GameData.json", "throwForce", std::string(100000, '[') + std::string(100000, ']'));
+               },
+               "GameData.json at /config/throwForce/0/0", "nested deeper than"},
+        // What the game cannot start or play without.
+        Damage{"user_input_null", [](const fs::path& a) { Replace(a / "GameData.json", "{\"asset\": \"UserInput\"}", "null"); },
+               "GameData.json at /userInput", "cannot be left empty"},
+        Damage{"config_empty",
+               [](const fs::path& a) {
+                   nlohmann::json data = nlohmann::json::parse(std::ifstream(a / "GameData.json"));
+                   data["config"] = nlohmann::json::object();
+                   std::ofstream(a / "GameData.json") << data.dump();
+               },
+               "GameData.json at /config/ball", "cannot be left empty"},
+        Damage{"ball_null", [](const fs::path& a) { Replace(a / "GameData.json", "{\"template\": \"prefabs/Ball\"}", "null"); },
+               "GameData.json at /config/ball", "cannot be left empty"},
+        Damage{"collectable_null", [](const fs::path& a) { Replace(a / "GameData.json", "{\"template\": \"prefabs/Collectable\"}", "null"); },
+               "GameData.json at /config/collectable", "cannot be left empty"},
+        Damage{"enemy_ball_null", [](const fs::path& a) { Replace(a / "GameData.json", "{\"template\": \"prefabs/EnemyBall\"}", "null"); },
+               "GameData.json at /config/enemyBall", "cannot be left empty"},
+        Damage{"layer_pair_outside_the_layers", [](const fs::path& a) { Replace(a / "scenes/Main.json", "\"ignore\": [[", "\"ignore\": [[1000000, 0], ["); },
+               "Main.json at /objects/", "expected a number from 0 to 31, found 1000000"},
+        // References a component uses in play, left empty where they are written.
+        Damage{"menu_panel_null", [](const fs::path& a) { NullAt(a / "scenes/Main.json", "/objects/8/children/0/components/0/mainMenuPanel"); },
+               "Main.json at /objects/8/children/0/components/0/mainMenuPanel", "cannot be left empty"},
+        Damage{"enemy_guard_null", [](const fs::path& a) { NullAt(a / "prefabs/EnemyHelmet.json", "/components/0/guards/0"); },
+               "EnemyHelmet.json at /components/0/guards", "every entry of this list must be set"},
+        Damage{"obstacle_broken_part_null", [](const fs::path& a) { NullAt(a / "prefabs/Obstacle.json", "/children/0/components/0/breakedGo"); },
+               "Obstacle.json at /children/0/components/0/breakedGo", "cannot be left empty"},
         Damage{"broken_reference", [](const fs::path& a) { Replace(a / "scenes/Main.json", "\"Canvas/MainMenuPanel/LevelText\"", "\"Canvas/MainMenuPanel/LevelTxt\""); },
                "Main.json at /objects/", "no object at the path"},
         Damage{"misspelt_sound_in_a_feedback",

@@ -172,15 +172,37 @@ TEST_F(ScreenFlow, NextAndRetryBeforeTheEndDoNothing) {
     EXPECT_EQ(SavedRecord()["UserData"]["levelNo"], 0);
 }
 
-TEST_F(ScreenFlow, ADamagedSaveIsMovedAsideAndTheGameStartsFromTheFirstLevel) {
+struct DamagedSave {
+    const char* name;
+    std::string text;
+    int frames;  // 0: the run ends before its first frame, as with --frames 0
+    friend void PrintTo(const DamagedSave& d, std::ostream* os) { *os << d.name; }
+};
+class DamagedSaveRun : public ScreenFlow, public ::testing::WithParamInterface<DamagedSave> {};
+
+TEST_P(DamagedSaveRun, IsMovedAsideAndTheGameStartsFromTheFirstLevel) {
     std::filesystem::create_directories(options.saveDir);
-    std::ofstream(std::filesystem::path(options.saveDir) / "save.json") << "{\"UserData\": {\"levelNo\": ";
+    std::ofstream(std::filesystem::path(options.saveDir) / "save.json") << GetParam().text;
     ASSERT_TRUE(Boot());
-    Frames(2);
-    EXPECT_GE(Find({{"kind", "level"}, {"levelNo", 0}}), 0);
+    Frames(GetParam().frames);
+    app->Stop();  // the closing summary reads the record too
+    if (GetParam().frames > 0) {
+        EXPECT_GE(Find({{"kind", "level"}, {"levelNo", 0}}), 0);
+    }
+    EXPECT_GE(Find({{"kind", "summary"}, {"levelNo", 0}}), 0);
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(options.saveDir) / "save.json.damaged"));
     EXPECT_EQ(SavedRecord()["UserData"]["levelNo"], 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Saves, DamagedSaveRun,
+    ::testing::Values(DamagedSave{"cut_short", "{\"UserData\": {\"levelNo\": ", 2},
+                      DamagedSave{"negative_level_no_frame", R"({"UserData": {"levelNo": -4}})", 0},
+                      DamagedSave{"number_too_large", R"({"UserData": {"levelNo": 1e400}})", 2},
+                      DamagedSave{"number_too_large_no_frame", R"({"UserData": {"levelNo": -9e999}})", 0},
+                      DamagedSave{"nested_too_deep", "{\"UserData\": {\"levelNo\": 1}, \"x\": " +
+                                                         std::string(60000, '[') + std::string(60000, ']') + "}", 2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScreenFlow, AnUnwritableSaveFolderIsReportedAndPlayGoesOn) {
     std::ofstream(work / "file") << "x";

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <array>
 #include <cmath>
 #include <ostream>
@@ -72,7 +74,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, RemapInt,
                                            RemapIntCase{9, 0, 10, 0, 100, 0},
                                            RemapIntCase{10, 0, 10, 0, 100, 100},
                                            RemapIntCase{20, 0, 10, 0, 100, 200},
-                                           RemapIntCase{-10, 0, 10, 5, 15, -5}));
+                                           RemapIntCase{-10, 0, 10, 5, 15, -5},
+                                           // beyond the int range: held at its ends, never wrapped
+                                           RemapIntCase{INT_MAX, 0, 1, 0, 10, INT_MAX},
+                                           RemapIntCase{INT_MAX, 0, 1, 10, 0, INT_MIN},
+                                           RemapIntCase{INT_MIN, 0, 1, 0, 10, INT_MIN},
+                                           RemapIntCase{INT_MAX, INT_MIN, INT_MAX, INT_MIN, INT_MAX, INT_MAX},
+                                           RemapIntCase{INT_MIN, INT_MIN, INT_MAX, INT_MIN, INT_MAX, INT_MIN},
+                                           RemapIntCase{INT_MAX, -1, 0, INT_MIN, INT_MAX, INT_MAX}));
 
 TEST(RemapInt, EqualSourceBoundsAreRejected) {
     EXPECT_THROW(Extensions::Remap(3, 2, 2, 0, 10), std::invalid_argument);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,21 @@ TEST(AnimationTrack, SamplesLinearlyAndHoldsTheEnds) {
         EXPECT_NEAR(v.x, c.expected.x, 1e-5);
         EXPECT_NEAR(v.y, c.expected.y, 1e-5);
         EXPECT_NEAR(v.z, c.expected.z, 1e-5);
+    }
+}
+
+// A clock gone wrong (a time that is not a number, or infinite) holds an end, never reads past it.
+TEST(AnimationTrack, TimesThatAreNotFiniteHoldAnEnd) {
+    AnimationTrack t = Track({{0.5f, {1, 1, 1}}, {1.0f, {2, 4, -2}}, {2.0f, {7, 8, 9}}});
+    const float inf = std::numeric_limits<float>::infinity();
+    EXPECT_EQ(t.Sample(std::numeric_limits<float>::quiet_NaN()), Vector3(1, 1, 1));
+    EXPECT_EQ(t.Sample(-inf), Vector3(1, 1, 1));
+    EXPECT_EQ(t.Sample(inf), Vector3(7, 8, 9));
+    AnimationClip c;
+    c.length = 2;
+    for (bool loop : {true, false}) {
+        c.loop = loop;
+        EXPECT_EQ(t.Sample(c.ClipTime(std::numeric_limits<double>::quiet_NaN())), Vector3(1, 1, 1));
     }
 }
 

@@ -65,7 +65,7 @@ TEST_F(SoundBanks, ABadRecipeIsRefusedNamingTheSpot) {
         {R"([{"name": "a", "layers": [{"notes": "C5 X5"}]}])", "/sounds/0/layers/0/notes", "\"X5\" is not a note"},
         {R"([{"name": "a", "layers": [{"duration": 0}]}])", "/sounds/0/layers/0/duration", "lasts"},
         {R"([{"name": "a", "layers": [{"freq": [0, 440]}]}])", "/sounds/0/layers/0/freq", "Hz"},
-        {R"([{"name": "a", "layers": [{"duration": 1e9}]}])", "/sounds/0/layers/0/duration", "lasts"},
+        {R"([{"name": "a", "layers": [{"duration": 1e5}]}])", "/sounds/0/layers/0/duration", "lasts"},
         {R"([{"name": "a", "layers": []}])", "/sounds/0/layers", "at least one layer"},
         {R"([{"name": "a", "layers": [{}]}, {"name": "a", "layers": [{}]}])", "/sounds/1/name", "second sound"},
         {R"([{"name": "a", "group": "speech", "layers": [{}]}])", "/sounds/0/group", "music, effects, ui"},

@@ -127,6 +127,28 @@ TEST_F(SaveStoreTest, MissingKeyOrWrongShapeIsAClearCallerError) {
     EXPECT_NE(message([&] { store.Load<Progress>("UserData"); }).find("wrong shape"), std::string::npos);
 }
 
+// A record type whose reader refuses values with its own exception type, as game records do.
+struct Checked {
+    int n = 0;
+};
+void from_json(const json& j, Checked& c) {
+    if (!j.is_number_integer() || j.get<int>() < 0) throw std::invalid_argument("n must be 0 or more");
+    c.n = j.get<int>();
+}
+
+TEST_F(SaveStoreTest, AReaderThatRefusesTheValueIsTheSameWrongShapeError) {
+    SaveStore store;
+    store.Open(folder);
+    store.Save("Checked", -4);
+    try {
+        store.Load<Checked>("Checked");
+        FAIL() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("wrong shape"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("0 or more"), std::string::npos) << e.what();
+    }
+}
+
 TEST_F(SaveStoreTest, TextThatIsNotUtf8IsRejectedAndTheStoreIsUnchanged) {
     SaveStore store;
     store.Open(folder);
@@ -170,7 +192,11 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedCase{"Empty", "", "empty"},
                       DamagedCase{"OnlyWhitespace", " \n\t", "empty"},
                       DamagedCase{"TopLevelArray", "[{\"levelNo\": 3}]", "object at the top level, found array"},
-                      DamagedCase{"TopLevelNumber", "3", "object at the top level, found number"}),
+                      DamagedCase{"TopLevelNumber", "3", "object at the top level, found number"},
+                      DamagedCase{"NumberTooLarge", "{\"UserData\": {\"levelNo\": 1e400}}", "at /UserData/levelNo: a number out of range"},
+                      DamagedCase{"NegativeNumberTooLarge", "{\"Volume\": [-9e999]}", "at /Volume/0: a number out of range"},
+                      DamagedCase{"NestedTooDeep", "{\"Other\": " + std::string(50000, '[') + std::string(50000, ']') + "}",
+                                  "nested deeper than"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SaveStoreTest, MovedAsideFilesAreNumberedAndNeverOverwritten) {

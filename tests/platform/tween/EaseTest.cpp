@@ -12,7 +12,11 @@ namespace {
 constexpr Ease kAll[] = {Ease::Linear,   Ease::InSine,    Ease::OutSine,  Ease::InOutSine,
                          Ease::InQuad,   Ease::OutQuad,   Ease::InOutQuad, Ease::InCubic,
                          Ease::OutCubic, Ease::InOutCubic, Ease::InExpo,  Ease::OutExpo,
-                         Ease::InOutExpo, Ease::InBack,   Ease::OutBack,  Ease::InOutBack};
+                         Ease::InOutExpo, Ease::InBack,   Ease::OutBack,  Ease::InOutBack,
+                         Ease::InQuart,  Ease::OutQuart,  Ease::InOutQuart, Ease::InQuint,
+                         Ease::OutQuint, Ease::InOutQuint, Ease::InCirc,  Ease::OutCirc,
+                         Ease::InOutCirc, Ease::InElastic, Ease::OutElastic, Ease::InOutElastic,
+                         Ease::InBounce, Ease::OutBounce, Ease::InOutBounce};
 
 std::string NameOf(Ease e) { return EnumNames<Ease>::names[static_cast<int>(e)]; }
 
@@ -52,6 +56,22 @@ TEST(TweenEaseTest, KnownValuesOfTheStandardCurves) {
         {Ease::InBack, 0.5f, 2.70158f * 0.125f - 1.70158f * 0.25f},
         {Ease::OutBack, 0.5f, 1.0f - 2.70158f * 0.125f + 1.70158f * 0.25f},
         {Ease::InOutBack, 0.5f, 0.5f},
+        {Ease::InQuart, 0.5f, 0.0625f},
+        {Ease::OutQuart, 0.5f, 0.9375f},
+        {Ease::InOutQuart, 0.25f, 0.03125f},
+        {Ease::InQuint, 0.5f, 0.03125f},
+        {Ease::OutQuint, 0.5f, 0.96875f},
+        {Ease::InOutQuint, 0.25f, 0.015625f},
+        {Ease::InCirc, 0.6f, 0.2f},
+        {Ease::OutCirc, 0.4f, 0.8f},
+        {Ease::InOutCirc, 0.3f, 0.1f},
+        {Ease::InElastic, 0.5f, -std::pow(2.0f, -5.0f) * std::sin(-5.75f * 2.0f * 3.14159265f / 3.0f)},
+        {Ease::OutElastic, 0.1f, 0.5f * std::sin(0.25f * 2.0f * 3.14159265f / 3.0f) + 1.0f},
+        {Ease::InOutElastic, 0.5f, 0.5f},
+        {Ease::OutBounce, 0.5f, 7.5625f * (0.5f - 1.5f / 2.75f) * (0.5f - 1.5f / 2.75f) + 0.75f},
+        {Ease::OutBounce, 1.0f / 2.75f, 1.0f},  // the first landing
+        {Ease::InBounce, 0.5f, 1.0f - (7.5625f * (0.5f - 1.5f / 2.75f) * (0.5f - 1.5f / 2.75f) + 0.75f)},
+        {Ease::InOutBounce, 0.5f, 0.5f},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(NameOf(c.ease) + " at " + std::to_string(c.t));
@@ -64,7 +84,12 @@ TEST(TweenEaseTest, OutCurvesMirrorInCurvesAndInOutCurvesArePointSymmetric) {
                                 {Ease::InQuad, Ease::OutQuad, Ease::InOutQuad},
                                 {Ease::InCubic, Ease::OutCubic, Ease::InOutCubic},
                                 {Ease::InExpo, Ease::OutExpo, Ease::InOutExpo},
-                                {Ease::InBack, Ease::OutBack, Ease::InOutBack}};
+                                {Ease::InBack, Ease::OutBack, Ease::InOutBack},
+                                {Ease::InQuart, Ease::OutQuart, Ease::InOutQuart},
+                                {Ease::InQuint, Ease::OutQuint, Ease::InOutQuint},
+                                {Ease::InCirc, Ease::OutCirc, Ease::InOutCirc},
+                                {Ease::InElastic, Ease::OutElastic, Ease::InOutElastic},
+                                {Ease::InBounce, Ease::OutBounce, Ease::InOutBounce}};
     for (const auto& f : families) {
         SCOPED_TRACE(NameOf(f[0]));
         for (float t = 0.05f; t < 1.0f; t += 0.1f) {
@@ -93,6 +118,11 @@ TEST(TweenEaseTest, DataFilesNameEveryEaseInEnumOrder) {
     EXPECT_EQ(NameOf(Ease::OutQuad), "OutQuad");
     EXPECT_EQ(NameOf(Ease::InOutExpo), "InOutExpo");
     EXPECT_EQ(NameOf(Ease::InOutBack), "InOutBack");
+    EXPECT_EQ(NameOf(Ease::OutQuart), "OutQuart");
+    EXPECT_EQ(NameOf(Ease::InQuint), "InQuint");
+    EXPECT_EQ(NameOf(Ease::InOutCirc), "InOutCirc");
+    EXPECT_EQ(NameOf(Ease::OutElastic), "OutElastic");
+    EXPECT_EQ(NameOf(Ease::InOutBounce), "InOutBounce");
 }
 
 TEST(TweenPunchCurveTest, VibratoZeroGoesOutOnceToTheFullPunchAndBack) {
