@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                "GameData.json at /config/throwForce", "out of range"},
         Damage{"ball_mass_not_positive", [](const fs::path& a) { ReplaceValue(a / "GameData.json", "ballMassRange", "[-5, 0]"); },
                "GameData.json at /config/ballMassRange/0", "expected a number from 0.001 to 1000"},
-        Damage{"level_scale_huge", [](const fs::path& a) { Replace(a / "LevelPrefabs/Level1.json", "80\n", "1e308\n"); },
+        Damage{"level_scale_huge", [](const fs::path& a) { Replace(a / "LevelPrefabs/Level1.json", "86\n", "1e308\n"); },
                "Level1.json at /children/0/scale/2", "out of range"},
         Damage{"position_far_away", [](const fs::path& a) { Replace(a / "prefabs/Obstacle.json", "[0, 0.6, 0]", "[0, 1e38, 0]"); },
                "Obstacle.json at /children/", "out of range"},
