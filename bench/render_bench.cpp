@@ -1,21 +1,40 @@
-// Frame cost of the renderer on a level-sized scene at the phone's 540x960, offscreen under
-// Mesa's software GL: median and 99th-percentile frame time (glFinish included) and draw calls
-// per frame. Set BT_RENDER_BENCH_PNG=/path/frame.png to also save the frame it draws.
+// Frame cost of the renderer offscreen under Mesa's software GL, glFinish included in every frame:
+//   BM_ClearAndTriangle   the floor: a clear and one small triangle at the phone's 540x960
+//   BM_RenderLevelFrame   a level-sized scene at 540x960: median, p99, draw calls, and the median
+//                         as a multiple of the floor measured just before in the same process;
+//                         smooth:1 adds the (optional) edge smoothing, to show what it costs
+//   BM_OffscreenSwapMemory  resident memory after 60 and 600 off-screen frames swapped unpaced
+//   BM_RenderScreen/...   the real game's menu, play and end screens at 1080x1920 (the game runs
+//                         headless to that moment, then its scene is drawn again and again): fps
+// Every timed case also prints cpu_ms, the CPU time of all threads per frame: the work itself,
+// which moves less than the wall figures with the load of a shared machine.
+// Set BT_RENDER_BENCH_PNG=/path/frame.png to also save the level frame it draws.
 #include <benchmark/benchmark.h>
 #include <GLES3/gl3.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
+#include "framework/MirelEvents.h"
+#include "game/GameSession.h"
+#include "platform/app/Application.h"
 #include "platform/app/Screenshot.h"
+#include "platform/app/Trace.h"
+#include "platform/core/Time.h"
 #include "platform/app/Window.h"
 #include "platform/effects/ParticleSystem.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/GlProgram.h"
 #include "platform/render/Renderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Canvas.h"
@@ -28,6 +47,38 @@ namespace {
 using namespace platform;
 
 constexpr int kWidth = 540, kHeight = 960;
+constexpr int kPhoneWidth = 1080, kPhoneHeight = 1920;
+
+double floorMedianMs = 0;  // BM_ClearAndTriangle's, for the level frame's ratio
+
+// Times `frame` (then glFinish) once per benchmark iteration; sets median_ms and p99_ms, returns the median.
+// The process's CPU time in ms, over all its threads (the software GL's rasteriser threads too).
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// Also sets cpu_ms: the CPU time of all threads per frame, the work a frame takes whatever else
+// the machine is busy with (the wall figures move with the load of a shared machine).
+template <class F>
+double TimeFrames(benchmark::State& state, F&& frame) {
+    std::vector<double> ms;
+    double cpuStart = ProcessCpuMs();
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        frame();
+        glFinish();
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    if (ms.empty()) return 0;
+    state.counters["cpu_ms"] = (ProcessCpuMs() - cpuStart) / static_cast<double>(ms.size());
+    std::sort(ms.begin(), ms.end());
+    double median = ms[ms.size() / 2];
+    state.counters["median_ms"] = median;
+    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+    return median;
+}
 
 MeshRenderer* Piece(Scene& s, Transform* parent, PrimitiveMesh mesh, Vector3 pos, Vector3 scale, Color color,
                     bool shadow = false) {
@@ -133,7 +184,91 @@ void BuildLevel(Scene& s) {
     labelText->SetText("TAP TO PLAY");
 }
 
+const char* const kFloorVertex = R"(#version 300 es
+void main() {
+    vec2 p = vec2(float(gl_VertexID == 1), float(gl_VertexID == 2)) * 0.2;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+const char* const kFloorFragment = R"(#version 300 es
+precision mediump float;
+out vec4 o_color;
+void main() { o_color = vec4(1.0, 0.4, 0.2, 1.0); }
+)";
+
+// What any frame costs in this window before it draws anything of the game.
+void BM_ClearAndTriangle(benchmark::State& state) {
+    Window window;
+    if (!window.Open(kWidth, kHeight, true)) {
+        state.SkipWithError("no GL ES 3.0 context");
+        return;
+    }
+    GlProgram program;
+    if (!program.Build("floor", kFloorVertex, kFloorFragment)) {
+        state.SkipWithError("floor shader failed");
+        return;
+    }
+    GLuint vao = 0;
+    glGenVertexArrays(1, &vao);
+    auto frame = [&] {
+        glViewport(0, 0, kWidth, kHeight);
+        glClearColor(0.5f, 0.7f, 0.9f, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        program.Use();
+        glBindVertexArray(vao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+    };
+    frame();
+    glFinish();
+    floorMedianMs = TimeFrames(state, frame);
+    glDeleteVertexArrays(1, &vao);
+}
+BENCHMARK(BM_ClearAndTriangle)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+
 void BM_RenderLevelFrame(benchmark::State& state) {
+    Window window;
+    if (!window.Open(kWidth, kHeight, true)) {
+        state.SkipWithError("no GL ES 3.0 context");
+        return;
+    }
+    Camera::SetScreenSize(kWidth, kHeight);
+    RendererOptions options;
+    options.smoothEdges = state.range(0) != 0;
+    Renderer renderer(options);
+    if (!renderer.Init()) {
+        state.SkipWithError("renderer failed to start");
+        return;
+    }
+    Scene scene;
+    Scene::SetActive(&scene);
+    BuildLevel(scene);
+    Camera* camera = Camera::main();
+    renderer.Render(scene, camera);  // warm-up: first-use costs of the driver
+    glFinish();
+    if (const char* png = std::getenv("BT_RENDER_BENCH_PNG")) WriteFramePng(png, kWidth, kHeight);
+
+    double median = TimeFrames(state, [&] { renderer.Render(scene, camera); });
+    if (floorMedianMs > 0) state.counters["x_floor"] = median / floorMedianMs;
+    state.counters["draw_calls"] = renderer.drawCalls();
+    state.counters["objects"] = static_cast<double>(scene.objectCount());
+    Scene::SetActive(nullptr);
+}
+// smooth:0 is the game's frame; smooth:1 the same with the edge-smoothing pass, for its cost.
+BENCHMARK(BM_RenderLevelFrame)->ArgName("smooth")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+// Resident memory of this process in MB (from /proc).
+double ResidentMb() {
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return 0;
+    long pages = 0, resident = 0;
+    int read = std::fscanf(f, "%ld %ld", &pages, &resident);
+    std::fclose(f);
+    return read == 2 ? static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+}
+
+// Off-screen frames handed over as fast as they are made, as a screenshot run does: the memory
+// the process holds after 60 and after 600 of them (it must not grow with the frames).
+void BM_OffscreenSwapMemory(benchmark::State& state) {
     Window window;
     if (!window.Open(kWidth, kHeight, true)) {
         state.SkipWithError("no GL ES 3.0 context");
@@ -148,25 +283,95 @@ void BM_RenderLevelFrame(benchmark::State& state) {
     Scene scene;
     Scene::SetActive(&scene);
     BuildLevel(scene);
-    Camera* camera = Camera::main();
-    renderer.Render(scene, camera);  // warm-up: first-use costs of the driver
-    glFinish();
-    if (const char* png = std::getenv("BT_RENDER_BENCH_PNG")) WriteFramePng(png, kWidth, kHeight);
-
-    std::vector<double> ms;
+    double after60 = 0, after600 = 0;
     for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
-        renderer.Render(scene, camera);
-        glFinish();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        for (int frame = 1; frame <= 600; ++frame) {
+            renderer.Render(scene, Camera::main());
+            window.Swap();
+            if (frame == 60) after60 = ResidentMb();
+        }
+        after600 = ResidentMb();
     }
-    std::sort(ms.begin(), ms.end());
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
-    state.counters["draw_calls"] = renderer.drawCalls();
-    state.counters["objects"] = static_cast<double>(scene.objectCount());
+    state.counters["rss_mb_after_60"] = after60;
+    state.counters["rss_mb_after_600"] = after600;
     Scene::SetActive(nullptr);
 }
-BENCHMARK(BM_RenderLevelFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_OffscreenSwapMemory)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+enum class Screen { Menu, Play, End };
+
+// Plays the real game headless at the phone's size up to the screen asked for; false when it
+// never got there.
+bool PlayTo(Screen screen, platform::Application& app, bool& ended, double& endedAt) {
+    if (!app.Start()) return false;
+    const double frame = 1.0 / 60.0;
+    auto runUntil = [&](double t) {
+        while (Time::timeAsDouble() + 1e-9 < t) app.Frame(frame);
+    };
+    switch (screen) {
+        case Screen::Menu: runUntil(0.6); return true;  // after the fade-in
+        case Screen::Play: runUntil(6); return true;    // the bot walking and throwing
+        case Screen::End:
+            while (!ended && Time::timeAsDouble() < 120) app.Frame(frame);
+            if (!ended) return false;
+            runUntil(endedAt + 1.58);  // the end screen with its stars up
+            return true;
+    }
+    return false;
+}
+
+void BM_RenderScreen(benchmark::State& state, Screen screen) {
+    namespace fs = std::filesystem;
+    fs::path work = fs::temp_directory_path() / ("render_bench_" + std::to_string(::getpid()));
+    fs::remove_all(work);
+    Options o;
+    o.headless = true;
+    o.autoplay = screen != Screen::Menu;
+    o.assets = BT_ASSETS_DIR;
+    o.saveDir = (work / "save").string();
+    o.seed = 1;
+    o.width = kPhoneWidth;
+    o.height = kPhoneHeight;
+    o.narrate = false;
+    Mirel::MirelEvents::gameState = GameState::Boot;
+    Mirel::MirelEvents::endGame = false;
+    bool ended = false;
+    double endedAt = 0;
+    Trace::AddListener([&](const nlohmann::json& r) {
+        if (!ended && r.value("kind", "") == "event" && r.value("name", "") == "EndGame") {
+            ended = true;
+            endedAt = r.value("t", 0.0);
+        }
+    });
+    {
+        game::GameSession session(1, o.autoplay, false);
+        Application app(o, session.Hooks());
+        if (!PlayTo(screen, app, ended, endedAt)) {
+            state.SkipWithError("the game never reached that screen");
+        } else {
+            Window window;
+            if (!window.Open(kPhoneWidth, kPhoneHeight, true)) {
+                state.SkipWithError("no GL ES 3.0 context");
+            } else {
+                Renderer renderer;
+                if (!renderer.Init()) {
+                    state.SkipWithError("renderer failed to start");
+                } else {
+                    renderer.Render(app.scene(), Camera::main());
+                    glFinish();
+                    double median = TimeFrames(state, [&] { renderer.Render(app.scene(), Camera::main()); });
+                    state.counters["fps"] = median > 0 ? 1000.0 / median : 0;
+                    state.counters["draw_calls"] = renderer.drawCalls();
+                }
+            }
+        }
+        app.Stop();
+    }
+    Trace::ClearListeners();
+    fs::remove_all(work);
+}
+BENCHMARK_CAPTURE(BM_RenderScreen, menu, Screen::Menu)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+BENCHMARK_CAPTURE(BM_RenderScreen, play, Screen::Play)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+BENCHMARK_CAPTURE(BM_RenderScreen, end, Screen::End)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include "game/ContentChecks.h"
 
+#include <cstdio>
+
 #include "carrier/Transporter.h"
 #include "framework/GameBooter.h"
 #include "framework/UserData.h"
@@ -33,9 +35,11 @@ platform::GameHooks GameSession::Hooks() {
     h.beforeFrame = [this] { BeforeFrame(); };
     h.finished = [this] { return Finished(); };
     h.summary = [this] { return Summary(); };
+    h.shortfall = [this] { return Shortfall(); };
     platform::Trace::AddListener([this](const nlohmann::json& r) {
         if (r.value("kind", "") != "analytics" || r.value("report", "") != "finished") return;
         ++finished_;
+        attemptOpen_ = false;
         lastOutcome_ = r.value("won", false);
         lastBalls_ = CarriedNow();
         if (chain_) chooseAt_ = platform::Time::timeAsDouble() + kChoiceDelay;
@@ -49,25 +53,46 @@ void GameSession::BeforeFrame() {
     chooseAt_.reset();
     // Next after a win, retry after a loss, as a player chasing progress would.
     const char* button = lastOutcome_.value_or(false) ? "NextLevelButton" : "RetryButton";
-    platform::Application::ClickButton(button);
+    if (!platform::Application::ClickButton(button)) {
+        chooseAt_ = platform::Time::timeAsDouble();  // the end screen is not up yet: try again next frame
+        return;
+    }
+    attemptOpen_ = true;
+    attemptBegan_ = platform::Time::unscaledTime();
     if (finished_ >= attempts_) {
         choiceMade_ = true;
         choiceFrame_ = platform::Time::frameCount();
     }
 }
 
-bool GameSession::Finished() const {
+bool GameSession::Finished() {
     // Stop once the choice after the last attempt has reloaded the scene (a frame later).
-    return choiceMade_ && platform::Time::frameCount() > choiceFrame_ + 1;
+    if (choiceMade_ && platform::Time::frameCount() > choiceFrame_ + 1) return true;
+    if (!stuck_.empty()) return true;
+    const double took = platform::Time::unscaledTime() - attemptBegan_;
+    if (took < kAttemptLimit) return false;
+    const int n = finished_ + (attemptOpen_ ? 1 : 0);
+    char line[200];
+    std::snprintf(line, sizeof line, "attempt %d of %d %s within %g s; stopped after %d finished attempt%s", n, attempts_,
+                  attemptOpen_ ? "did not end" : "ended but nothing chose next or retry", kAttemptLimit, finished_,
+                  finished_ == 1 ? "" : "s");
+    stuck_ = line;
+    return true;
 }
+
+std::string GameSession::Shortfall() const { return stuck_; }
 
 nlohmann::json GameSession::Summary() const {
     nlohmann::json s;
-    s["outcome"] = !lastOutcome_ ? "none" : (*lastOutcome_ ? "win" : "fail");
+    // The last attempt is the one the run stopped in: when it had not ended, its outcome is none,
+    // whatever the attempt before it did. After the last attempt's choice the scene has reloaded
+    // into an attempt that was never played: report how the last played one ended.
+    const bool lastEnded = choiceMade_ || !attemptOpen_;
+    s["outcome"] = !lastEnded || !lastOutcome_ ? "none" : (*lastOutcome_ ? "win" : "fail");
     auto& store = platform::SaveStore::Main();
     s["levelNo"] = store.HasKey("UserData") ? store.Load<Mirel::UserData>("UserData").levelNo : 0;
-    // After the last attempt's choice the scene has reloaded: report how that attempt ended.
     s["balls"] = choiceMade_ ? lastBalls_ : CarriedNow();
+    s["attempts"] = finished_;
     return s;
 }
 

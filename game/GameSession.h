@@ -23,10 +23,15 @@ public:
 
     int finishedAttempts() const { return finished_; }
 
+    // An attempt that has not ended this many unscaled seconds after it began is stuck: no level
+    // lasts this long, for the bot or for an idle player, and nobody is there to press a button.
+    static constexpr double kAttemptLimit = 300;
+
 private:
     void BeforeFrame();
-    bool Finished() const;
+    bool Finished();
     nlohmann::json Summary() const;
+    std::string Shortfall() const;
     static int CarriedNow();  // balls on the carrier in the scene now
 
     int attempts_;
@@ -34,6 +39,9 @@ private:
     bool chain_;
     Autoplay bot_;
     int finished_ = 0;
+    bool attemptOpen_ = true;          // the current attempt has not ended yet
+    double attemptBegan_ = 0;          // unscaled time at which the current attempt's scene loaded
+    std::string stuck_;                // why the run stopped short of its attempts
     std::optional<bool> lastOutcome_;
     int lastBalls_ = 0;                // carried when the last attempt ended
     std::optional<double> chooseAt_;   // game time at which to press next or retry

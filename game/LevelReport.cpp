@@ -106,6 +106,8 @@ void Collect(Job& job, int status) {
         return;
     }
     int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    // A run whose attempt never ended says so and exits 1: a level that did not end, no error.
+    if (code == 1 && job.result->shortfall) code = 0;
     job.result->exitCode = code;
     if (code != 0) {
         std::ifstream err(job.err);
@@ -182,6 +184,7 @@ RunResult ReadRun(std::istream& trace) {
         } else if (kind == "summary") {
             r.outcome = rec.value("outcome", "none");
             r.balls = rec.value("balls", 0);
+            r.shortfall = rec.contains("shortfall");
         }
     }
     if (started && finished) r.seconds = *finished - *started;

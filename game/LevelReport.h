@@ -22,6 +22,7 @@ struct RunResult {
     int throws = 0;
     int hits = 0;                  // thrown balls whose first touch was not the lane
     std::string error;             // the first line of the game's error output, if it failed
+    bool shortfall = false;        // the run said its attempt did not end in time
 };
 
 RunResult ReadRun(std::istream& trace);

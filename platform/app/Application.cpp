@@ -34,7 +34,9 @@ namespace platform {
 namespace {
 
 constexpr int kMaxFixedStepsPerFrame = 8;  // beyond this the game slows down instead of spiralling
-constexpr double kIdleRunLimit = 600;      // game seconds a run may last when nothing else stops it
+// Unscaled seconds a --seconds run may stall past its length (paused, game time standing still),
+// and the length of a run that nothing else stops when the game gives no end of its own.
+constexpr double kIdleRunLimit = 600;
 
 }  // namespace
 
@@ -114,6 +116,11 @@ int Application::Run() {
         std::cerr << "bad content: " << e.what() << '\n';
         return 3;
     }
+    // What the run was asked to do and did not: said on stderr (and in the summary), exit 1.
+    for (const auto& s : Shortfalls()) {
+        std::cerr << "balloon_toss: " << s << '\n';
+        code = 1;
+    }
     if (!Audio::Main().Close()) {
         std::cerr << "cannot write the sound file " << options_.audioOut << '\n';
         code = 1;
@@ -135,22 +142,46 @@ bool Application::OpenSound() {
     return true;
 }
 
+std::vector<std::string> Application::Shortfalls() const {
+    std::vector<std::string> out;
+    if (!options_.screenshot.empty()) {
+        if (!screenshotFailure_.empty()) {
+            out.push_back(screenshotFailure_);
+        } else if (!screenshotTaken_) {
+            char at[64];
+            std::snprintf(at, sizeof at, "%g s, before the screenshot time %g s", Time::timeAsDouble(),
+                          options_.screenshotAt.value_or(0));
+            out.push_back(renderer_ ? "the run ended at " + std::string(at) + "; no screenshot was written to " + options_.screenshot
+                                    : "no screenshot was written to " + options_.screenshot + ": nothing could be drawn here");
+        }
+    }
+    if (hooks_.shortfall) {
+        std::string s = hooks_.shortfall();
+        if (!s.empty()) out.push_back(std::move(s));
+    }
+    return out;
+}
+
 bool Application::Start() {
     Time::Reset();
     Resources::SetRoot(options_.assets);
     if (hooks_.registerTypes) hooks_.registerTypes(Registry::Global());
     if (options_.seed) Random::InitState(*options_.seed);
 
+    auto traceLog = [](const LogEntry& e) {
+        nlohmann::json f = {{"level", ToString(e.level)}, {"message", e.message}};
+        if (!e.context.empty()) f["context"] = e.context;
+        Trace::Emit("log", std::move(f));
+    };
     if (options_.trace) {
         Trace::SetOutput(&std::cout);
-        Log::SetSink([](const LogEntry& e) {
-            nlohmann::json f = {{"level", ToString(e.level)}, {"message", e.message}};
-            if (!e.context.empty()) f["context"] = e.context;
-            Trace::Emit("log", std::move(f));
-        });
+        Log::SetSink(traceLog);
     } else {
-        Log::SetSink([](const LogEntry& e) {
-            if (e.level != LogLevel::Info) Log::PrintToStderr(e);
+        // Warnings and errors go to stderr, and to the trace's listeners (tests fail on them).
+        Log::SetSink([traceLog](const LogEntry& e) {
+            if (e.level == LogLevel::Info) return;
+            Log::PrintToStderr(e);
+            traceLog(e);
         });
         if (options_.narrate) Trace::AddListener([this](const nlohmann::json& r) { Narrate(r); });
     }
@@ -223,11 +254,11 @@ bool Application::OpenDisplay() {
 void Application::RenderFrame() {
     if (!renderer_) return;
     renderer_->Render(*scene_, Camera::main());
-    double at = options_.screenshotAt.value_or(1.0);
-    if (!options_.screenshot.empty() && !screenshotTaken_ && Time::timeAsDouble() + 1e-9 >= at) {
+    if (!options_.screenshot.empty() && !screenshotTaken_ && options_.screenshotAt &&
+        Time::timeAsDouble() + 1e-9 >= *options_.screenshotAt) {
         screenshotTaken_ = true;
         if (!WriteFramePng(options_.screenshot, window_->width(), window_->height()))
-            std::cerr << "cannot write the screenshot " << options_.screenshot << '\n';
+            screenshotFailure_ = "cannot write the screenshot " + options_.screenshot;
     }
     window_->Swap();
     if (!window_->offscreen()) window_->WaitForNextFrame();
@@ -289,6 +320,8 @@ void Application::Stop() {
         nlohmann::json game = hooks_.summary();
         for (auto& [k, v] : game.items()) fields[k] = v;
     }
+    // What the run was asked to do and did not: the exit code says so too.
+    if (std::vector<std::string> s = Shortfalls(); !s.empty()) fields["shortfall"] = s;
     Trace::Emit("summary", fields);
 }
 
@@ -296,14 +329,18 @@ bool Application::ShouldStop() const {
     if (quit_) return true;
     // A screenshot run ends with its picture, in a window too.
     if (screenshotTaken_) return true;
-    if (window_ && !window_->offscreen() && !options_.frames && !options_.seconds) return false;  // play until closed
-    // Game time stands still while paused: a run that pauses and never resumes still ends.
-    if (!(window_ && !window_->offscreen()) && Time::unscaledTime() >= kIdleRunLimit + options_.seconds.value_or(0))
-        return true;
+    const bool window = window_ && !window_->offscreen();
+    if (window && !options_.frames && !options_.seconds) return false;  // play until closed
     if (options_.frames) return Time::frameCount() >= *options_.frames;
-    if (options_.seconds) return Time::timeAsDouble() + 1e-9 >= *options_.seconds;
-    if (hooks_.finished && hooks_.finished()) return true;
-    return Time::time() >= kIdleRunLimit;
+    if (options_.seconds) {
+        // Game time stands still while paused: a run that pauses and never resumes still ends.
+        if (!window && Time::unscaledTime() >= kIdleRunLimit + *options_.seconds) return true;
+        return Time::timeAsDouble() + 1e-9 >= *options_.seconds;
+    }
+    // The game says when it is done, and when an attempt is stuck (paused or not): as many
+    // attempts as asked are played, however long they take.
+    if (hooks_.finished) return hooks_.finished();
+    return Time::unscaledTime() >= kIdleRunLimit;
 }
 
 void Application::Narrate(const nlohmann::json& r) {

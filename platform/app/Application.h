@@ -41,6 +41,8 @@ struct GameHooks {
     std::function<bool()> finished;
     // Fields of the closing summary record (outcome, levelNo, balls).
     std::function<nlohmann::json()> summary;
+    // What the run was asked to do and did not (attempts cut short); empty when it did it all.
+    std::function<std::string()> shortfall;
 };
 
 class Application {
@@ -48,8 +50,9 @@ public:
     Application(Options options, GameHooks hooks);
     ~Application();
 
-    // The whole program: returns the exit code (0 ran, 1 a file it was asked for could not be
-    // written, 2 bad arguments, 3 bad content).
+    // The whole program: returns the exit code (0 ran, 1 the run could not do all it was asked: a
+    // file it was asked for not written, an attempt that did not end; 2 bad arguments, 3 bad
+    // content).
     int Run();
 
     // Pieces for tests and tools.
@@ -57,6 +60,8 @@ public:
     bool Start();
     void Frame(double unscaledDelta);
     void Stop();  // emits the summary
+    // What this run was asked to do and did not, one line each (after Stop).
+    std::vector<std::string> Shortfalls() const;
     // The WAV file of --audio-out, else the sound device for a window; false (message printed)
     // when the file can't be written.
     bool OpenSound();
@@ -92,7 +97,8 @@ private:
     double fixedAccumulator_ = 0;
     bool started_ = false;
     bool quit_ = false;
-    bool screenshotTaken_ = false;
+    bool screenshotTaken_ = false;    // the screenshot moment came (written or not)
+    std::string screenshotFailure_;   // why the picture was not written, when it was not
     std::function<void()> onEscape_;
     // The renderer goes before the window: it needs the window's GL context to clean up.
     std::unique_ptr<Window> window_;

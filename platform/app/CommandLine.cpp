@@ -105,6 +105,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (o.frames && o.seconds) return fail("give --frames or --seconds, not both");
     if (o.screenshotAt && o.screenshot.empty()) return fail("--at goes with --screenshot");
+    if (!o.screenshot.empty() && !o.screenshotAt) return fail("--screenshot needs --at SECONDS: the game time of the picture");
     if (seedsGiven && o.report.empty()) return fail("--seeds goes with --report");
     return r;
 }

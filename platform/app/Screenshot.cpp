@@ -4,6 +4,9 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string>
 
 #include "platform/core/Log.h"
 
@@ -29,8 +32,9 @@ bool WriteFramePng(const std::string& path, int width, int height) {
         Log::Error("Screenshot of an empty frame: " + path);
         return false;
     }
+    errno = 0;
     if (!stbi_write_png(path.c_str(), width, height, 4, pixels.data(), width * 4)) {
-        Log::Error("Can't write the screenshot " + path);
+        Log::Error("Can't write the screenshot " + path + (errno ? std::string(": ") + std::strerror(errno) : ""));
         return false;
     }
     return true;

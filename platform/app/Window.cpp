@@ -2,6 +2,7 @@
 
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
+#include <GLES3/gl3.h>
 
 #include <chrono>
 #include <cstring>
@@ -24,7 +25,7 @@ bool IsRealDriver(const char* driver) {
 
 double Now() { return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency()); }
 
-void SetContextAttributes(bool multisample) {
+void SetContextAttributes() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -34,8 +35,11 @@ void SetContextAttributes(bool multisample) {
     SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);  // the renderer gathers blob shadows in alpha
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, multisample ? 1 : 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, multisample ? 4 : 0);
+    // No multisampling: under a software GL it cost half of every frame (and the off-screen
+    // pictures showed no smoother edges for it). The UI draws its own smooth edges; the renderer
+    // can smooth the 3D frame in one pass where that is affordable (RendererOptions).
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
 }
 
 }  // namespace
@@ -68,13 +72,11 @@ bool Window::Open(int width, int height, bool offscreen, const std::string& titl
     offscreen_ = !IsRealDriver(SDL_GetCurrentVideoDriver());
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
     if (offscreen_) flags |= SDL_WINDOW_HIDDEN;
-    // Four samples smooth the edges of the toy shapes; fall back to none where the driver refuses.
-    for (bool multisample : {true, false}) {
-        SetContextAttributes(multisample);
-        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
-        if (window_) context_ = SDL_GL_CreateContext(window_);
-        if (context_) break;
-        if (window_) SDL_DestroyWindow(window_);
+    SetContextAttributes();
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (window_) context_ = SDL_GL_CreateContext(window_);
+    if (!context_ && window_) {
+        SDL_DestroyWindow(window_);
         window_ = nullptr;
     }
     if (!context_) {
@@ -83,7 +85,15 @@ bool Window::Open(int width, int height, bool offscreen, const std::string& titl
         return false;
     }
     SDL_GL_MakeCurrent(window_, context_);
-    SDL_GL_SetSwapInterval(offscreen_ ? 0 : 1);
+    // Without vsync nothing paces the driver: Swap then waits for the frame before (below).
+    // A browser paces the page's frames itself (and WebGL allows no waiting on a fence).
+#ifdef __EMSCRIPTEN__
+    SDL_GL_SetSwapInterval(1);
+    vsync_ = true;
+#else
+    vsync_ = !offscreen_ && SDL_GL_SetSwapInterval(1) == 0;
+#endif
+    if (offscreen_) SDL_GL_SetSwapInterval(0);
     closeRequested_ = false;
     fullscreen_ = false;
     fingers_.clear();
@@ -95,6 +105,8 @@ bool Window::Open(int width, int height, bool offscreen, const std::string& titl
 
 void Window::Close() {
     if (!window_) return;
+    if (frameFence_) glDeleteSync(static_cast<GLsync>(frameFence_));
+    frameFence_ = nullptr;
     SDL_GL_DeleteContext(context_);
     SDL_DestroyWindow(window_);
     context_ = nullptr;
@@ -226,7 +238,21 @@ void Window::ToggleFullscreen() {
 }
 
 void Window::Swap() {
-    if (window_) SDL_GL_SwapWindow(window_);
+    if (!window_) return;
+    if (vsync_) {
+        SDL_GL_SwapWindow(window_);
+        return;
+    }
+    // With no vsync (offscreen, or a driver that refuses it) the game could queue frames faster
+    // than the GL draws them, and the software driver keeps every queued frame's memory: let at
+    // most one frame be in flight by waiting for the one before before handing over this one.
+    if (frameFence_) {
+        auto fence = static_cast<GLsync>(frameFence_);
+        glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, 5'000'000'000ull);
+        glDeleteSync(fence);
+    }
+    SDL_GL_SwapWindow(window_);
+    frameFence_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 void Window::WaitForNextFrame() {

@@ -71,6 +71,8 @@ private:
     bool closeRequested_ = false;
     bool hasAttention_ = true;
     bool fullscreen_ = false;
+    bool vsync_ = false;
+    void* frameFence_ = nullptr;  // GLsync of the last frame handed over without vsync
     struct {
         int x = 0, y = 0, w = 0, h = 0;
     } windowed_;  // where the window was before full screen

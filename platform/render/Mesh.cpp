@@ -1,5 +1,6 @@
 #include "platform/render/Mesh.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -9,9 +10,9 @@ namespace platform {
 
 namespace {
 
-// Rounds are smooth enough for a phone screen at these counts and stay cheap to draw.
-constexpr int kSegments = 32;
-constexpr int kSphereRings = 16;
+// Around a round primitive at each detail level; a sphere has half as many rings. 32 is smooth
+// on a phone screen up close; the coarser ones are for things small on screen.
+constexpr int kSegmentsAt[kMeshDetailLevels] = {32, 16, 8};
 
 class Builder {
 public:
@@ -44,8 +45,8 @@ private:
     MeshData data_;
 };
 
-Vector3 Ring(int i, float radius, float y) {
-    float a = 2.0f * Mathf::PI * static_cast<float>(i) / kSegments;
+Vector3 Ring(int i, int segments, float radius, float y) {
+    float a = 2.0f * Mathf::PI * static_cast<float>(i) / segments;
     return {radius * std::cos(a), y, radius * std::sin(a)};
 }
 
@@ -65,13 +66,13 @@ MeshData Cube() {
 }
 
 // A disc cap at height y facing `up` (+1) or down (-1).
-void Cap(Builder& b, float radius, float y, float facing) {
+void Cap(Builder& b, int segments, float radius, float y, float facing) {
     Vector3 n{0, facing, 0};
     std::uint16_t centre = b.Vertex({0, y, 0}, n);
-    std::uint16_t first = b.Vertex(Ring(0, radius, y), n);
+    std::uint16_t first = b.Vertex(Ring(0, segments, radius, y), n);
     std::uint16_t prev = first;
-    for (int i = 1; i <= kSegments; ++i) {
-        std::uint16_t cur = i == kSegments ? first : b.Vertex(Ring(i, radius, y), n);
+    for (int i = 1; i <= segments; ++i) {
+        std::uint16_t cur = i == segments ? first : b.Vertex(Ring(i, segments, radius, y), n);
         b.Triangle(centre, prev, cur);
         prev = cur;
     }
@@ -79,18 +80,18 @@ void Cap(Builder& b, float radius, float y, float facing) {
 
 // Latitude rings of a sphere of `radius`, from `fromLat` to `toLat` (radians, -pi/2 south pole),
 // with its centre lifted by `yOffset`.
-void SphereBand(Builder& b, float radius, float fromLat, float toLat, int rings, float yOffset) {
+void SphereBand(Builder& b, int segments, float radius, float fromLat, float toLat, int rings, float yOffset) {
     std::vector<std::uint16_t> prevRow;
     for (int r = 0; r <= rings; ++r) {
         float lat = fromLat + (toLat - fromLat) * static_cast<float>(r) / rings;
         std::vector<std::uint16_t> row;
-        for (int i = 0; i <= kSegments; ++i) {
-            float a = 2.0f * Mathf::PI * static_cast<float>(i) / kSegments;
+        for (int i = 0; i <= segments; ++i) {
+            float a = 2.0f * Mathf::PI * static_cast<float>(i) / segments;
             Vector3 n{std::cos(lat) * std::cos(a), std::sin(lat), std::cos(lat) * std::sin(a)};
             row.push_back(b.Vertex(n * radius + Vector3{0, yOffset, 0}, n));
         }
         if (!prevRow.empty())
-            for (int i = 0; i < kSegments; ++i) {
+            for (int i = 0; i < segments; ++i) {
                 // Skip the degenerate triangle at a pole.
                 bool southPole = r == 1 && fromLat <= -Mathf::PI / 2 + 1e-4f;
                 bool northPole = r == rings && toLat >= Mathf::PI / 2 - 1e-4f;
@@ -101,34 +102,34 @@ void SphereBand(Builder& b, float radius, float fromLat, float toLat, int rings,
     }
 }
 
-MeshData Sphere() {
+MeshData Sphere(int segments) {
     Builder b;
-    SphereBand(b, 0.5f, -Mathf::PI / 2, Mathf::PI / 2, kSphereRings, 0);
+    SphereBand(b, segments, 0.5f, -Mathf::PI / 2, Mathf::PI / 2, segments / 2, 0);
     return b.Finish();
 }
 
 // The open side of a cylinder of `radius` between heights y0 and y1.
-void Side(Builder& b, float radius, float y0, float y1) {
-    for (int i = 0; i < kSegments; ++i) {
-        Vector3 n0 = Ring(i, 1, 0), n1 = Ring(i + 1, 1, 0);
-        b.Quad(b.Vertex(Ring(i, radius, y0), n0), b.Vertex(Ring(i + 1, radius, y0), n1),
-               b.Vertex(Ring(i + 1, radius, y1), n1), b.Vertex(Ring(i, radius, y1), n0));
+void Side(Builder& b, int segments, float radius, float y0, float y1) {
+    for (int i = 0; i < segments; ++i) {
+        Vector3 n0 = Ring(i, segments, 1, 0), n1 = Ring(i + 1, segments, 1, 0);
+        b.Quad(b.Vertex(Ring(i, segments, radius, y0), n0), b.Vertex(Ring(i + 1, segments, radius, y0), n1),
+               b.Vertex(Ring(i + 1, segments, radius, y1), n1), b.Vertex(Ring(i, segments, radius, y1), n0));
     }
 }
 
-MeshData Capsule() {
+MeshData Capsule(int segments) {
     Builder b;
-    SphereBand(b, 0.5f, -Mathf::PI / 2, 0, kSphereRings / 2, -0.5f);
-    Side(b, 0.5f, -0.5f, 0.5f);
-    SphereBand(b, 0.5f, 0, Mathf::PI / 2, kSphereRings / 2, 0.5f);
+    SphereBand(b, segments, 0.5f, -Mathf::PI / 2, 0, segments / 4, -0.5f);
+    Side(b, segments, 0.5f, -0.5f, 0.5f);
+    SphereBand(b, segments, 0.5f, 0, Mathf::PI / 2, segments / 4, 0.5f);
     return b.Finish();
 }
 
-MeshData Cylinder() {
+MeshData Cylinder(int segments) {
     Builder b;
-    Side(b, 0.5f, -1, 1);
-    Cap(b, 0.5f, 1, 1);
-    Cap(b, 0.5f, -1, -1);
+    Side(b, segments, 0.5f, -1, 1);
+    Cap(b, segments, 0.5f, 1, 1);
+    Cap(b, segments, 0.5f, -1, -1);
     return b.Finish();
 }
 
@@ -140,42 +141,52 @@ MeshData Plane() {
     return b.Finish();
 }
 
-MeshData Cone() {
+MeshData Cone(int segments) {
     Builder b;
     // Side normals lean up by the slope: height 1 over radius 0.5.
     const float rise = 0.5f;
-    for (int i = 0; i < kSegments; ++i) {
-        Vector3 n0 = Ring(i, 1, rise), n1 = Ring(i + 1, 1, rise);
-        Vector3 mid = (Ring(i, 1, 0) + Ring(i + 1, 1, 0)).normalized();
+    for (int i = 0; i < segments; ++i) {
+        Vector3 n0 = Ring(i, segments, 1, rise), n1 = Ring(i + 1, segments, 1, rise);
+        Vector3 mid = (Ring(i, segments, 1, 0) + Ring(i + 1, segments, 1, 0)).normalized();
         Vector3 nTip{mid.x, rise, mid.z};
-        b.Triangle(b.Vertex(Ring(i, 0.5f, -0.5f), n0), b.Vertex(Ring(i + 1, 0.5f, -0.5f), n1),
+        b.Triangle(b.Vertex(Ring(i, segments, 0.5f, -0.5f), n0), b.Vertex(Ring(i + 1, segments, 0.5f, -0.5f), n1),
                    b.Vertex({0, 0.5f, 0}, nTip));
     }
-    Cap(b, 0.5f, -0.5f, -1);
+    Cap(b, segments, 0.5f, -0.5f, -1);
     return b.Finish();
 }
 
 }  // namespace
 
-MeshData BuildPrimitive(PrimitiveMesh kind) {
+MeshData BuildPrimitive(PrimitiveMesh kind, int detail) {
+    const int segments = kSegmentsAt[std::clamp(detail, 0, kMeshDetailLevels - 1)];
     switch (kind) {
         case PrimitiveMesh::Cube: return Cube();
-        case PrimitiveMesh::Sphere: return Sphere();
-        case PrimitiveMesh::Capsule: return Capsule();
-        case PrimitiveMesh::Cylinder: return Cylinder();
+        case PrimitiveMesh::Sphere: return Sphere(segments);
+        case PrimitiveMesh::Capsule: return Capsule(segments);
+        case PrimitiveMesh::Cylinder: return Cylinder(segments);
         case PrimitiveMesh::Plane: return Plane();
-        case PrimitiveMesh::Cone: return Cone();
+        case PrimitiveMesh::Cone: return Cone(segments);
     }
     return Cube();
 }
 
-const MeshData& PrimitiveMeshData(PrimitiveMesh kind) {
-    static const std::array<MeshData, kPrimitiveMeshCount> meshes = [] {
-        std::array<MeshData, kPrimitiveMeshCount> all;
-        for (int i = 0; i < kPrimitiveMeshCount; ++i) all[i] = BuildPrimitive(static_cast<PrimitiveMesh>(i));
+const MeshData& PrimitiveMeshData(PrimitiveMesh kind, int detail) {
+    static const auto meshes = [] {
+        std::array<std::array<MeshData, kMeshDetailLevels>, kPrimitiveMeshCount> all;
+        for (int i = 0; i < kPrimitiveMeshCount; ++i)
+            for (int d = 0; d < kMeshDetailLevels; ++d) all[i][d] = BuildPrimitive(static_cast<PrimitiveMesh>(i), d);
         return all;
     }();
-    return meshes[static_cast<int>(kind)];
+    return meshes[static_cast<int>(kind)][std::clamp(detail, 0, kMeshDetailLevels - 1)];
+}
+
+int DetailForRadius(float radiusPixels) {
+    // A ring of n segments strays from the true circle by r (1 - cos(pi / n)): keep that under
+    // half a pixel, so a coarser mesh looks the same as the full one.
+    for (int d = kMeshDetailLevels - 1; d > 0; --d)
+        if (radiusPixels * (1.0f - std::cos(Mathf::PI / kSegmentsAt[d])) <= 0.5f) return d;
+    return 0;
 }
 
 }  // namespace platform

@@ -35,9 +35,17 @@ struct MeshData {
     Vector3 boundsMin, boundsMax;        // local axis-aligned bounds
 };
 
+// Round primitives come in detail levels: 0 is the full mesh (32 segments around), 1 and 2 are
+// coarser (16, 8) for things small on screen, with the same size and bounds. Cube and plane are
+// the same at every level.
+inline constexpr int kMeshDetailLevels = 3;
+
 // Builds the primitive's vertices and triangles.
-MeshData BuildPrimitive(PrimitiveMesh kind);
+MeshData BuildPrimitive(PrimitiveMesh kind, int detail = 0);
 // The same, built once per process and shared.
-const MeshData& PrimitiveMeshData(PrimitiveMesh kind);
+const MeshData& PrimitiveMeshData(PrimitiveMesh kind, int detail = 0);
+// The coarsest detail level whose outline stays within half a pixel of the round shape's, for a
+// shape `radiusPixels` across from its centre on screen.
+int DetailForRadius(float radiusPixels);
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/render/RenderQueue.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/effects/ParticleSystem.h"
@@ -35,9 +36,46 @@ Bounds WorldBounds(const MeshData& mesh, const Matrix4x4& m) {
     return {c - e, c + e};
 }
 
+// The view's six clip planes (x, y, z, w: inside where dot(xyz, p) + w >= 0), from its matrix.
+struct Frustum {
+    struct Plane {
+        float x, y, z, w;
+    };
+    std::array<Plane, 6> planes;
+
+    explicit Frustum(const Matrix4x4& m) {
+        for (int i = 0; i < 6; ++i) {
+            int axis = i / 2;
+            float sign = i % 2 == 0 ? 1.0f : -1.0f;  // w + axis, then w - axis
+            planes[i] = {m.at(3, 0) + sign * m.at(axis, 0), m.at(3, 1) + sign * m.at(axis, 1),
+                         m.at(3, 2) + sign * m.at(axis, 2), m.at(3, 3) + sign * m.at(axis, 3)};
+        }
+    }
+    // False only when the box is wholly outside one plane (a box near a corner may pass: fine).
+    bool MayShow(const Bounds& b) const {
+        for (const Plane& p : planes) {
+            Vector3 far{p.x >= 0 ? b.max.x : b.min.x, p.y >= 0 ? b.max.y : b.min.y, p.z >= 0 ? b.max.z : b.min.z};
+            if (p.x * far.x + p.y * far.y + p.z * far.z + p.w < 0) return false;
+        }
+        return true;
+    }
+};
+
+// The detail level for a mesh with these world bounds, by its size on screen (flat-sided
+// primitives have one level: all of them stay in one batch).
+int DetailFor(PrimitiveMesh mesh, const Bounds& b, const RenderView& view) {
+    if (mesh == PrimitiveMesh::Cube || mesh == PrimitiveMesh::Plane) return 0;
+    Vector3 centre = (b.min + b.max) * 0.5f, half = (b.max - b.min) * 0.5f;
+    float depth = Vector3::Dot(centre - view.eye, view.forward);
+    float radius = std::max({half.x, half.y, half.z});
+    if (depth <= radius) return 0;  // up close, or around the eye
+    return DetailForRadius(radius * view.PixelsPerUnitAt(depth));
+}
+
 struct Gatherer {
     RenderQueue& queue;
     const RenderView& view;
+    Frustum frustum{view.viewProjection};
     std::vector<Bounds> casters, receivers;
     struct SeeThrough {
         float depth;
@@ -90,8 +128,10 @@ struct Gatherer {
             if (mr.castShadow) casters.push_back(WorldBounds(mesh, m));
             return;
         }
-        queue.opaque[static_cast<int>(mr.mesh)].push_back(inst);
-        (mr.castShadow ? casters : receivers).push_back(WorldBounds(mesh, m));
+        Bounds bounds = WorldBounds(mesh, m);
+        // Out of view it is not drawn, but it still casts and receives shadows that may be in view.
+        if (frustum.MayShow(bounds)) queue.opaque[RenderQueue::MeshSlot(mr.mesh, DetailFor(mr.mesh, bounds, view))].push_back(inst);
+        (mr.castShadow ? casters : receivers).push_back(bounds);
     }
 
     void Finish() {
@@ -119,6 +159,12 @@ EffectVertex Corner(Vector3 p, float u, float v, float shape, Color color) {
 
 }  // namespace
 
+std::size_t RenderQueue::OpaqueCount(PrimitiveMesh mesh) const {
+    std::size_t n = 0;
+    for (int d = 0; d < kMeshDetailLevels; ++d) n += opaque[MeshSlot(mesh, d)].size();
+    return n;
+}
+
 void RenderQueue::Clear() {
     for (auto& list : opaque) list.clear();
     transparent.clear();
@@ -128,7 +174,7 @@ void RenderQueue::Clear() {
 
 void RenderQueue::Collect(const Scene& scene, const RenderView& view) {
     Clear();
-    Gatherer g{*this, view, {}, {}, {}};
+    Gatherer g{*this, view};
     for (const Transform* root : scene.roots()) g.Visit(root->gameObject());
     g.Finish();
 }

@@ -44,10 +44,16 @@ struct EffectQuad {
 };
 
 struct RenderQueue {
-    std::array<std::vector<MeshInstance>, kPrimitiveMeshCount> opaque;
+    // Solid meshes by primitive and detail level (see MeshSlot): things small on screen are drawn
+    // with a coarser mesh, and meshes wholly outside the view are left out.
+    std::array<std::vector<MeshInstance>, kPrimitiveMeshCount * kMeshDetailLevels> opaque;
     std::vector<MeshRun> transparent;  // far to near
     std::vector<BlobShadow> shadows;
     std::vector<EffectQuad> effects;  // far to near once Collect has run
+
+    static int MeshSlot(PrimitiveMesh mesh, int detail = 0) { return static_cast<int>(mesh) * kMeshDetailLevels + detail; }
+    // Solid instances of a primitive over all detail levels.
+    std::size_t OpaqueCount(PrimitiveMesh mesh) const;
 
     void Clear();
     // Gathers every enabled MeshRenderer, LineRenderer and ParticleSystem on an active object.

@@ -19,6 +19,7 @@ bool Renderer::Init() {
     else
         font_.Load(fontFile);
     if (!world_.Init() || !ui_.Init(&font_)) return false;
+    smoothingReady_ = options_.smoothEdges && smoothing_.Init();
     initialised_ = true;
     return true;
 }
@@ -39,16 +40,27 @@ void Renderer::Render(const Scene& scene, const Camera* camera) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
     RenderView view;
+    bool smoothed = false;
     if (camera) {
         view = MakeRenderView(*camera, width, height);
         queue_.Collect(scene, view);
         if (view.wantsDepthTexture) world_.DrawDepthTexture(queue_, view);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, width, height);
+        // The sky alone has no edges: only a frame with a world in it goes through the smoothing.
+        smoothed = smoothingReady_ && smoothing_.Begin(width, height);
+        if (!smoothed) {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glViewport(0, 0, width, height);
+        }
     }
-    world_.DrawSky(options_.look);
-    if (camera) world_.DrawQueue(queue_, view, scene.FindFirstObjectOfType<Light>(), options_.look);
+    if (camera)
+        world_.DrawQueue(queue_, view, scene.FindFirstObjectOfType<Light>(), options_.look);
+    else
+        world_.DrawSky(options_.look);
     drawCalls_ = world_.drawCalls();
+    if (smoothed) {
+        smoothing_.Resolve(0);
+        ++drawCalls_;
+    }
 
     ui_.Build(scene, camera ? &view : nullptr, width, height);
     drawCalls_ += ui_.Draw(width, height);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/render/EdgeSmoothing.h"
 #include "platform/render/Font.h"
 #include "platform/render/RenderQueue.h"
 #include "platform/render/RenderView.h"
@@ -26,6 +27,9 @@ struct RendererOptions {
     // The TrueType font for texts; empty: $BT_FONT, then the usual places of DejaVu Sans Bold.
     std::string fontPath;
     WorldLook look;
+    // Smooth the 3D frame's edges with a full-screen pass (EdgeSmoothing). Off by default: under
+    // the software GL it about doubles the cost of a frame (bench/render_bench shows both).
+    bool smoothEdges = false;
 };
 
 class Renderer {
@@ -57,6 +61,8 @@ private:
     RendererOptions options_;
     Font font_;
     WorldRenderer world_;
+    EdgeSmoothing smoothing_;
+    bool smoothingReady_ = false;
     UiRenderer ui_;
     RenderQueue queue_;
     int viewportWidth_ = 0, viewportHeight_ = 0;

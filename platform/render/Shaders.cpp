@@ -48,10 +48,12 @@ void main() {
     // Toon: a soft terminator and a second, brighter band facing the sun.
     float sun = smoothstep(-0.03, 0.10, ndl) * 0.26 + smoothstep(0.45, 0.58, ndl) * 0.08;
     vec3 ambient = mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5);
-    vec3 toEye = normalize(u_eye - v_world);
-    float rim = pow(1.0 - clamp(dot(n, toEye), 0.0, 1.0), 3.0) * 0.14;
+    vec3 eyeOffset = u_eye - v_world;
+    float eyeDistance = length(eyeOffset);
+    float facing = 1.0 - clamp(dot(n, eyeOffset) / eyeDistance, 0.0, 1.0);
+    float rim = facing * facing * facing * 0.14;
     vec3 color = v_color.rgb * (ambient + u_lightColor * sun) + vec3(rim);
-    float fog = smoothstep(u_fogRange.x, u_fogRange.y, distance(u_eye, v_world)) * 0.75;
+    float fog = smoothstep(u_fogRange.x, u_fogRange.y, eyeDistance) * 0.75;
     o_color = vec4(mix(color, u_fogColor, fog), v_color.a);
 }
 )";
@@ -84,21 +86,26 @@ const char* const kBlobFragment = R"(#version 300 es
 precision mediump float;
 in vec2 v_corner;
 in float v_strength;
+uniform float u_tintPass;  // 0: the blob's 1 - darkness in alpha; 1: the tint, opaque; 2: the tint by darkness
+uniform vec3 u_tint;
 out vec4 o_color;
 void main() {
     float d = length(v_corner);
     float a = v_strength * (1.0 - smoothstep(0.35, 1.0, d));
-    o_color = vec4(0.0, 0.0, 0.0, a);
+    if (u_tintPass < 0.5) o_color = vec4(0.0, 0.0, 0.0, 1.0 - a);
+    else if (u_tintPass < 1.5) o_color = vec4(u_tint, 1.0);
+    else o_color = vec4(u_tint, a);
 }
 )";
 
 const char* const kFullScreenVertex = R"(#version 300 es
+uniform float u_depth;  // 1: at the far plane, behind everything drawn (the sky after the solids)
 out vec2 v_uv;
 void main() {
     // One triangle covering the screen.
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
     v_uv = p;
-    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+    gl_Position = vec4(p * 2.0 - 1.0, u_depth, 1.0);
 }
 )";
 
@@ -146,6 +153,39 @@ void main() {
 }
 )";
 
+const char* const kEdgeSmoothingFragment = R"(#version 300 es
+precision highp float;
+in vec2 v_uv;
+uniform sampler2D u_frame;
+uniform vec2 u_texel;          // one pixel in texture coordinates
+out vec4 o_color;
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+    vec3 centre = texture(u_frame, v_uv).rgb;
+    // The four diagonal neighbours: their luma spread tells whether this pixel sits on an edge.
+    float nw = Luma(texture(u_frame, v_uv + vec2(-1.0, 1.0) * u_texel).rgb);
+    float ne = Luma(texture(u_frame, v_uv + vec2(1.0, 1.0) * u_texel).rgb);
+    float sw = Luma(texture(u_frame, v_uv + vec2(-1.0, -1.0) * u_texel).rgb);
+    float se = Luma(texture(u_frame, v_uv + vec2(1.0, -1.0) * u_texel).rgb);
+    float m = Luma(centre);
+    float lo = min(m, min(min(nw, ne), min(sw, se)));
+    float hi = max(m, max(max(nw, ne), max(sw, se)));
+    if (hi - lo < max(0.04, hi * 0.12)) {
+        o_color = vec4(centre, 1.0);  // flat: the toon bands and fog gradients stay as drawn
+        return;
+    }
+    // Across the luma gradient is along the edge: sample there, shorter for steep edges.
+    vec2 dir = vec2((nw + ne) - (sw + se), (nw + sw) - (ne + se));
+    float damp = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+    dir = clamp(dir / (min(abs(dir.x), abs(dir.y)) + damp), -6.0, 6.0) * u_texel;
+    vec3 near = 0.5 * (texture(u_frame, v_uv - dir * (1.0 / 6.0)).rgb + texture(u_frame, v_uv + dir * (1.0 / 6.0)).rgb);
+    vec3 wide = 0.5 * near + 0.25 * (texture(u_frame, v_uv - dir * 0.5).rgb + texture(u_frame, v_uv + dir * 0.5).rgb);
+    // The wide blend may reach past the edge into something else: keep the near one then.
+    float w = Luma(wide);
+    o_color = vec4(w < lo || w > hi ? near : wide, 1.0);
+}
+)";
+
 const char* const kUiVertex = R"(#version 300 es
 layout(location = 0) in vec2 a_position;    // screen pixels, origin bottom left
 layout(location = 1) in vec2 a_uv;          // atlas (text)
@@ -176,26 +216,26 @@ uniform sampler2D u_atlas;
 out vec4 o_color;
 void main() {
     float coverage;
-    if (v_shape.w < 0.5) {
-        // Rounded rectangle by its signed distance, anti-aliased over one pixel.
-        float radius = v_shape.z;
-        vec2 q = abs(v_local) - (v_shape.xy - radius);
-        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
-        coverage = clamp(0.5 - d, 0.0, 1.0);
-    } else if (v_shape.w < 1.5) {
-        // Text from the distance atlas; v_shape.x grows the glyph and v_shape.z softens its edge
-        // (the dark halo under light text).
-        float d = texture(u_atlas, v_uv).r;
-        float w = max(fwidth(d), 1e-4) * 0.7 * v_shape.z;
-        float edge = 0.5 - v_shape.x;
-        coverage = smoothstep(edge - w, edge + w, d);
-    } else {
-        // Soft shadow of a pill (half size xy, fully rounded ends), blurred over z pixels each way.
-        float radius = min(v_shape.x, v_shape.y);
-        vec2 q = abs(v_local) - (v_shape.xy - radius);
-        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
-        coverage = 1.0 - smoothstep(-v_shape.z, v_shape.z, d);
-    }
+#if KIND == 0
+    // Rounded rectangle by its signed distance, anti-aliased over one pixel.
+    float radius = v_shape.z;
+    vec2 q = abs(v_local) - (v_shape.xy - radius);
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
+    coverage = clamp(0.5 - d, 0.0, 1.0);
+#elif KIND == 1
+    // Text from the distance atlas; v_shape.x grows the glyph and v_shape.z softens its edge
+    // (the dark halo under light text).
+    float d = texture(u_atlas, v_uv).r;
+    float w = max(fwidth(d), 1e-4) * 0.7 * v_shape.z;
+    float edge = 0.5 - v_shape.x;
+    coverage = smoothstep(edge - w, edge + w, d);
+#else
+    // Soft shadow of a pill (half size xy, fully rounded ends), blurred over z pixels each way.
+    float radius = min(v_shape.x, v_shape.y);
+    vec2 q = abs(v_local) - (v_shape.xy - radius);
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
+    coverage = 1.0 - smoothstep(-v_shape.z, v_shape.z, d);
+#endif
     o_color = vec4(v_color.rgb, v_color.a * coverage);
 }
 )";

@@ -8,16 +8,21 @@ extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
 // Depth only, for the camera's depth texture (same inputs as the mesh program).
 extern const char* const kDepthFragment;
-// Blob shadows, instanced quads on the ground: writes shadow strength into alpha with MAX blending.
+// Blob shadows, instanced quads on the ground: the darkest blob per pixel kept in alpha (MIN
+// blending), then the same quads mix in the tint by it.
 extern const char* const kBlobVertex;
 extern const char* const kBlobFragment;
-// A full-screen triangle in one colour (the shadow tint pass) or a vertical gradient (the sky).
+// A full-screen triangle (the sky's vertical gradient, the edge-smoothing pass).
 extern const char* const kFullScreenVertex;
 extern const char* const kGradientFragment;
 // Unlit camera-facing geometry: line ribbons and particles (round particles are shaded as balls).
 extern const char* const kEffectVertex;
 extern const char* const kEffectFragment;
-// UI in screen pixels: rounded rectangles and signed-distance text in one program.
+// The edge-smoothing pass over the 3D frame (with kFullScreenVertex): blends across edges found
+// by luma contrast, along the edge, and copies flat areas unchanged.
+extern const char* const kEdgeSmoothingFragment;
+// UI in screen pixels: rounded rectangles, signed-distance text and soft pill shadows. The
+// fragment source is built once per kind with "#define KIND n" (0, 1, 2) after its first line.
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
 

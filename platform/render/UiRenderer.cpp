@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <string>
 #include <unordered_map>
 
 #include "platform/render/Font.h"
@@ -251,7 +252,13 @@ UiRenderer::~UiRenderer() {
 
 bool UiRenderer::Init(const Font* font) {
     font_ = font;
-    if (!program_.Build("ui", shaders::kUiVertex, shaders::kUiFragment)) return false;
+    const std::string fragment = shaders::kUiFragment;
+    const std::size_t afterVersion = fragment.find('\n') + 1;
+    for (int kind = 0; kind < 3; ++kind) {
+        std::string source = fragment.substr(0, afterVersion) + "#define KIND " + std::to_string(kind) + "\n" +
+                             fragment.substr(afterVersion);
+        if (!programs_[kind].Build("ui", shaders::kUiVertex, source.c_str())) return false;
+    }
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
     glGenBuffers(1, &vertexBuffer_);
@@ -314,15 +321,25 @@ int UiRenderer::Draw(int width, int height) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);  // keep the frame opaque
-    program_.Use();
-    glUniform2f(program_.Uniform("u_screen"), static_cast<float>(width), static_cast<float>(height));
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlasTexture_);
-    glUniform1i(program_.Uniform("u_atlas"), 0);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
+    int draws = 0;
+    for (std::size_t first = 0; first < quads;) {
+        const int kind = std::clamp(static_cast<int>(vertices_[first * 4].shape[3] + 0.5f), 0, 2);
+        std::size_t end = first + 1;
+        while (end < quads && static_cast<int>(vertices_[end * 4].shape[3] + 0.5f) == kind) ++end;
+        const GlProgram& program = programs_[kind];
+        program.Use();
+        glUniform2f(program.Uniform("u_screen"), static_cast<float>(width), static_cast<float>(height));
+        glUniform1i(program.Uniform("u_atlas"), 0);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - first) * 6), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(first * 6 * sizeof(GLuint)));
+        ++draws;
+        first = end;
+    }
     glDisable(GL_BLEND);
     glBindVertexArray(0);
-    return 1;
+    return draws;
 }
 
 }  // namespace platform

@@ -1,5 +1,5 @@
 #pragma once
-// Draws the UI components of a scene over the 3D frame, in one draw call: world-space texts
+// Draws the UI components of a scene over the 3D frame, in a few draw calls: world-space texts
 // first (far to near, at their transform's world position projected through the camera), then
 // every screen-space Image, Text and Slider in hierarchy order (roots in order, an object before
 // its children), active and enabled ones only. Later elements are drawn on top.
@@ -52,11 +52,14 @@ public:
     void Build(const Scene& scene, const RenderView* view, int width, int height);
     const std::vector<UiVertex>& vertices() const { return vertices_; }
 
-    // Draws what Build made (one draw call, none when empty). Returns the draw calls made.
+    // Draws what Build made, in order: one draw call per run of elements of one kind (none when
+    // empty). Returns the draw calls made.
     int Draw(int width, int height);
 
 private:
-    GlProgram program_;
+    // One program per kind of element (shape, text, soft shadow): a shader with all three in
+    // branches pays for all three on every pixel under a software GL.
+    GlProgram programs_[3];
     GLuint vao_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0, atlasTexture_ = 0;
     std::size_t indexCapacity_ = 0;
     const Font* font_ = nullptr;

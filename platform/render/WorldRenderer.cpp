@@ -16,6 +16,11 @@ void SetVec3(GLint loc, Vector3 v) { glUniform3f(loc, v.x, v.y, v.z); }
 void SetColor3(GLint loc, Color c, float k = 1) { glUniform3f(loc, c.r * k, c.g * k, c.b * k); }
 void SetColor4(GLint loc, Color c) { glUniform4f(loc, c.r, c.g, c.b, c.a); }
 
+bool IsFlat(std::size_t slot) {
+    auto mesh = static_cast<PrimitiveMesh>(slot / kMeshDetailLevels);
+    return mesh == PrimitiveMesh::Cube || mesh == PrimitiveMesh::Plane;
+}
+
 }  // namespace
 
 WorldRenderer::~WorldRenderer() {
@@ -42,8 +47,8 @@ bool WorldRenderer::Init() {
         return false;
 
     glGenBuffers(1, &instanceBuffer_);
-    for (int i = 0; i < kPrimitiveMeshCount; ++i) {
-        const MeshData& data = PrimitiveMeshData(static_cast<PrimitiveMesh>(i));
+    for (int i = 0; i < static_cast<int>(meshes_.size()); ++i) {
+        const MeshData& data = PrimitiveMeshData(static_cast<PrimitiveMesh>(i / kMeshDetailLevels), i % kMeshDetailLevels);
         GpuMesh& m = meshes_[i];
         glGenVertexArrays(1, &m.vao);
         glBindVertexArray(m.vao);
@@ -123,9 +128,14 @@ void WorldRenderer::DrawSky(const WorldLook& look) {
     glDepthMask(GL_TRUE);
     glClearDepthf(1.0f);
     glClear(GL_DEPTH_BUFFER_BIT);
+    DrawGradient(look, 0.0f);
+}
+
+void WorldRenderer::DrawGradient(const WorldLook& look, float depth) {
     gradientProgram_.Use();
     SetColor4(gradientProgram_.Uniform("u_bottom"), look.skyHorizon);
     SetColor4(gradientProgram_.Uniform("u_top"), look.skyTop);
+    glUniform1f(gradientProgram_.Uniform("u_depth"), depth);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++drawCalls_;
@@ -143,6 +153,9 @@ void WorldRenderer::DrawInstances(const GpuMesh& mesh, const std::vector<MeshIns
 
 void WorldRenderer::DrawQueue(const RenderQueue& queue, const RenderView& view, const Light* light, const WorldLook& look) {
     glViewport(0, 0, view.width, view.height);
+    glDepthMask(GL_TRUE);
+    glClearDepthf(1.0f);
+    glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
@@ -163,7 +176,18 @@ void WorldRenderer::DrawQueue(const RenderQueue& queue, const RenderView& view, 
     SetVec3(meshProgram_.Uniform("u_eye"), view.eye);
     SetColor3(meshProgram_.Uniform("u_fogColor"), look.skyHorizon);
     glUniform2f(meshProgram_.Uniform("u_fogRange"), look.fogStart, look.fogEnd);
-    for (int i = 0; i < kPrimitiveMeshCount; ++i) DrawInstances(meshes_[i], queue.opaque[i]);
+    // Round things before the flat ones: the big ground blocks come last, so the depth test
+    // skips the ground behind everything standing on it instead of shading it twice.
+    for (bool flat : {false, true})
+        for (std::size_t i = 0; i < meshes_.size(); ++i)
+            if (IsFlat(i) == flat) DrawInstances(meshes_[i], queue.opaque[i]);
+
+    // The sky where no solid is: at the far plane, behind everything already drawn.
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    DrawGradient(look, 1.0f);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
 
     DrawShadows(queue, view, look);
 
@@ -172,7 +196,7 @@ void WorldRenderer::DrawQueue(const RenderQueue& queue, const RenderView& view, 
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);  // the frame stays opaque
         glDepthMask(GL_FALSE);
-        for (const MeshRun& run : queue.transparent) DrawInstances(meshes_[static_cast<int>(run.mesh)], run.instances);
+        for (const MeshRun& run : queue.transparent) DrawInstances(meshes_[RenderQueue::MeshSlot(run.mesh)], run.instances);
         glDepthMask(GL_TRUE);
     }
     DrawEffects(queue, view);
@@ -197,31 +221,27 @@ void WorldRenderer::DrawShadows(const RenderQueue& queue, const RenderView& view
                  GL_STREAM_DRAW);
     glBindVertexArray(blobVao_);
     if (frameHasAlpha_) {
-        // Overlapping blobs must not stack darker: gather the strongest blob per pixel in the
-        // frame's alpha (MAX blending), then darken once by it, then give alpha back its 1.
+        // Overlapping blobs must not stack darker, and only the blobs' own quads are touched
+        // (no full-screen pass): the opaque frame's alpha is 1 everywhere. First keep, per pixel,
+        // the smallest 1 - strength in alpha (MIN blending); then draw the same quads in the tint,
+        // mixed in by 1 - alpha, and put alpha back to 1. A pixel under two blobs is darkened once:
+        // the first quad there restores its alpha, so the second mixes in nothing.
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glBlendEquation(GL_MAX);
+        glBlendEquation(GL_MIN);
+        glUniform1f(blobProgram_.Uniform("u_tintPass"), 0.0f);
         glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(queue.shadows.size()));
         glBlendEquation(GL_FUNC_ADD);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
-        glDisable(GL_DEPTH_TEST);
-        glBlendFunc(GL_DST_ALPHA, GL_ONE_MINUS_DST_ALPHA);
-        gradientProgram_.Use();
-        SetColor4(gradientProgram_.Uniform("u_bottom"), look.shadowTint);
-        SetColor4(gradientProgram_.Uniform("u_top"), look.shadowTint);
-        glBindVertexArray(emptyVao_);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glEnable(GL_DEPTH_TEST);
+        glBlendFuncSeparate(GL_ONE_MINUS_DST_ALPHA, GL_DST_ALPHA, GL_ONE, GL_ZERO);
+        glUniform1f(blobProgram_.Uniform("u_tintPass"), 1.0f);
+        SetColor3(blobProgram_.Uniform("u_tint"), look.shadowTint);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(queue.shadows.size()));
         drawCalls_ += 2;
     } else {
         // No alpha in this frame: plain blending (overlaps stack).
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+        glUniform1f(blobProgram_.Uniform("u_tintPass"), 2.0f);
+        SetColor3(blobProgram_.Uniform("u_tint"), look.shadowTint);
         glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(queue.shadows.size()));
         ++drawCalls_;
     }
@@ -290,7 +310,7 @@ void WorldRenderer::DrawDepthTexture(const RenderQueue& queue, const RenderView&
     glFrontFace(GL_CW);
     depthProgram_.Use();
     glUniformMatrix4fv(depthProgram_.Uniform("u_viewProj"), 1, GL_FALSE, view.viewProjection.m);
-    for (int i = 0; i < kPrimitiveMeshCount; ++i) DrawInstances(meshes_[i], queue.opaque[i]);
+    for (std::size_t i = 0; i < meshes_.size(); ++i) DrawInstances(meshes_[i], queue.opaque[i]);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDisable(GL_CULL_FACE);
 }

@@ -31,9 +31,10 @@ public:
     // Builds programs and buffers; false (logged) when a shader fails.
     bool Init();
 
-    // Clears to the sky. Counts as one draw.
+    // Clears to the sky (a frame without a world). Counts as one draw.
     void DrawSky(const WorldLook& look);
-    // Draws the queue into the bound framebuffer (solids, shadows, see-through, effects).
+    // Draws the queue into the bound framebuffer (solids, the sky where they leave it, shadows,
+    // see-through, effects); every pixel is written.
     void DrawQueue(const RenderQueue& queue, const RenderView& view, const Light* light, const WorldLook& look);
     // Renders the queue's solid meshes' depth into depthTexture() (resized to the view).
     void DrawDepthTexture(const RenderQueue& queue, const RenderView& view);
@@ -49,12 +50,13 @@ private:
         GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
         GLsizei indexCount = 0;
     };
+    void DrawGradient(const WorldLook& look, float depth);
     void DrawInstances(const GpuMesh& mesh, const std::vector<MeshInstance>& instances);
     void DrawShadows(const RenderQueue& queue, const RenderView& view, const WorldLook& look);
     void DrawEffects(const RenderQueue& queue, const RenderView& view);
 
     GlProgram meshProgram_, depthProgram_, blobProgram_, gradientProgram_, effectProgram_;
-    std::array<GpuMesh, kPrimitiveMeshCount> meshes_{};
+    std::array<GpuMesh, kPrimitiveMeshCount * kMeshDetailLevels> meshes_{};  // by RenderQueue::MeshSlot
     GLuint instanceBuffer_ = 0;
     GLuint blobVao_ = 0, blobCornerBuffer_ = 0, blobInstanceBuffer_ = 0;
     GLuint effectVao_ = 0, effectBuffer_ = 0, effectIndexBuffer_ = 0;

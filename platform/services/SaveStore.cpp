@@ -72,11 +72,13 @@ void SaveStore::Open(fs::path folder) {
     folder_ = std::move(folder);
     entries_ = nlohmann::json::object();
     opened_ = true;
-    persistent_ = true;
+    readBlocked_ = false;
+    writeFailing_ = false;
     std::error_code ec;
     fs::create_directories(folder_, ec);
     if (ec) {
-        GoMemoryOnly("cannot create save folder " + Quoted(folder_) + ": " + ec.message());
+        // Nothing to read; the next save tries to make the folder again.
+        WriteFailed("cannot create save folder " + Quoted(folder_) + ": " + ec.message());
         return;
     }
     ReadFile();
@@ -88,14 +90,14 @@ void SaveStore::ReadFile() {
     const fs::file_status status = fs::status(file, ec);
     if (status.type() == fs::file_type::not_found) return;  // first run
     if (ec || status.type() != fs::file_type::regular) {
-        GoMemoryOnly("cannot read save file " + Quoted(file) + ": " +
+        BlockWrites("cannot read save file " + Quoted(file) + ": " +
                      (ec ? ec.message() : std::string("not a regular file")));
         return;
     }
     std::ifstream in(file, std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in.good() && !in.eof()) {
-        GoMemoryOnly("cannot read save file " + Quoted(file) + ": " + LastError());
+        BlockWrites("cannot read save file " + Quoted(file) + ": " + LastError());
         return;
     }
 
@@ -123,7 +125,7 @@ void SaveStore::ReadFile() {
         Log::Warning("SaveStore: save file " + Quoted(file) + " is damaged (" + damage + "); moved it to " +
                      Quoted(*aside) + ", starting with an empty store");
     else
-        GoMemoryOnly("save file " + Quoted(file) + " is damaged (" + damage +
+        BlockWrites("save file " + Quoted(file) + " is damaged (" + damage +
                      ") and could not be moved aside: " + error);
 }
 
@@ -152,9 +154,37 @@ std::optional<fs::path> SaveStore::MoveAside(std::string& error) {
     return std::nullopt;
 }
 
-void SaveStore::GoMemoryOnly(const std::string& what) {
+void SaveStore::BlockWrites(const std::string& what) {
     Log::Error("SaveStore: " + what + "; keeping saves in memory for the rest of this run");
-    persistent_ = false;
+    readBlocked_ = true;
+}
+
+void SaveStore::WriteFailed(const std::string& what) {
+    if (!writeFailing_)
+        Log::Error("SaveStore: " + what + "; keeping saves in memory and trying again at the next save");
+    writeFailing_ = true;
+}
+
+std::optional<fs::path> SaveStore::WriteTarget(std::string& error) const {
+    fs::path p = FilePath();
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code ec;
+        const fs::file_status status = fs::symlink_status(p, ec);
+        if (status.type() == fs::file_type::not_found) return p;  // made by the save
+        if (ec) {
+            error = "cannot inspect " + Quoted(p) + ": " + ec.message();
+            return std::nullopt;
+        }
+        if (status.type() != fs::file_type::symlink) return p;
+        const fs::path next = fs::read_symlink(p, ec);
+        if (ec) {
+            error = "cannot follow the link " + Quoted(p) + ": " + ec.message();
+            return std::nullopt;
+        }
+        p = next.is_absolute() ? next : p.parent_path() / next;
+    }
+    error = "cannot follow the link " + Quoted(FilePath()) + ": too many levels of links";
+    return std::nullopt;
 }
 
 void SaveStore::WriteFile() {
@@ -163,17 +193,33 @@ void SaveStore::WriteFile() {
         warnedUnopened_ = true;
         return;
     }
-    if (!persistent_) return;  // the failure was reported when it happened
-    const fs::path tmp = folder_ / (std::string(kFileName) + ".tmp");
-    std::string failure = WriteDurably(tmp, entries_.dump(2) + "\n");
-    if (failure.empty() && ::rename(tmp.c_str(), FilePath().c_str()) != 0)
-        failure = "cannot replace " + Quoted(FilePath()) + ": " + LastError();
-    if (!failure.empty()) {
-        ::unlink(tmp.c_str());  // the good save.json stays as it was
-        GoMemoryOnly(failure);
+    if (readBlocked_) return;  // never write over a file we could not read; reported at Open
+    std::error_code ec;
+    fs::create_directories(folder_, ec);
+    if (ec) {
+        WriteFailed("cannot create save folder " + Quoted(folder_) + ": " + ec.message());
         return;
     }
-    SyncFolder(folder_);
+    // A linked save.json is replaced where the link leads, so the link and its target stay one.
+    std::string failure;
+    const std::optional<fs::path> target = WriteTarget(failure);
+    if (!target) {
+        WriteFailed(failure);
+        return;
+    }
+    fs::path tmp = *target;
+    tmp += ".tmp";
+    failure = WriteDurably(tmp, entries_.dump(2) + "\n");
+    if (failure.empty() && ::rename(tmp.c_str(), target->c_str()) != 0)
+        failure = "cannot replace " + Quoted(*target) + ": " + LastError();
+    if (!failure.empty()) {
+        ::unlink(tmp.c_str());  // the good file stays as it was
+        WriteFailed(failure);
+        return;
+    }
+    SyncFolder(target->parent_path());
+    if (writeFailing_) Log::Info("SaveStore: saving to " + Quoted(FilePath()) + " again");
+    writeFailing_ = false;
 }
 
 bool SaveStore::HasKey(std::string_view key) const { return entries_.contains(std::string(key)); }
@@ -213,7 +259,7 @@ bool SaveStore::Quarantine(std::string reason) {
     std::string error;
     const auto aside = MoveAside(error);
     if (!aside) {
-        GoMemoryOnly("save file " + Quoted(file) + " rejected (" + reason + ") but could not be moved aside: " + error);
+        BlockWrites("save file " + Quoted(file) + " rejected (" + reason + ") but could not be moved aside: " + error);
         return false;
     }
     Log::Warning("SaveStore: save file " + Quoted(file) + " rejected (" + reason + "); moved it to " +

@@ -1,8 +1,10 @@
 #pragma once
 // The persistent key-value store: JSON values under string keys, kept in `save.json` inside a
 // save folder as one object of key -> value, e.g. {"UserData": {"levelNo": 3}}.
-// Every save rewrites the file atomically. A damaged file is moved aside and reported; a folder
-// that can't be written is reported and the store keeps working in memory. Main thread only.
+// Every save rewrites the file atomically; a save.json that is a symbolic link is replaced where
+// the link leads. A damaged file is moved aside and reported; a file that can't be read (or moved
+// aside) is left alone and never written over. A save that fails is reported, kept in memory and
+// tried again at the next save. Main thread only.
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -52,8 +54,9 @@ public:
 
     const std::filesystem::path& Folder() const { return folder_; }
     std::filesystem::path FilePath() const;
-    // False before Open and after a failure to create, read or write: values live in memory only.
-    bool IsPersistent() const { return persistent_; }
+    // False before Open, after a failure to read, and from a failed save until one succeeds:
+    // values then live in memory only.
+    bool IsPersistent() const { return opened_ && !readBlocked_ && !writeFailing_; }
 
 private:
     const nlohmann::json& Find(std::string_view key) const;
@@ -62,12 +65,16 @@ private:
     void WriteFile();
     // Renames save.json to the first free save.json.damaged[-N]; empty (and `error` set) on failure.
     std::optional<std::filesystem::path> MoveAside(std::string& error);
-    void GoMemoryOnly(const std::string& what);
+    // save.json, or the file its chain of links ends at; empty (and `error` set) when unfollowable.
+    std::optional<std::filesystem::path> WriteTarget(std::string& error) const;
+    void BlockWrites(const std::string& what);  // a file we could not read: never write over it
+    void WriteFailed(const std::string& what);  // reported once until a save succeeds again
 
     std::filesystem::path folder_;
     nlohmann::json entries_ = nlohmann::json::object();
     bool opened_ = false;
-    bool persistent_ = false;
+    bool readBlocked_ = false;
+    bool writeFailing_ = false;
     bool warnedUnopened_ = false;
 };
 

@@ -48,6 +48,15 @@ TEST(LevelReport, ARunWithoutASummaryDidNotEnd) {
     RunResult r = game::ReadRun(trace);
     EXPECT_EQ(r.outcome, "none");
     EXPECT_DOUBLE_EQ(r.seconds, 0);
+    EXPECT_FALSE(r.shortfall);
+}
+
+TEST(LevelReport, ARunThatFellShortSaysSo) {
+    std::istringstream trace(R"({"kind":"analytics","report":"started","t":1.5,"frame":90}
+{"kind":"summary","t":301.5,"frame":18090,"outcome":"none","balls":2,"shortfall":["attempt 1 still going"]})");
+    RunResult r = game::ReadRun(trace);
+    EXPECT_EQ(r.outcome, "none");
+    EXPECT_TRUE(r.shortfall);
 }
 
 RunResult Made(const char* outcome, int balls = 0, int exitCode = 0) {

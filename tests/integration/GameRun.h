@@ -36,6 +36,11 @@ protected:
         Mirel::MirelEvents::endGame = false;
     }
     void TearDown() override {
+        // Whatever a test plays, the game must not complain while it does, unless the test is
+        // about a complaint.
+        if (!expectComplaints) {
+            EXPECT_TRUE(Complaints().empty()) << ::testing::PrintToString(Complaints());
+        }
         app.reset();
         session.reset();
         std::filesystem::remove_all(work);
@@ -79,6 +84,8 @@ protected:
         return n;
     }
     nlohmann::json SavedRecord() const;
+    // The warnings and errors the game logged, each with its game time.
+    std::vector<std::string> Complaints() const;
 
     std::filesystem::path work;
     double frameDelta = 1.0 / 60.0;  // the seconds of each frame Frames and RunUntil run
@@ -86,6 +93,7 @@ protected:
     std::unique_ptr<game::GameSession> session;
     std::unique_ptr<platform::Application> app;
     std::vector<nlohmann::json> records;
+    bool expectComplaints = false;  // the test provokes errors or warnings on purpose
 };
 
 }  // namespace testing_support

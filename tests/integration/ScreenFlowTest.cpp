@@ -183,8 +183,10 @@ class DamagedSaveRun : public ScreenFlow, public ::testing::WithParamInterface<D
 TEST_P(DamagedSaveRun, IsMovedAsideAndTheGameStartsFromTheFirstLevel) {
     std::filesystem::create_directories(options.saveDir);
     std::ofstream(std::filesystem::path(options.saveDir) / "save.json") << GetParam().text;
+    expectComplaints = true;
     ASSERT_TRUE(Boot());
     Frames(GetParam().frames);
+    EXPECT_GE(Find({{"kind", "log"}, {"level", "warning"}}), 0) << "the damage is reported";
     app->Stop();  // the closing summary reads the record too
     if (GetParam().frames > 0) {
         EXPECT_GE(Find({{"kind", "level"}, {"levelNo", 0}}), 0);
@@ -207,9 +209,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ScreenFlow, AnUnwritableSaveFolderIsReportedAndPlayGoesOn) {
     std::ofstream(work / "file") << "x";
     options.saveDir = (work / "file" / "save").string();
+    expectComplaints = true;
     ASSERT_TRUE(Boot());
     RunUntil(0.5);
     Tap(0.5f, 0.3f);
+    EXPECT_GE(Find({{"kind", "log"}, {"level", "error"}}), 0) << "the folder is reported";
     EXPECT_GE(Find({{"kind", "event"}, {"name", "StartGame"}}), 0);
 }
 

@@ -80,6 +80,47 @@ TEST_F(Screenshots, MenuMidLevelAndEndScreenAreDrawn) {
     EXPECT_GT(end.Brightness(0.1, 0.15, 0.9, 0.29).second, 20) << "the win text is not drawn";
 }
 
+// A screenshot asked for and not written is a run that did not do what it was asked: exit 1,
+// and the summary names what was missed.
+struct MissedShot {
+    const char* name;
+    const char* file;     // under the test folder
+    double at;
+    long frames;          // 0: no frame limit
+};
+
+class MissedShots : public GameRun, public ::testing::WithParamInterface<MissedShot> {};
+
+TEST_P(MissedShots, EndTheRunWithExitOne) {
+    // Only where GL ES can draw at all: a picture that can be taken first.
+    options.screenshot = (work / "first.png").string();
+    options.screenshotAt = 0.05;
+    {
+        game::GameSession s(1, false, true);
+        platform::Application program(options, s.Hooks());
+        if (program.Run() != 0) GTEST_SKIP() << "no GL ES context here";
+    }
+    const MissedShot& m = GetParam();
+    expectComplaints = true;  // a file that can't be written is logged as well
+    options.screenshot = (work / m.file).string();
+    options.screenshotAt = m.at;
+    if (m.frames) options.frames = m.frames;
+    session = std::make_unique<game::GameSession>(1, false, true);
+    platform::Application program(options, session->Hooks());
+    platform::Trace::AddListener([this](const nlohmann::json& r) { records.push_back(r); });
+    EXPECT_EQ(program.Run(), 1);
+    EXPECT_FALSE(std::filesystem::exists(options.screenshot));
+    int summary = Find({{"kind", "summary"}});
+    ASSERT_GE(summary, 0);
+    ASSERT_TRUE(records[summary].contains("shortfall"));
+    EXPECT_NE(records[summary]["shortfall"].dump().find(m.file), std::string::npos) << records[summary];
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MissedShots,
+                         ::testing::Values(MissedShot{"folder_missing", "no/such/folder/shot.png", 0.05, 0},
+                                           MissedShot{"after_the_last_frame", "late.png", 5, 10}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 
 namespace {

@@ -42,6 +42,7 @@ TEST(CommandLine, RefusesBadLinesWithAMessage) {
         {"--attempts", "0"},
         {"--fps", "0"},
         {"--at", "1"},                     // --at without --screenshot
+        {"--screenshot", "f.png"},         // a picture needs its moment
         {"--width", "10"},
         {"--audio-out"},                   // no file named
         {"--bogus"},

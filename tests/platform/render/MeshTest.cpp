@@ -27,10 +27,13 @@ const Expected kPrimitives[] = {
      Mathf::PI / 12},
 };
 
-TEST(PrimitiveMesh, SizeSurfaceAndOutwardWindingMatchTheShape) {
+TEST(PrimitiveMesh, SizeSurfaceAndOutwardWindingMatchTheShapeAtEveryDetailLevel) {
+    for (int detail = 0; detail < kMeshDetailLevels; ++detail)
     for (const Expected& e : kPrimitives) {
-        SCOPED_TRACE(EnumNames<PrimitiveMesh>::names[static_cast<int>(e.kind)]);
-        const MeshData& mesh = PrimitiveMeshData(e.kind);
+        SCOPED_TRACE(testing::Message() << EnumNames<PrimitiveMesh>::names[static_cast<int>(e.kind)] << " detail " << detail);
+        const MeshData& mesh = PrimitiveMeshData(e.kind, detail);
+        // Coarser levels halve the segments around: the round shapes lose more of their surface.
+        const float slack = static_cast<float>(1 << (2 * detail));
         ASSERT_FALSE(mesh.indices.empty());
         ASSERT_EQ(mesh.indices.size() % 3, 0u);
         for (auto i : mesh.indices) ASSERT_LT(i, mesh.vertices.size());
@@ -59,11 +62,26 @@ TEST(PrimitiveMesh, SizeSurfaceAndOutwardWindingMatchTheShape) {
                 ASSERT_GT(Vector3::Dot(n, out), 0.0f) << "triangle " << t / 3;
             }
         }
-        EXPECT_NEAR(area, e.area, e.area * 0.02f);
+        EXPECT_NEAR(area, e.area, e.area * 0.02f * slack);
         if (e.volume > 0) {
-            EXPECT_NEAR(volume, e.volume, e.volume * 0.03f);
+            EXPECT_NEAR(volume, e.volume, e.volume * 0.03f * slack);
         }
     }
+}
+
+TEST(PrimitiveMesh, TheDetailLevelKeepsTheOutlineWithinHalfAPixel) {
+    struct Case {
+        float radiusPixels;
+        int detail;
+    };
+    for (const Case& c : {Case{200, 0}, Case{27, 0}, Case{25, 1}, Case{7, 1}, Case{6, 2}, Case{0.5f, 2}, Case{0, 2}}) {
+        SCOPED_TRACE(c.radiusPixels);
+        EXPECT_EQ(DetailForRadius(c.radiusPixels), c.detail);
+    }
+    // Coarser levels really are coarser.
+    for (int detail = 1; detail < kMeshDetailLevels; ++detail)
+        EXPECT_LT(PrimitiveMeshData(PrimitiveMesh::Sphere, detail).indices.size(),
+                  PrimitiveMeshData(PrimitiveMesh::Sphere, detail - 1).indices.size());
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ protected:
 };
 
 TEST_F(QueueScene, SolidMeshesGroupByPrimitiveWithTheirOwnColoursAndPoses) {
-    for (int i = 0; i < 25; ++i) Mesh(PrimitiveMesh::Cube, {static_cast<float>(i), 0, 0}, {i / 25.0f, 0, 0, 1});
+    for (int i = 0; i < 25; ++i) Mesh(PrimitiveMesh::Cube, {(i % 5) * 0.5f - 1, 0, static_cast<float>(i / 5)}, {i / 25.0f, 0, 0, 1});
     Mesh(PrimitiveMesh::Capsule, {0, 3, 0}, Color::white());
     MeshRenderer* off = Mesh(PrimitiveMesh::Capsule, {0, 4, 0}, Color::white());
     off->setEnabled(false);
@@ -71,13 +71,67 @@ TEST_F(QueueScene, SolidMeshesGroupByPrimitiveWithTheirOwnColoursAndPoses) {
     Mesh(PrimitiveMesh::Sphere, {0, 0, 0}, Color::clear());  // fully transparent: nothing to draw
 
     queue.Collect(scene, view);
-    ASSERT_EQ(queue.opaque[static_cast<int>(PrimitiveMesh::Cube)].size(), 25u);
-    EXPECT_EQ(queue.opaque[static_cast<int>(PrimitiveMesh::Capsule)].size(), 1u);
-    EXPECT_TRUE(queue.opaque[static_cast<int>(PrimitiveMesh::Sphere)].empty());
+    ASSERT_EQ(queue.opaque[RenderQueue::MeshSlot(PrimitiveMesh::Cube)].size(), 25u);
+    EXPECT_EQ(queue.OpaqueCount(PrimitiveMesh::Capsule), 1u);
+    EXPECT_EQ(queue.OpaqueCount(PrimitiveMesh::Sphere), 0u);
     EXPECT_TRUE(queue.transparent.empty());
-    const MeshInstance& seventh = queue.opaque[static_cast<int>(PrimitiveMesh::Cube)][7];
-    EXPECT_FLOAT_EQ(seventh.model[12], 7.0f);  // translation column
+    const MeshInstance& seventh = queue.opaque[RenderQueue::MeshSlot(PrimitiveMesh::Cube)][7];
+    EXPECT_FLOAT_EQ(seventh.model[12], 0.0f);  // translation column
+    EXPECT_FLOAT_EQ(seventh.model[14], 1.0f);
     EXPECT_FLOAT_EQ(seventh.color[0], 7 / 25.0f);
+}
+
+TEST_F(QueueScene, MeshesOutOfViewAreLeftOutButStillCastAndReceiveShadows) {
+    // The view looks along +z from z = -10 with 60 degrees up and down on a portrait screen.
+    struct Case {
+        const char* what;
+        Vector3 at;
+        bool drawn;
+    };
+    for (const Case& c : {
+             Case{"ahead", {0, 0, 10}, true},
+             Case{"at the left edge, partly in view", {-3.6f, 0, 0}, true},
+             Case{"far to the left", {-8, 0, 0}, false},
+             Case{"high above", {0, 12, 0}, false},
+             Case{"behind the eye", {0, 0, -12}, false},
+             Case{"past the far plane", {0, 0, 95}, false},
+         }) {
+        SCOPED_TRACE(c.what);
+        Scene s;
+        SceneObject* o = s.CreateObject("Ball");
+        o->transform().setPosition(c.at);
+        auto* r = o->AddComponent<MeshRenderer>();
+        r->mesh = PrimitiveMesh::Sphere;
+        r->castShadow = true;
+        queue.Collect(s, view);
+        EXPECT_EQ(queue.OpaqueCount(PrimitiveMesh::Sphere), c.drawn ? 1u : 0u);
+    }
+    // A ball in view over a ground that reaches far behind the eye: the ground is still drawn,
+    // and a ball out of view still shades it.
+    Mesh(PrimitiveMesh::Cube, {0, -0.5f, 0}, Color::white())->transform().setLocalScale({40, 1, 40});
+    Mesh(PrimitiveMesh::Sphere, {0, 0.5f, -14}, Color::white())->castShadow = true;
+    queue.Collect(scene, view);
+    EXPECT_EQ(queue.OpaqueCount(PrimitiveMesh::Cube), 1u);
+    EXPECT_EQ(queue.OpaqueCount(PrimitiveMesh::Sphere), 0u);
+    EXPECT_EQ(queue.shadows.size(), 1u);
+}
+
+TEST_F(QueueScene, RoundMeshesSmallOnScreenUseACoarserMesh) {
+    // 960 px tall at 60 degrees: 1 unit 10 units ahead is about 83 px.
+    struct Case {
+        float scale, distance;
+        int detail;
+    };
+    for (const Case& c : {Case{1, 10, 0}, Case{0.3f, 10, 1}, Case{1, 60, 1}, Case{0.1f, 10, 2}, Case{1, 85, 2}}) {
+        SCOPED_TRACE(testing::Message() << "scale " << c.scale << " at " << c.distance);
+        Scene s;
+        SceneObject* o = s.CreateObject("Ball");
+        o->transform().setPosition({0, 0, c.distance - 10});
+        o->transform().setLocalScale(Vector3::one() * c.scale);
+        o->AddComponent<MeshRenderer>()->mesh = PrimitiveMesh::Sphere;
+        queue.Collect(s, view);
+        EXPECT_EQ(queue.opaque[RenderQueue::MeshSlot(PrimitiveMesh::Sphere, c.detail)].size(), 1u);
+    }
 }
 
 TEST_F(QueueScene, SeeThroughMeshesComeFarToNearInRunsOfOnePrimitive) {

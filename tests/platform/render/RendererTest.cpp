@@ -132,6 +132,42 @@ TEST_F(WorldRendering, ABallCastsOneSoftShadowOnTheGroundBelow) {
     higher->castShadow = true;
     Draw();
     EXPECT_LE(Difference(AtWorld(under), shaded), 6);
+    // Shadows are gathered in the frame's alpha: it must be opaque again afterwards (a screenshot
+    // with see-through pixels shows the desktop behind it).
+    int seeThrough = 0;
+    for (std::size_t i = 3; i < frame.size(); i += 4) seeThrough += frame[i] != 255;
+    EXPECT_EQ(seeThrough, 0);
+}
+
+TEST_F(WorldRendering, EdgeSmoothingSoftensOutlinesAndLeavesFlatAreasAlone) {
+    Mesh("Ball", PrimitiveMesh::Sphere, {0, 0, 0}, kRed, Vector3::one() * 3);
+    Draw();
+    std::vector<unsigned char> sharp = frame;
+    RendererOptions options;
+    options.smoothEdges = true;
+    Renderer smoothing(options);
+    ASSERT_TRUE(smoothing.Init());
+    smoothing.Render(scene, Camera::main());
+    frame = ReadFramePixels(kWidth, kHeight);
+    ASSERT_EQ(frame.size(), sharp.size());
+    auto differs = [&](int x, int y) {
+        std::size_t i = (static_cast<std::size_t>(kHeight - 1 - y) * kWidth + x) * 4;
+        return std::abs(frame[i] - sharp[i]) + std::abs(frame[i + 1] - sharp[i + 1]) + std::abs(frame[i + 2] - sharp[i + 2]);
+    };
+    // Inside the ball and out in the sky nothing changes...
+    EXPECT_LE(differs(kWidth / 2, kHeight / 2), 3);
+    EXPECT_LE(differs(5, kHeight - 5), 3);
+    // ...while along the outline, somewhere on the way round, the steps are blended.
+    Vector3 centre = camera->WorldToScreenPoint({0, 0, 0});
+    float radius = camera->WorldToScreenPoint({1.5f, 0, 0}).x - centre.x;
+    int softened = 0;
+    for (int a = 0; a < 360; a += 3) {
+        float t = a * Mathf::Deg2Rad;
+        int x = static_cast<int>(centre.x + std::cos(t) * radius), y = static_cast<int>(centre.y + std::sin(t) * radius);
+        for (int dx = -1; dx <= 1; ++dx) softened = std::max(softened, differs(x + dx, y));
+    }
+    EXPECT_GT(softened, 30);
+    frame = sharp;
 }
 
 TEST_F(WorldRendering, LinesAndParticlesDrawWhereTheyAre) {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -254,6 +255,105 @@ TEST_F(SaveStoreTest, FailedWriteKeepsTheGoodFileAndGoesOnInMemory) {
     SaveStore restarted;
     restarted.Open(folder);
     EXPECT_EQ(restarted.Load<Progress>("UserData").levelNo, 2);
+}
+
+// A failed save (a full disk, a folder in the way) is tried again at the next save: once the
+// obstacle is gone, the file catches up with everything saved in the meantime.
+struct WriteObstacle {
+    const char* name;
+    std::function<void(const fs::path& root, const fs::path& folder)> block, unblock;
+    friend void PrintTo(const WriteObstacle& o, std::ostream* os) { *os << o.name; }
+};
+
+class SaveStoreRetryTest : public SaveStoreTest, public ::testing::WithParamInterface<WriteObstacle> {};
+
+TEST_P(SaveStoreRetryTest, AFailedSaveIsTriedAgainAtTheNextSave) {
+    const WriteObstacle& o = GetParam();
+    fs::create_directories(folder);
+    o.block(root, folder);
+    SaveStore store;
+    store.Open(folder);
+    store.Save("UserData", Progress{3});
+    store.Save("Other", 1);
+    EXPECT_FALSE(store.IsPersistent());
+    EXPECT_EQ(Lines(LogLevel::Error), 1) << "reported once while it keeps failing";
+
+    o.unblock(root, folder);
+    store.Save("UserData", Progress{4});
+    EXPECT_TRUE(store.IsPersistent());
+    EXPECT_EQ(json::parse(ReadText(file)), (json{{"UserData", {{"levelNo", 4}}}, {"Other", 1}}));
+    EXPECT_EQ(Lines(LogLevel::Error), 1);
+    EXPECT_EQ(Lines(LogLevel::Info, {"saving", file.string()}), 1) << "says that saves reach the file again";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Obstacles, SaveStoreRetryTest,
+    ::testing::Values(
+        WriteObstacle{"temporary_blocked",
+                      [](const fs::path&, const fs::path& f) { fs::create_directories(f / "save.json.tmp"); },
+                      [](const fs::path&, const fs::path& f) { fs::remove(f / "save.json.tmp"); }},
+        // The save folder itself is gone and a file stands where it was (even root can't write there).
+        WriteObstacle{"folder_replaced_by_a_file",
+                      [](const fs::path&, const fs::path& f) {
+                          fs::remove_all(f);
+                          WriteText(f, "");
+                      },
+                      [](const fs::path&, const fs::path& f) { fs::remove(f); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A save.json that is a link (to a synced folder, say) is written through: the link stays, its
+// target gets the new record, atomically, and the folder the link sits in gets no stray files.
+struct LinkCase {
+    const char* name;
+    bool relative;        // the link names its target relative to the save folder
+    bool targetExists;    // a dangling link makes its target at the first save
+    friend void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class SaveStoreLinkTest : public SaveStoreTest, public ::testing::WithParamInterface<LinkCase> {};
+
+TEST_P(SaveStoreLinkTest, ASymlinkedSaveFileIsWrittenThroughItsTarget) {
+    const LinkCase& c = GetParam();
+    const fs::path elsewhere = root / "synced";
+    const fs::path target = elsewhere / "real.json";
+    fs::create_directories(folder);
+    fs::create_directories(elsewhere);
+    if (c.targetExists) WriteText(target, R"({"UserData":{"levelNo":1}})");
+    fs::create_symlink(c.relative ? fs::path("../synced/real.json") : target, file);
+
+    SaveStore store;
+    store.Open(folder);
+    EXPECT_EQ(store.HasKey("UserData"), c.targetExists);
+    store.Save("UserData", Progress{2});
+
+    EXPECT_TRUE(fs::is_symlink(file)) << "the link is kept";
+    EXPECT_EQ(json::parse(ReadText(target))["UserData"]["levelNo"], 2);
+    EXPECT_EQ(FilesIn(folder), std::set<std::string>{"save.json"});
+    EXPECT_EQ(FilesIn(elsewhere), std::set<std::string>{"real.json"});
+    EXPECT_EQ(Lines(LogLevel::Error) + Lines(LogLevel::Warning), 0);
+
+    SaveStore restarted;
+    restarted.Open(folder);
+    EXPECT_EQ(restarted.Load<Progress>("UserData").levelNo, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, SaveStoreLinkTest,
+                         ::testing::Values(LinkCase{"absolute", false, true}, LinkCase{"relative", true, true},
+                                           LinkCase{"dangling", false, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A link that goes round in circles can't be written through: said so, and saves stay in memory.
+TEST_F(SaveStoreTest, ASymlinkLoopIsReportedAndNothingIsReplaced) {
+    fs::create_directories(folder);
+    fs::create_symlink("loop.json", file);
+    fs::create_symlink("save.json", folder / "loop.json");
+    SaveStore store;
+    store.Open(folder);
+    store.Save("UserData", Progress{2});
+    EXPECT_EQ(store.Load<Progress>("UserData").levelNo, 2);
+    EXPECT_TRUE(fs::is_symlink(file));
+    EXPECT_TRUE(fs::is_symlink(folder / "loop.json"));
+    EXPECT_GE(Lines(LogLevel::Error, {file.string()}), 1);
 }
 
 TEST_F(SaveStoreTest, SaveFileThatCannotBeReadIsLeftAloneAndSavesStayInMemory) {
