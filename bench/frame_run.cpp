@@ -1,6 +1,10 @@
 // Headless run of the longest level with the autoplay bot, printing what one frame costs:
 //   - wall time of platform::Application::Frame(1/60 s) (game logic + physics, no rendering),
-//     mean and 99th percentile over the steady state (the first 60 frames are left out);
+//     mean and 99th percentile over the steady state (the first 60 frames are left out), with
+//     the bot's share (its before-frame hook) timed and counted apart from the game's;
+//   - a bare Bullet world holding the same bodies (bench/BulletMirror.h), stepped once after
+//     every game frame in this process, so the game's frame and Bullet's own step are measured
+//     side by side on the same machine state;
 //   - heap allocations per steady frame: every global operator new of this program, and Bullet's
 //     own allocator (btAlignedAlloc goes to malloc, not operator new), counted apart;
 //   - peak resident memory (getrusage ru_maxrss);
@@ -31,11 +35,14 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchLevels.h"
+#include "bench/BulletMirror.h"
 #include "game/GameSession.h"
 #include "platform/app/Application.h"
 #include "platform/app/Trace.h"
 #include "platform/core/Time.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/services/SaveStore.h"
 
 // ---- allocation counting -------------------------------------------------------------------
 // Counters only grow; a frame's count is the difference across it. Atomic because the engine's
@@ -110,7 +117,12 @@ void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept 
 void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { Release(p); }
 
 namespace {
+using bench::LevelChoice;
+using bench::Max;
+using bench::Mean;
+using bench::Percentile;
 
+constexpr const char* kUserDataKey = "UserData";  // the saved record the game keeps
 constexpr double kFrameDelta = 1.0 / 60.0;
 constexpr int kWarmupFrames = 60;                      // loading, first Starts, the menu tap
 constexpr int kSteadyFrames = 40 * 60;                 // 40 game seconds at 60 fps
@@ -118,57 +130,6 @@ constexpr int kSnapshotFrame = kWarmupFrames + 20 * 60;  // 20 s into the steady
 constexpr int kPhysicsWarmupSteps = 20;                // the fork's copy-on-write faults land here
 constexpr int kPhysicsSteps = 1000;                    // 20 s of fixed steps
 constexpr float kFixedStep = 0.02f;
-
-// ---- level choice --------------------------------------------------------------------------
-struct LevelChoice {
-    int index = -1;       // entry in LevelsData's list; the level number that loads it
-    std::string name;
-    std::optional<float> finishZ;
-    std::uintmax_t bytes = 0;
-};
-
-std::optional<float> FinishZ(const nlohmann::json& level) {
-    for (const auto& child : level.value("children", nlohmann::json::array()))
-        if (child.value("name", "") == "Finish" && child.contains("position") && child["position"].size() == 3)
-            return child["position"][2].get<float>();
-    return std::nullopt;
-}
-
-// The longest level: the one whose Finish lies farthest down the track (the character runs
-// along +z); file size breaks ties and stands in for a template without a Finish.
-LevelChoice LongestLevel(const std::filesystem::path& assets) {
-    nlohmann::json list = nlohmann::json::parse(std::ifstream(assets / "LevelsData.json"));
-    LevelChoice best;
-    const auto& levels = list.at("levels");
-    for (std::size_t i = 0; i < levels.size(); ++i) {
-        LevelChoice c;
-        c.index = static_cast<int>(i);
-        c.name = levels[i].get<std::string>();
-        std::filesystem::path file = assets / "LevelPrefabs" / (c.name + ".json");
-        c.bytes = std::filesystem::file_size(file);
-        c.finishZ = FinishZ(nlohmann::json::parse(std::ifstream(file)));
-        float z = c.finishZ.value_or(-1e30f), bestZ = best.finishZ.value_or(-1e30f);
-        if (best.index < 0 || z > bestZ || (z == bestZ && c.bytes > best.bytes)) best = c;
-    }
-    return best;
-}
-
-// ---- figures -------------------------------------------------------------------------------
-double Mean(const std::vector<double>& v) {
-    double sum = 0;
-    for (double x : v) sum += x;
-    return v.empty() ? 0 : sum / static_cast<double>(v.size());
-}
-
-// Nearest-rank percentile (p in 0..100).
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    std::size_t rank = static_cast<std::size_t>(std::ceil(p / 100.0 * static_cast<double>(v.size())));
-    return v[std::clamp<std::size_t>(rank, 1, v.size()) - 1];
-}
-
-double Max(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
 
 // What stepping the physics world alone cost; plain data so it can cross a pipe.
 struct PhysicsAlone {
@@ -239,7 +200,7 @@ int main() {
     btAlignedAllocSetCustom(&BulletAlloc, &BulletFree);
 
     const std::filesystem::path assets = BT_ASSETS_DIR;
-    LevelChoice level = LongestLevel(assets);
+    LevelChoice level = bench::LongestLevel(assets);
     std::printf("level: %s (list entry %d, finish at z %.1f, %ju bytes)\n", level.name.c_str(), level.index,
                 level.finishZ.value_or(0.0f), level.bytes);
 
@@ -263,7 +224,18 @@ int main() {
     int result = 0;
     {
         game::GameSession session(o.attempts, true, true);
-        platform::Application app(o, session.Hooks());
+        // The bot runs in the before-frame hook: timed and counted apart from the game.
+        platform::GameHooks hooks = session.Hooks();
+        double botMs = 0;
+        AllocCount botSpent{0, 0, 0};
+        hooks.beforeFrame = [inner = hooks.beforeFrame, &botMs, &botSpent] {
+            AllocCount before = AllocCount::Now();
+            auto t0 = std::chrono::steady_clock::now();
+            if (inner) inner();
+            botMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            botSpent = AllocCount::Now() - before;
+        };
+        platform::Application app(o, std::move(hooks));
         platform::Trace::AddListener([&](const nlohmann::json& r) {
             if (r.value("kind", "") == "event" && r.value("name", "") == "EndGame" && !won) {
                 won = r.value("state", false);
@@ -274,9 +246,14 @@ int main() {
             std::fprintf(stderr, "frame_run: the game did not start\n");
             result = 3;
         } else {
-            std::vector<double> frameMs;
-            std::vector<double> newsPerFrame, bytesPerFrame, bulletPerFrame;
+            std::vector<double> frameMs, gameMs, botFrameMs, mirrorMs;
+            std::vector<double> newsPerFrame, bytesPerFrame, bulletPerFrame, botNewsPerFrame;
+            std::unique_ptr<bench::BulletMirror> mirror;
             frameMs.reserve(kSteadyFrames);
+            gameMs.reserve(kSteadyFrames);
+            botFrameMs.reserve(kSteadyFrames);
+            mirrorMs.reserve(kSteadyFrames);
+            botNewsPerFrame.reserve(kSteadyFrames);
             newsPerFrame.reserve(kSteadyFrames);
             bytesPerFrame.reserve(kSteadyFrames);
             bulletPerFrame.reserve(kSteadyFrames);
@@ -288,14 +265,25 @@ int main() {
                     snapshotTried = true;
                     physics = StepPhysicsAloneInCopy(app.scene(), platform::Time::frameCount());
                 }
+                if (frame == kWarmupFrames) mirror = std::make_unique<bench::BulletMirror>(app.scene());
                 AllocCount before = AllocCount::Now();
                 auto t0 = std::chrono::steady_clock::now();
                 app.Frame(kFrameDelta);
                 auto t1 = std::chrono::steady_clock::now();
                 AllocCount spent = AllocCount::Now() - before;
                 if (frame < kWarmupFrames) continue;
+                auto m0 = std::chrono::steady_clock::now();
+                mirror->Step(kFixedStep);
+                mirrorMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m0).count());
                 // The frame after the fork pays the copy-on-write faults of the copy: not a game cost.
-                if (frame != kSnapshotFrame) frameMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+                if (frame != kSnapshotFrame) {
+                    double ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
+                    frameMs.push_back(ms);
+                    gameMs.push_back(ms - botMs);
+                    botFrameMs.push_back(botMs);
+                }
+                spent = spent - botSpent;
+                botNewsPerFrame.push_back(static_cast<double>(botSpent.news));
                 newsPerFrame.push_back(static_cast<double>(spent.news));
                 bytesPerFrame.push_back(static_cast<double>(spent.bytes));
                 bulletPerFrame.push_back(static_cast<double>(spent.bullet));
@@ -312,8 +300,17 @@ int main() {
             std::printf("frame cost: mean %.3f ms, p99 %.3f ms, max %.3f ms over %zu frames%s\n", Mean(frameMs),
                         Percentile(frameMs, 99), Max(frameMs), frameMs.size(),
                         snapshotTried ? " (the one after the snapshot left out)" : "");
-            std::printf("operator new per frame: mean %.1f, max %.0f (mean %.0f bytes)\n", Mean(newsPerFrame),
-                        Max(newsPerFrame), Mean(bytesPerFrame));
+            std::printf("  game alone: mean %.3f ms, p99 %.3f ms; the bot: mean %.3f ms, p99 %.3f ms\n", Mean(gameMs),
+                        Percentile(gameMs, 99), Mean(botFrameMs), Percentile(botFrameMs, 99));
+            std::printf("bare Bullet, same bodies (%zu objects), one 0.02 s step after each frame: mean %.3f ms, p99 %.3f ms\n",
+                        mirror ? mirror->objectCount() : 0, Mean(mirrorMs), Percentile(mirrorMs, 99));
+            std::printf("  game frame / bare step (means): %.2f\n", Mean(mirrorMs) > 0 ? Mean(gameMs) / Mean(mirrorMs) : 0);
+            std::printf("operator new per frame, game: mean %.2f, max %.0f (mean %.0f bytes); frames with none: %.1f%%\n",
+                        Mean(newsPerFrame), Max(newsPerFrame), Mean(bytesPerFrame),
+                        newsPerFrame.empty() ? 0.0
+                                             : 100.0 * static_cast<double>(std::count(newsPerFrame.begin(), newsPerFrame.end(), 0.0)) /
+                                                   static_cast<double>(newsPerFrame.size()));
+            std::printf("operator new per frame, the bot: mean %.2f, max %.0f\n", Mean(botNewsPerFrame), Max(botNewsPerFrame));
             std::printf("bullet allocations per frame: mean %.2f, max %.0f\n", Mean(bulletPerFrame),
                         Max(bulletPerFrame));
             rusage usage{};
@@ -329,6 +326,23 @@ int main() {
             // A 60 fps frame runs 0.02 s fixed steps 5 times in 6 frames.
             double physicsPerFrame = physics->meanMs * kFrameDelta / kFixedStep;
             std::printf("  physics share of a frame: %.3f ms of %.3f ms\n", physicsPerFrame, Mean(frameMs));
+            // A retry: the scene reloads at the end of a frame. And what a level advance adds to
+            // its frame: writing the saved record (the level number) through the save store.
+            std::vector<double> reloadMs, saveMs;
+            for (int i = 0; i < 5; ++i) {
+                app.scene().RequestReload();
+                auto r0 = std::chrono::steady_clock::now();
+                app.Frame(kFrameDelta);
+                reloadMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - r0).count());
+                for (int f = 0; f < 30; ++f) app.Frame(kFrameDelta);
+                auto& store = platform::SaveStore::Main();
+                nlohmann::json record = store.LoadJson(kUserDataKey);
+                auto s0 = std::chrono::steady_clock::now();
+                store.SaveJson(kUserDataKey, record);
+                saveMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - s0).count());
+            }
+            std::printf("reload frame (retry): median %.3f ms, max %.3f ms; saving the record: median %.3f ms, max %.3f ms\n",
+                        Percentile(reloadMs, 50), Max(reloadMs), Percentile(saveMs, 50), Max(saveMs));
             app.Stop();
         }
     }

@@ -1,13 +1,7 @@
 #include "game/LevelReport.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -22,10 +16,9 @@
 #include "framework/LevelsData.h"
 #include "framework/MirelConsts.h"
 #include "game/register_game_types.h"
+#include "platform/app/ChildRuns.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/Resources.h"
-
-extern char** environ;
 
 namespace game {
 namespace fs = std::filesystem;
@@ -74,83 +67,30 @@ void WriteFile(const fs::path& p, const std::string& text) {
     if (!out) throw std::runtime_error("cannot write " + p.string());
 }
 
-// One headless run of the game: its arguments and where its output goes.
-struct Job {
-    std::vector<std::string> args;
-    fs::path out, err;
-    RunResult* result;
-    pid_t pid = -1;
-    std::chrono::steady_clock::time_point started;
-    bool timedOut = false;
-};
-
-bool Launch(const std::string& self, Job& job) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, job.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, job.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(self.c_str()));
-    for (std::string& a : job.args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    int rc = posix_spawn(&job.pid, self.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    return rc == 0;
-}
-
-void Collect(Job& job, int status) {
-    std::ifstream trace(job.out);
-    *job.result = ReadRun(trace);
-    if (job.timedOut) {
-        job.result->outcome = "none";  // stopped by us: the level never ended
+// What a finished run showed: its trace, how it exited, its first error line.
+void Collect(const platform::ChildRun& run, RunResult& result) {
+    std::ifstream trace(run.out);
+    result = ReadRun(trace);
+    if (run.timedOut) {
+        result.outcome = "none";  // stopped by us: the level never ended
         return;
     }
-    int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    int code = run.exitCode;
     // A run whose attempt never ended says so and exits 1: a level that did not end, no error.
-    if (code == 1 && job.result->shortfall) code = 0;
-    job.result->exitCode = code;
+    if (code == 1 && result.shortfall) code = 0;
+    result.exitCode = code;
     if (code != 0) {
-        std::ifstream err(job.err);
-        std::getline(err, job.result->error);
-        if (job.result->error.empty()) job.result->error = "exit code " + std::to_string(code);
+        std::ifstream err(run.err);
+        std::getline(err, result.error);
+        if (result.error.empty()) result.error = code == 127 ? "could not start the game" : "exit code " + std::to_string(code);
     }
 }
 
-// Runs every job, a few at a time (the machine may be shared).
-void RunAll(const std::string& self, std::vector<Job>& jobs) {
-    const std::size_t parallel = std::clamp<std::size_t>(std::thread::hardware_concurrency() / 2, 1, 4);
-    std::map<pid_t, Job*> running;
-    std::size_t next = 0;
-    while (next < jobs.size() || !running.empty()) {
-        while (next < jobs.size() && running.size() < parallel) {
-            Job& job = jobs[next++];
-            if (!Launch(self, job)) {
-                job.result->exitCode = 127;
-                job.result->error = "could not start " + self;
-                continue;
-            }
-            job.started = std::chrono::steady_clock::now();
-            running[job.pid] = &job;
-        }
-        if (running.empty()) continue;
-        int status = 0;
-        pid_t done = waitpid(-1, &status, WNOHANG);
-        if (done < 0) break;
-        if (done == 0) {
-            auto now = std::chrono::steady_clock::now();
-            for (auto& [pid, job] : running)
-                if (!job->timedOut && now - job->started > kRunTimeout) {
-                    job->timedOut = true;
-                    kill(pid, SIGKILL);
-                }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            continue;
-        }
-        auto it = running.find(done);
-        if (it == running.end()) continue;
-        Collect(*it->second, status);
-        running.erase(it);
-    }
+// Runs every job, a few at a time (the machine may be shared), and reads what each showed.
+void RunAll(const std::string& self, std::vector<platform::ChildRun>& runs, const std::vector<RunResult*>& results) {
+    const int parallel = std::clamp(static_cast<int>(std::thread::hardware_concurrency()) / 2, 1, 4);
+    platform::RunChildren(self, runs, parallel, kRunTimeout);
+    for (std::size_t i = 0; i < runs.size(); ++i) Collect(runs[i], *results[i]);
 }
 
 std::string Outcome(const RunResult& r) { return r.exitCode != 0 ? "error" : r.outcome; }
@@ -332,8 +272,11 @@ int RunLevelReport(const platform::Options& options, const std::string& self) {
     // The content check first: a broken file is named by the check itself.
     {
         RunResult check;
-        std::vector<Job> jobs{{{"--validate", "--assets", options.assets}, dir / "validate.out", dir / "validate.err", &check}};
-        RunAll(self, jobs);
+        std::vector<platform::ChildRun> runs(1);
+        runs[0].args = {"--validate", "--assets", options.assets};
+        runs[0].out = dir / "validate.out";
+        runs[0].err = dir / "validate.err";
+        RunAll(self, runs, {&check});
         if (check.exitCode != 0) {
             std::ifstream err(dir / "validate.err");
             std::cerr << err.rdbuf();
@@ -353,7 +296,8 @@ int RunLevelReport(const platform::Options& options, const std::string& self) {
 
     const int seeds = options.seeds;
     std::vector<LevelRow> rows(names.size());
-    std::vector<Job> jobs;
+    std::vector<platform::ChildRun> runs;
+    std::vector<RunResult*> results;
     for (std::size_t i = 0; i < names.size(); ++i) {
         LevelRow& row = rows[i];
         row.index = static_cast<int>(i);
@@ -364,14 +308,19 @@ int RunLevelReport(const platform::Options& options, const std::string& self) {
             std::vector<std::string> args = {"--headless", "--trace", "--level", std::to_string(i), "--assets", options.assets,
                                              "--save-dir", (dir / "runs" / stem).string()};
             args.insert(args.end(), extra.begin(), extra.end());
-            jobs.push_back({std::move(args), dir / "runs" / (stem + ".trace"), dir / "runs" / (stem + ".err"), result});
+            platform::ChildRun run;
+            run.args = std::move(args);
+            run.out = dir / "runs" / (stem + ".trace");
+            run.err = dir / "runs" / (stem + ".err");
+            runs.push_back(std::move(run));
+            results.push_back(result);
         };
         for (int s = 0; s < seeds; ++s)
             add("bot" + std::to_string(s + 1), {"--autoplay", "--seed", std::to_string(s + 1)}, &row.bot[s]);
         add("idle", {"--seed", "1", "--script", idleScript.string()}, &row.idle);
         add("tapper", {"--seed", "1", "--script", tapperScript.string()}, &row.tapper);
     }
-    RunAll(self, jobs);
+    RunAll(self, runs, results);
 
     json doc = {{"seeds", seeds}, {"levels", json::array()}};
     std::vector<std::string> faults;

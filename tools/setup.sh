@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game builds with, when any is missing (as root: apt-get).
+#   tools/setup.sh [EXTRA_PACKAGE...]   # also these (the clang and browser builds ask for theirs)
 set -euo pipefail
-packages=(cmake ninja-build g++ pkg-config nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
+packages=("$@" cmake ninja-build g++ pkg-config nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
           libsdl2-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libbullet-dev libstb-dev fonts-dejavu-core
           clang libclang-rt-14-dev)  # clang and its libFuzzer runtime: the fuzz targets
 missing=()

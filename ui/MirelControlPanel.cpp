@@ -1,6 +1,9 @@
 #include "ui/MirelControlPanel.h"
 
-#include <charconv>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/core/Time.h"
 #include "platform/scene/Scene.h"
@@ -8,12 +11,30 @@
 
 namespace Code {
 
-std::string MirelControlPanel::Label(const char* caption, float value) {
-    // Shortest text that reads back as the same float, like the engine's default float form.
-    char digits[32];
-    auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
-    return std::string(caption) + std::string(digits, ec == std::errc() ? end : digits);
+namespace {
+
+// The shortest text that reads back as the same float, like the engine's default float form:
+// plain digits for everyday sizes, an exponent only for the very large and very small. (Made by
+// hand: not every standard library the game builds with has float std::to_chars.)
+std::string ShortestFloat(float value) {
+    if (!std::isfinite(value) || value == 0) return value == 0 ? "0" : std::to_string(value);
+    char text[48];
+    int digits = 1;
+    for (; digits < 9; ++digits) {
+        std::snprintf(text, sizeof text, "%.*e", digits - 1, static_cast<double>(value));
+        if (std::strtof(text, nullptr) == value) break;
+    }
+    const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(static_cast<double>(std::strtof(text, nullptr))))));
+    if (exponent < -5 || exponent >= 7)
+        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+    else
+        std::snprintf(text, sizeof text, "%.*f", std::max(0, digits - 1 - exponent), static_cast<double>(value));
+    return text;
 }
+
+}  // namespace
+
+std::string MirelControlPanel::Label(const char* caption, float value) { return std::string(caption) + ShortestFloat(value); }
 
 void MirelControlPanel::OnEnable() {
     sensitivitySlider->SetValue(targetTranslate->Sensitivity);

@@ -45,8 +45,7 @@ int Extensions::WithRandomSign(int value, float negativeProbability) {
 
 std::size_t Extensions::RandomIndex(std::size_t count) {
     if (count == 0) throw std::out_of_range("Extensions::RandomElement: the collection is empty");
-    std::uniform_int_distribution<std::size_t> pick(0, count - 1);
-    return pick(Rand());
+    return static_cast<std::size_t>(platform::UniformBelow(Rand(), count));
 }
 
 std::mt19937& Extensions::Rand() {

@@ -5,6 +5,10 @@
 #include <filesystem>
 #include <iostream>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "platform/app/DeviceHaptics.h"
 #include "platform/app/Screenshot.h"
 #include "platform/app/Trace.h"
@@ -99,19 +103,16 @@ int Application::Run() {
         if (!Start()) return 3;
         if (!options_.headless || !options_.screenshot.empty()) OpenDisplay();
         if (!OpenSound()) return 1;
-        const bool realTime = window_ && !window_->offscreen();
-        double dt = 1.0 / options_.fps;
-        auto last = std::chrono::steady_clock::now();
-        while (!ShouldStop()) {
-            if (realTime) {
-                // A window plays in real time; a long stall (a drag of the window) is not replayed.
-                auto now = std::chrono::steady_clock::now();
-                dt = std::min(std::chrono::duration<double>(now - last).count(), 0.1);
-                last = now;
-            }
-            Frame(dt);
+        lastFrameAt_ = std::chrono::steady_clock::now();
+#ifdef __EMSCRIPTEN__
+        if (window_ && !window_->offscreen()) {
+            // A page: the browser calls each frame from its own loop (requestAnimationFrame);
+            // main returns to it here and this object lives on with the page.
+            emscripten_set_main_loop_arg([](void* app) { static_cast<Application*>(app)->BrowserFrame(); }, this, 0, 1);
         }
-        Stop();
+#endif
+        while (LoopOnce()) {
+        }
     } catch (const ContentError& e) {
         std::cerr << "bad content: " << e.what() << '\n';
         return 3;
@@ -141,6 +142,38 @@ bool Application::OpenSound() {
     if (window_ && !window_->offscreen()) Audio::Main().OpenDevice();
     return true;
 }
+
+bool Application::LoopOnce() {
+    if (ShouldStop()) {
+        Stop();
+        return false;
+    }
+    double dt = 1.0 / options_.fps;
+    if (window_ && !window_->offscreen()) {
+        // A window plays in real time; a long stall (a drag of the window) is not replayed.
+        auto now = std::chrono::steady_clock::now();
+        dt = std::min(std::chrono::duration<double>(now - lastFrameAt_).count(), 0.1);
+        lastFrameAt_ = now;
+    }
+    Frame(dt);
+    return true;
+}
+
+#ifdef __EMSCRIPTEN__
+void Application::BrowserFrame() {
+    int code = -1;
+    try {
+        if (!LoopOnce()) code = 0;
+    } catch (const ContentError& e) {
+        std::cerr << "bad content: " << e.what() << '\n';
+        code = 3;
+    }
+    if (code < 0) return;
+    // The run is over (its summary is out): the page shows the last frame and hears the code.
+    emscripten_cancel_main_loop();
+    EM_ASM({ if (Module.onGameExit) Module.onGameExit($0); }, code);
+}
+#endif
 
 std::vector<std::string> Application::Shortfalls() const {
     std::vector<std::string> out;

@@ -9,6 +9,7 @@
 //   5. LateUpdate
 //   6. render hooks (none headless)
 //   7. end of frame: deferred destroys; a requested scene reload happens here
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -87,6 +88,9 @@ private:
     void LoadMainScene();
     void Narrate(const nlohmann::json& record);
     bool ShouldStop() const;
+    // One pass of the program's loop: a frame, or the summary and false once the run is over.
+    bool LoopOnce();
+    void BrowserFrame();  // the browser build's frame callback
 
     Options options_;
     GameHooks hooks_;
@@ -95,6 +99,7 @@ private:
     std::vector<std::function<void()>> fixedStepHooks_;
     std::vector<std::function<void()>> renderHooks_;
     double fixedAccumulator_ = 0;
+    std::chrono::steady_clock::time_point lastFrameAt_;
     bool started_ = false;
     bool quit_ = false;
     bool screenshotTaken_ = false;    // the screenshot moment came (written or not)

@@ -19,7 +19,8 @@ bool DeviceHaptics::Open() {
     // The page's vibration (phones' browsers; a no-op elsewhere).
     Haptics::SetHandler([](float seconds) {
         int ms = static_cast<int>(std::lround(seconds * 1000));
-        EM_ASM({ if (navigator.vibrate) navigator.vibrate($0); }, ms);
+        // Browsers allow vibration only once the page has had a tap; before that the call is refused.
+        EM_ASM({ if (navigator.vibrate && (!navigator.userActivation || navigator.userActivation.hasBeenActive)) navigator.vibrate($0); }, ms);
     });
     open_ = true;
     return true;

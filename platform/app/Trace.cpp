@@ -14,6 +14,11 @@ TraceState& State() {
     static TraceState s;
     return s;
 }
+// Whether anything takes records: the callers below build none otherwise (they run every frame).
+bool Heard() {
+    const TraceState& s = State();
+    return s.out || !s.listeners.empty();
+}
 }  // namespace
 
 void Trace::SetOutput(std::ostream* out) { State().out = out; }
@@ -31,20 +36,24 @@ void Trace::Emit(std::string_view kind, nlohmann::json fields) {
 }
 
 void Trace::Event(std::string_view name, std::optional<bool> state) {
+    if (!Heard()) return;
     nlohmann::json f = {{"name", name}};
     if (state) f["state"] = *state;
     Emit("event", std::move(f));
 }
 
 void Trace::Level(int levelNo, int index, std::string_view name) {
+    if (!Heard()) return;
     Emit("level", {{"levelNo", levelNo}, {"index", index}, {"name", name}});
 }
 
 void Trace::UiText(std::string_view object, std::string_view text) {
+    if (!Heard()) return;
     Emit("ui", {{"object", object}, {"text", text}});
 }
 
 void Trace::UiActive(std::string_view object, bool active) {
+    if (!Heard()) return;
     Emit("ui", {{"object", object}, {"active", active}});
 }
 

@@ -71,6 +71,11 @@ bool Window::Open(int width, int height, bool offscreen, const std::string& titl
     }
     offscreen_ = !IsRealDriver(SDL_GetCurrentVideoDriver());
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
+#ifdef __EMSCRIPTEN__
+    // The page's style sizes the canvas (a portrait column filling the window); SDL follows it
+    // and draws at the screen's device pixels.
+    flags |= SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
     if (offscreen_) flags |= SDL_WINDOW_HIDDEN;
     SetContextAttributes();
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
@@ -86,14 +91,14 @@ bool Window::Open(int width, int height, bool offscreen, const std::string& titl
     }
     SDL_GL_MakeCurrent(window_, context_);
     // Without vsync nothing paces the driver: Swap then waits for the frame before (below).
-    // A browser paces the page's frames itself (and WebGL allows no waiting on a fence).
 #ifdef __EMSCRIPTEN__
-    SDL_GL_SetSwapInterval(1);
+    // A browser paces the page's frames itself (requestAnimationFrame, set up by the frame loop
+    // after this), and WebGL allows no waiting on a fence.
     vsync_ = true;
 #else
     vsync_ = !offscreen_ && SDL_GL_SetSwapInterval(1) == 0;
-#endif
     if (offscreen_) SDL_GL_SetSwapInterval(0);
+#endif
     closeRequested_ = false;
     fullscreen_ = false;
     fingers_.clear();
@@ -258,6 +263,7 @@ void Window::Swap() {
 void Window::WaitForNextFrame() {
     // The game settles on 60 frames a second: that is what phone displays show (faster panels
     // gain little for this game), and every frame drawn beyond it costs battery and heat.
+#ifndef __EMSCRIPTEN__  // the browser calls each frame at the display's rate; a page never sleeps
     int fps = Time::targetFrameRate();
     if (fps <= 0) return;
     double period = 1.0 / fps, now = Now();
@@ -266,6 +272,7 @@ void Window::WaitForNextFrame() {
     nextFrameAt_ += period;
     double wait = nextFrameAt_ - now;
     if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+#endif
 }
 
 }  // namespace platform

@@ -5,6 +5,11 @@
 
 namespace platform {
 
+// A whole number uniform over [0, bound) drawn from `engine` (0 when bound is 0). Our own rather
+// than std::uniform_int_distribution, whose algorithm each standard library picks for itself: a
+// seed gives the same game with every compiler, on desktop, phone and browser.
+uint64_t UniformBelow(std::mt19937& engine, uint64_t bound);
+
 class Random {
 public:
     static void InitState(uint32_t seed);

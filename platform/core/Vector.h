@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 // 2- and 3-vectors of 32-bit floats with the engine's semantics: normalising a vector of
 // length 0.00001 or less gives the zero vector.
 #include <cmath>
@@ -32,8 +33,8 @@ struct Vector2 {
     static constexpr float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
     static float Distance(Vector2 a, Vector2 b) { return (a - b).magnitude(); }
     static Vector2 Lerp(Vector2 a, Vector2 b, float t);
-    static Vector2 Min(Vector2 a, Vector2 b);
-    static Vector2 Max(Vector2 a, Vector2 b);
+    static Vector2 Min(Vector2 a, Vector2 b) { return {std::min(a.x, b.x), std::min(a.y, b.y)}; }
+    static Vector2 Max(Vector2 a, Vector2 b) { return {std::max(a.x, b.x), std::max(a.y, b.y)}; }
 };
 constexpr Vector2 operator*(float s, Vector2 v) { return v * s; }
 
@@ -76,8 +77,8 @@ struct Vector3 {
     static Vector3 Lerp(Vector3 a, Vector3 b, float t);
     static constexpr Vector3 LerpUnclamped(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
     static Vector3 MoveTowards(Vector3 current, Vector3 target, float maxDelta);
-    static Vector3 Min(Vector3 a, Vector3 b);
-    static Vector3 Max(Vector3 a, Vector3 b);
+    static Vector3 Min(Vector3 a, Vector3 b) { return {std::min(a.x, b.x), std::min(a.y, b.y), std::min(a.z, b.z)}; }
+    static Vector3 Max(Vector3 a, Vector3 b) { return {std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z)}; }
     static Vector3 SmoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime, float deltaTime);
 };
 constexpr Vector3 operator*(float s, Vector3 v) { return v * s; }

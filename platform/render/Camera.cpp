@@ -112,9 +112,34 @@ bool Camera::ScreenRectOf(const SceneObject& root, ScreenRect& out) const {
     return true;
 }
 
+namespace {
+// Every camera that exists, so that finding the main one looks at a handful, not the scene.
+// Never destroyed: a camera may outlive the other statics at exit.
+std::vector<Camera*>& AllCameras() {
+    static auto* all = new std::vector<Camera*>;
+    return *all;
+}
+}  // namespace
+
+Camera::Camera() { AllCameras().push_back(this); }
+Camera::~Camera() { std::erase(AllCameras(), this); }
+
 Camera* Camera::main() {
     Scene* scene = Scene::Active();
     if (!scene) return nullptr;
+    // The one live candidate is the answer; with several, scene order decides.
+    Camera* only = nullptr;
+    int candidates = 0;
+    for (Camera* c : AllCameras()) {
+        if (!c->attached()) continue;
+        const SceneObject& o = c->gameObject();
+        if (&o.scene() != scene || o.isDestroying() || c->isDestroying() || !c->enabled() || !o.CompareTag("MainCamera") ||
+            !o.activeInHierarchy())
+            continue;
+        only = c;
+        ++candidates;
+    }
+    if (candidates <= 1) return only;
     for (Camera* c : scene->FindObjectsOfType<Camera>())
         if (c->enabled() && c->gameObject().CompareTag("MainCamera")) return c;
     return nullptr;

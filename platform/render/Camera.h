@@ -33,6 +33,8 @@ struct EnumNames<DepthTextureMode> {
 
 class Camera : public Component {
 public:
+    Camera();
+    ~Camera() override;
     float fieldOfView = 60.0f;  // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/core/Log.h"
+#include "platform/core/Threads.h"
 
 namespace platform {
 
@@ -125,7 +126,7 @@ bool Font::Load(const std::string& path) {
             if (!b.pixels) b.glyph.w = b.glyph.h = 0;
         }
     };
-    std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
+    std::size_t threads = kThreadsAvailable ? std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8) : 1;
     std::vector<std::thread> workers;
     for (std::size_t t = 1; t < threads; ++t) workers.emplace_back(bake);
     bake();

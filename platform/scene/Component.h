@@ -18,6 +18,8 @@ struct Collision;
 class Component : public Object {
 public:
     SceneObject& gameObject() const { return *owner_; }
+    // Added to an object yet (a component is made first, then handed to its object).
+    bool attached() const { return owner_ != nullptr; }
     Transform& transform() const;
 
     bool enabled() const { return enabled_; }

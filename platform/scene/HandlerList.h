@@ -14,6 +14,34 @@
 
 namespace platform {
 
+// A shared_ptr read and swapped atomically. std::atomic<std::shared_ptr> where the standard
+// library has it; elsewhere (libc++, the phone's and the browser's library) the shared_ptr
+// atomic functions, which give the same load and compare-and-exchange.
+template <class T>
+class AtomicSharedPtr {
+public:
+    explicit AtomicSharedPtr(std::shared_ptr<T> p) : p_(std::move(p)) {}
+#if defined(__cpp_lib_atomic_shared_ptr)
+    std::shared_ptr<T> load() const { return p_.load(); }
+    void store(std::shared_ptr<T> p) { p_.store(std::move(p)); }
+    bool compare_exchange_weak(std::shared_ptr<T>& expected, std::shared_ptr<T> desired) {
+        return p_.compare_exchange_weak(expected, std::move(desired));
+    }
+
+private:
+    std::atomic<std::shared_ptr<T>> p_;
+#else
+    std::shared_ptr<T> load() const { return std::atomic_load(&p_); }
+    void store(std::shared_ptr<T> p) { std::atomic_store(&p_, std::move(p)); }
+    bool compare_exchange_weak(std::shared_ptr<T>& expected, std::shared_ptr<T> desired) {
+        return std::atomic_compare_exchange_weak(&p_, &expected, std::move(desired));
+    }
+
+private:
+    std::shared_ptr<T> p_;
+#endif
+};
+
 template <class... Args>
 class HandlerList {
 public:
@@ -82,8 +110,7 @@ private:
         while (true) {
             auto next = std::make_shared<List>(*current);
             change(*next);
-            std::shared_ptr<const List> frozen = std::move(next);
-            if (list_.compare_exchange_weak(current, frozen)) return;
+            if (list_.compare_exchange_weak(current, std::move(next))) return;
         }
     }
     void Add(Handler h) {
@@ -100,7 +127,7 @@ private:
         });
     }
 
-    std::atomic<std::shared_ptr<const List>> list_;
+    AtomicSharedPtr<const List> list_;
 };
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/scene/Component.h"
+#include "platform/scene/ComponentCast.h"
 #include "platform/scene/Transform.h"
 
 namespace platform {
@@ -41,24 +42,21 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroying()) return t;
+            if (auto* t = ComponentCast<T>(c.get()); t && !c->isDestroying()) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->isDestroying()) out.push_back(t);
+            if (auto* t = ComponentCast<T>(c.get()); t && !c->isDestroying()) out.push_back(t);
         return out;
     }
     // This object first, then its descendants depth first; inactive objects only when asked.
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy()) return nullptr;
-        if (T* t = GetComponent<T>()) return t;
-        for (Transform* child : transform_->children())
-            if (T* t = child->gameObject().GetComponentInChildren<T>(includeInactive)) return t;
-        return nullptr;
+        return FindInChildren<T>(includeInactive);
     }
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
@@ -78,12 +76,31 @@ private:
     friend class Scene;
     friend class Component;
     friend class Transform;
+    // Below the first object the ancestors are known to be active: only each object's own
+    // switch is read on the way down.
+    template <class T>
+    T* FindInChildren(bool includeInactive) const {
+        if (T* t = GetComponent<T>()) return t;
+        for (Transform* child : transform_->children()) {
+            const SceneObject& o = child->gameObject();
+            if (!includeInactive && !o.activeSelf_) continue;
+            if (T* t = o.FindInChildren<T>(includeInactive)) return t;
+        }
+        return nullptr;
+    }
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
-        for (T* t : GetComponents<T>()) out.push_back(t);
-        for (Transform* child : transform_->children())
-            child->gameObject().CollectInChildren(out, includeInactive);
+        CollectBelow(out, includeInactive);
+    }
+    template <class T>
+    void CollectBelow(std::vector<T*>& out, bool includeInactive) const {
+        for (const auto& c : components_)
+            if (auto* t = ComponentCast<T>(c.get()); t && !c->isDestroying()) out.push_back(t);
+        for (Transform* child : transform_->children()) {
+            const SceneObject& o = child->gameObject();
+            if (includeInactive || o.activeSelf_) o.CollectBelow(out, includeInactive);
+        }
     }
 
     Scene* scene_ = nullptr;

@@ -5,10 +5,25 @@
 //
 //   platform::TimedRoutine Blink(float every) { while (true) { Toggle(); co_yield every; } }
 //   routines.Start(Blink(0.5f));   // runs up to the first wait now
-#include <coroutine>
 #include <exception>
 #include <utility>
 #include <vector>
+
+// The coroutine library types; older standard libraries (libc++ 13, the browser build's) still
+// keep them under std::experimental.
+#if __has_include(<coroutine>)
+#include <coroutine>
+namespace platform::coro {
+using std::coroutine_handle;
+using std::suspend_always;
+}  // namespace platform::coro
+#else
+#include <experimental/coroutine>
+namespace platform::coro {
+using std::experimental::coroutine_handle;
+using std::experimental::suspend_always;
+}  // namespace platform::coro
+#endif
 
 namespace platform {
 
@@ -19,16 +34,16 @@ public:
         std::exception_ptr failure;
 
         TimedRoutine get_return_object() { return TimedRoutine(Handle::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
-        std::suspend_always yield_value(float seconds) noexcept {
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always yield_value(float seconds) noexcept {
             wait = seconds;
             return {};
         }
         void return_void() noexcept {}
         void unhandled_exception() noexcept { failure = std::current_exception(); }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     TimedRoutine() = default;
     TimedRoutine(TimedRoutine&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}

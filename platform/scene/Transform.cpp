@@ -10,17 +10,41 @@ namespace {
 unsigned long g_stampCounter = 0;
 }
 
-void Transform::setLocalPosition(Vector3 p) { localPosition_ = p; stamp_ = ++g_stampCounter; }
-void Transform::setLocalRotation(Quaternion q) { localRotation_ = q; stamp_ = ++g_stampCounter; }
-void Transform::setLocalScale(Vector3 s) { localScale_ = s; stamp_ = ++g_stampCounter; }
-
-Matrix4x4 Transform::localToWorldMatrix() const {
-    Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+void Transform::MarkMoved() {
+    stamp_ = ++g_stampCounter;
+    Invalidate();
 }
 
+void Transform::Invalidate() {
+    if (worldDirty_) return;  // its descendants are dirty already
+    worldDirty_ = true;
+    for (Transform* c : children_) c->Invalidate();
+}
+
+void Transform::EnsureWorld() const {
+    if (!worldDirty_) return;
+    Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+    if (parent_) {
+        parent_->EnsureWorld();
+        world_ = parent_->world_ * local;
+        worldRotation_ = parent_->worldRotation_ * localRotation_;
+        worldScale_ = Vector3::Scale(parent_->worldScale_, localScale_);
+    } else {
+        world_ = local;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    worldDirty_ = false;
+}
+
+void Transform::setLocalPosition(Vector3 p) { localPosition_ = p; MarkMoved(); }
+void Transform::setLocalRotation(Quaternion q) { localRotation_ = q; MarkMoved(); }
+void Transform::setLocalScale(Vector3 s) { localScale_ = s; MarkMoved(); }
+
 Vector3 Transform::position() const {
-    return parent_ ? parent_->localToWorldMatrix().MultiplyPoint3x4(localPosition_) : localPosition_;
+    if (!parent_) return localPosition_;
+    parent_->EnsureWorld();
+    return parent_->world_.MultiplyPoint3x4(localPosition_);
 }
 
 void Transform::setPosition(Vector3 p) {
@@ -28,7 +52,9 @@ void Transform::setPosition(Vector3 p) {
 }
 
 Quaternion Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    if (!parent_) return localRotation_;
+    parent_->EnsureWorld();
+    return parent_->worldRotation_ * localRotation_;
 }
 
 void Transform::setRotation(Quaternion q) {
@@ -36,7 +62,9 @@ void Transform::setRotation(Quaternion q) {
 }
 
 Vector3 Transform::lossyScale() const {
-    return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+    if (!parent_) return localScale_;
+    parent_->EnsureWorld();
+    return Vector3::Scale(parent_->worldScale_, localScale_);
 }
 
 void Transform::Translate(Vector3 delta, Space space) {
@@ -81,7 +109,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         auto div = [](float a, float b) { return b != 0 ? a / b : a; };
         setLocalScale({div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)});
     }
-    stamp_ = ++g_stampCounter;
+    MarkMoved();
     bool nowActive = obj.activeInHierarchy();
     if (wasActive != nowActive && !obj.building_) scene.PropagateActive(obj, nowActive);
 }

@@ -23,7 +23,7 @@ public:
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
     void setLocalEulerAngles(Vector3 deg) { setLocalRotation(Quaternion::Euler(deg)); }
 
-    Vector3 position() const;
+    Vector3 position() const;  // the world pose reads below use a cached world matrix
     void setPosition(Vector3 p);
     Quaternion rotation() const;
     void setRotation(Quaternion q);
@@ -35,7 +35,7 @@ public:
     Vector3 right() const { return rotation() * Vector3::right(); }
     Vector3 up() const { return rotation() * Vector3::up(); }
 
-    Matrix4x4 localToWorldMatrix() const;
+    Matrix4x4 localToWorldMatrix() const { EnsureWorld(); return world_; }
     Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
     Vector3 TransformPoint(Vector3 p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
     Vector3 InverseTransformPoint(Vector3 p) const { return worldToLocalMatrix().MultiplyPoint3x4(p); }
@@ -63,12 +63,22 @@ public:
 
 private:
     friend class Scene;
+    // The world matrix, rotation and scale are worked out on the first read after a change of
+    // this transform or an ancestor, then kept. A dirty transform's descendants are all dirty.
+    void EnsureWorld() const;
+    void MarkMoved();
+    void Invalidate();
+
     Vector3 localPosition_{};
     Quaternion localRotation_{};
     Vector3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     unsigned long stamp_ = 0;
+    mutable Matrix4x4 world_;
+    mutable Quaternion worldRotation_{};
+    mutable Vector3 worldScale_{1, 1, 1};
+    mutable bool worldDirty_ = true;
 };
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/core/Threads.h"
 
 namespace platform {
 
@@ -38,6 +39,7 @@ void MainThreadQueue::PostAfter(std::chrono::milliseconds delay, Task task) {
         timers_.push_back(Timer{Clock::now() + delay, nextOrder_++, std::move(task)});
         std::push_heap(timers_.begin(), timers_.end(), LaterFirst{});
     }
+    if (!kThreadsAvailable) return;  // Drain posts the due timers itself
     if (!timerThread_.joinable())
         timerThread_ = std::thread([this] { RunTimers(); });
     else
@@ -65,6 +67,18 @@ void MainThreadQueue::RunTimers() {
     }
 }
 
+void MainThreadQueue::PostDueTimers() {
+    std::unique_lock lock(timersMutex_);
+    while (!timers_.empty() && timers_.front().due <= Clock::now()) {
+        std::pop_heap(timers_.begin(), timers_.end(), LaterFirst{});
+        Task task = std::move(timers_.back().task);
+        timers_.pop_back();
+        lock.unlock();
+        Post(std::move(task));
+        lock.lock();
+    }
+}
+
 void MainThreadQueue::StopTimerThread() {
     std::lock_guard control(controlMutex_);
     {
@@ -81,6 +95,12 @@ void MainThreadQueue::StopTimerThread() {
 
 int MainThreadQueue::Drain() {
     if (!IsMainThread()) throw std::logic_error("MainThreadQueue::Drain called off the main thread");
+    if (!kThreadsAvailable) PostDueTimers();
+    {
+        // Most frames have nothing to run; an empty deque still costs an allocation to make.
+        std::lock_guard lock(tasksMutex_);
+        if (tasks_.empty()) return 0;
+    }
     std::deque<Task> batch;
     {
         std::lock_guard lock(tasksMutex_);

@@ -1,6 +1,7 @@
 #pragma once
 // Work handed to the main thread: any thread may Post; the frame loop runs what is due once per
-// frame. PostAfter waits on a real-time (wall-clock) timer, unaffected by the game's time scale.
+// frame. PostAfter waits on a real-time (wall-clock) timer, unaffected by the game's time scale
+// (on its own thread; where a build has no threads, each Drain posts the timers that are due).
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -54,6 +55,7 @@ private:
     };
 
     void RunTimers();
+    void PostDueTimers();  // without threads: what the timer thread would have posted by now
     void StopTimerThread();
 
     std::atomic<std::thread::id> mainThread_;

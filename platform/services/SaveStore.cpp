@@ -220,6 +220,7 @@ void SaveStore::WriteFile() {
     SyncFolder(target->parent_path());
     if (writeFailing_) Log::Info("SaveStore: saving to " + Quoted(FilePath()) + " again");
     writeFailing_ = false;
+    if (onWritten_) onWritten_();
 }
 
 bool SaveStore::HasKey(std::string_view key) const { return entries_.contains(std::string(key)); }

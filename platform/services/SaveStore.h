@@ -6,6 +6,7 @@
 // aside) is left alone and never written over. A save that fails is reported, kept in memory and
 // tried again at the next save. Main thread only.
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -54,6 +55,10 @@ public:
 
     const std::filesystem::path& Folder() const { return folder_; }
     std::filesystem::path FilePath() const;
+    // Called after every save that reached the file, with the file on disk whole (the browser
+    // build copies the folder to the page's lasting storage then). Not called for memory-only saves.
+    void SetOnWritten(std::function<void()> onWritten) { onWritten_ = std::move(onWritten); }
+
     // False before Open, after a failure to read, and from a failed save until one succeeds:
     // values then live in memory only.
     bool IsPersistent() const { return opened_ && !readBlocked_ && !writeFailing_; }
@@ -76,6 +81,7 @@ private:
     bool readBlocked_ = false;
     bool writeFailing_ = false;
     bool warnedUnopened_ = false;
+    std::function<void()> onWritten_;
 };
 
 }  // namespace platform

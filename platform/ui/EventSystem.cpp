@@ -13,8 +13,11 @@ namespace {
 
 void Walk(const SceneObject& obj, Vector2 p, Graphic*& top) {
     if (!obj.activeSelf() || obj.isDestroying()) return;
-    for (Graphic* g : obj.GetComponents<Graphic>())
-        if (g->enabled() && g->IsRaycastable() && RectLayout::ScreenRectOf(obj).Contains(p)) top = g;
+    for (const auto& c : obj.components()) {  // no list built per object: this visits the whole scene
+        Graphic* g = ComponentCast<Graphic>(c.get());
+        if (g && !c->isDestroying() && g->enabled() && g->IsRaycastable() && RectLayout::ScreenRectOf(obj).Contains(p))
+            top = g;
+    }
     for (const Transform* child : obj.transform().children()) Walk(child->gameObject(), p, top);
 }
 

@@ -16,6 +16,7 @@
 #include "platform/app/Trace.h"
 #include "platform/core/Time.h"
 #include "platform/touch/Touch.h"
+#include "tests/TempFolder.h"
 
 namespace testing_support {
 
@@ -25,7 +26,7 @@ protected:
         // Parameterised test names hold a '/', which would make a nested folder.
         std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::replace(name.begin(), name.end(), '/', '_');
-        work = std::filesystem::temp_directory_path() / ("bt_run_" + std::to_string(::getpid()) + "_" + name);
+        work = bt_test::FreshTempFolder("bt_run_" + name + "_");
         std::filesystem::remove_all(work);
         std::filesystem::create_directories(work);
         options.headless = true;

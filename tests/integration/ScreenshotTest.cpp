@@ -135,7 +135,10 @@ TEST_F(Screenshots, AWindowedScreenshotRunEndsWithItsPicture) {
     Frame shot;
     bool taken = Shoot(0.5, shot, false);
     ::unsetenv("SDL_VIDEODRIVER");
-    if (!taken) GTEST_SKIP() << "no GL ES context here";
+    if (!taken) {
+        expectComplaints = true;  // where there is no GL at all (under node) the window's failure is logged
+        GTEST_SKIP() << "no GL ES context here";
+    }
     int summary = Find({{"kind", "summary"}});
     ASSERT_GE(summary, 0);
     EXPECT_LT(records[summary]["frames"].get<long>(), 60) << "stopped at the picture, not at 30 s";

@@ -191,7 +191,9 @@ TEST_P(TuningLabel, CaptionLineBreakThenTheShortestFloatText) {
 
 INSTANTIATE_TEST_SUITE_P(Values, TuningLabel,
                          ::testing::Values(LabelCase{2, "2"}, LabelCase{0.1f, "0.1"}, LabelCase{-1, "-1"},
-                                           LabelCase{0.35f, "0.35"}, LabelCase{12.5f, "12.5"}, LabelCase{0, "0"}));
+                                           LabelCase{0.35f, "0.35"}, LabelCase{12.5f, "12.5"}, LabelCase{0, "0"},
+                                           LabelCase{100, "100"}, LabelCase{0.001f, "0.001"}, LabelCase{123456, "123456"},
+                                           LabelCase{1.1f, "1.1"}, LabelCase{-0.25f, "-0.25"}));
 
 TEST_F(TuningPanel, EscapeOpensTheHiddenPanelAndClosesItAgain) {
     ASSERT_TRUE(Code::ToggleTuningPanel(scene));

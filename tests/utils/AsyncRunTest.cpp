@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/core/Threads.h"
 #include "platform/core/Time.h"
 #include "platform/services/MainThreadQueue.h"
 
@@ -204,6 +205,8 @@ TEST_F(AsyncRunFixture, StartedTaskCompletesAtTheWrappersFirstWaitNotAtTheWorksE
 }
 
 TEST_F(AsyncRunFixture, WorkFinishedOnAnotherThreadIsReportedBackOnTheMainThread) {
+    if (!platform::kThreadsAvailable) GTEST_SKIP() << "this build has no threads";
+
     Task work;
     AsyncRun::StartFunction([&] { return work; });
     queue().Drain();
@@ -248,6 +251,8 @@ TEST_F(AsyncRunFixture, AFailingReportEndsTheWrapperQuietly) {
 }
 
 TEST_F(AsyncRunFixture, CallsOffTheMainThreadFailAtOnce) {
+    if (!platform::kThreadsAvailable) GTEST_SKIP() << "this build has no threads";
+
     bool startThrew = false, delayedThrew = false;
     int runs = 0;
     std::thread([&] {

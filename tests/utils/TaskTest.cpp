@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/Threads.h"
+
 namespace {
 
 using Mirel::Utils::Task;
@@ -69,6 +71,8 @@ TEST(Task, FailNeedsAnError) {
 }
 
 TEST(Task, CanBeFinishedFromAnotherThread) {
+    if (!platform::kThreadsAvailable) GTEST_SKIP() << "this build has no threads";
+
     Task task;
     std::thread::id ranOn;
     task.ContinueWith([&](const Task&) { ranOn = std::this_thread::get_id(); });

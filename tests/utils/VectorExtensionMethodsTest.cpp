@@ -18,6 +18,31 @@ using platform::Quaternion;
 using platform::Vector2;
 using platform::Vector3;
 
+// The squares of 0..9, each made only when it is read (and recorded then): an input range that
+// shows how far an enumeration went. Hand-made so it builds on every standard library.
+struct LazySquares {
+    std::vector<int>* produced;
+    struct iterator {
+        using value_type = int;
+        using difference_type = std::ptrdiff_t;
+        int i = 0;
+        std::vector<int>* produced = nullptr;
+        int operator*() const {
+            produced->push_back(i);
+            return i * i;
+        }
+        iterator& operator++() {
+            ++i;
+            return *this;
+        }
+        void operator++(int) { ++i; }
+        bool operator==(const iterator& o) const { return i == o.i; }
+    };
+    iterator begin() const { return {0, produced}; }
+    iterator end() const { return {10, produced}; }
+};
+static_assert(std::ranges::input_range<LazySquares>);
+
 void ExpectNear(Vector3 actual, Vector3 expected, float tol = 1e-5f) {
     EXPECT_NEAR(actual.x, expected.x, tol);
     EXPECT_NEAR(actual.y, expected.y, tol);
@@ -147,10 +172,7 @@ TEST(FindIndex, StopsEnumeratingAtTheFirstMatch) {
 
     // A lazy sequence: nothing past the match is even produced.
     std::vector<int> produced;
-    auto lazy = std::views::iota(0, 10) | std::views::transform([&produced](int i) {
-                    produced.push_back(i);
-                    return i * i;
-                });
+    LazySquares lazy{&produced};
     EXPECT_EQ(VectorExtensionMethods::FindIndex(&lazy, [](const int& sq) { return sq > 5; }), 3);
     EXPECT_EQ(produced, (std::vector<int>{0, 1, 2, 3}));
 }

@@ -122,6 +122,7 @@ void World::SyncCollider(ColliderRecord& c) {
     if (c.placement == Placement::Own) {
         c.object->setWorldTransform(pose);
         c.object->setInterpolationWorldTransform(pose);
+        movedObjects_.push_back(c.object.get());
         if (valuesChanged) ApplyTag(c);
     } else if (!c.onBodyObject) {
         btTransform local = BodyPose(c.owner->ref->transform()).inverseTimes(pose);
@@ -181,6 +182,7 @@ void World::Unplace(ColliderRecord& c) {
         Retire(*c.owner, c.shape);
     } else if (c.placement == Placement::Own && c.object) {
         dynamics_->removeCollisionObject(c.object.get());
+        std::erase(movedObjects_, c.object.get());
         c.object.reset();
     }
     c.placement = Placement::None;

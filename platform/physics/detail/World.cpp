@@ -116,6 +116,7 @@ void World::Teardown(BodyRecord& b) {
 void World::Teardown(ColliderRecord& c) {
     if (c.object) {
         dynamics_->removeCollisionObject(c.object.get());
+        std::erase(movedObjects_, c.object.get());
         c.object.reset();
     }
     c.shape.reset();
@@ -202,6 +203,7 @@ void World::Step(float dt) {
         b->wasActive = b->body->isActive();
     }
     dynamics_->stepSimulation(dt, 0, dt);
+    movedObjects_.clear();  // the step refreshed every bound before it moved the bodies
     aabbsStale_ = true;
     WriteBack();
     Deliver(contacts_.Update(*dispatcher_));
@@ -224,14 +226,24 @@ void World::WriteBack() {
 void World::PrepareQuery() {
     Sync();
     if (!aabbsStale_) return;
-    dynamics_->updateAabbs();
+    // Only bounds that can have changed since the step's own full refresh: the bodies' and
+    // those of the colliders the sync just posed. The rest are current, and refreshing them
+    // would leave the broadphase as it is. In the world's order, as the full refresh goes.
+    for (auto& b : bodies_)
+        if (b->body && b->body->isInWorld()) movedObjects_.push_back(b->body.get());
+    std::sort(movedObjects_.begin(), movedObjects_.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
+        return a->getWorldArrayIndex() < b->getWorldArrayIndex();
+    });
+    movedObjects_.erase(std::unique(movedObjects_.begin(), movedObjects_.end()), movedObjects_.end());
+    for (btCollisionObject* o : movedObjects_) dynamics_->updateSingleAabb(o);
+    movedObjects_.clear();
     aabbsStale_ = false;
 }
 
 BodyRecord* World::OwnerOf(const Transform& t) {
     for (const Transform* x = &t; x; x = x->parent())
         for (const auto& c : x->gameObject().components())
-            if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && rb->record_) return rb->record_;
+            if (auto* rb = ComponentCast<Rigidbody>(c.get()); rb && rb->record_) return rb->record_;
     return nullptr;
 }
 

@@ -79,6 +79,7 @@ private:
     ContactTracker contacts_;
     float stepDt_ = 0.02f;     // the last step's length (damping is worked out for it)
     bool aabbsStale_ = true;   // bounds in the broadphase lag behind poses (queries refresh them)
+    std::vector<btCollisionObject*> movedObjects_;  // colliders of their own posed since the last refresh
     std::uint64_t nextId_ = 1;
     unsigned long ownerEpoch_ = 1;  // grows whenever a body joins or leaves
 };

@@ -7,6 +7,7 @@
 #include "platform/physics/RegisterPhysicsTypes.h"
 #include "platform/scene/Prefab.h"
 #include "platform/scene/Resources.h"
+#include "tests/TempFolder.h"
 
 using namespace platform;
 
@@ -32,7 +33,7 @@ protected:
             Registry::Global().AddComponent<PushSettings>("PushSettings");
             registered = true;
         }
-        dir = std::filesystem::temp_directory_path() / ("bt_physics_types_" + std::to_string(::getpid()));
+        dir = bt_test::FreshTempFolder("bt_physics_types_");
         std::filesystem::create_directories(dir);
         Resources::SetRoot(dir);
     }

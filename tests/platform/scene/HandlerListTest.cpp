@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "platform/core/Threads.h"
 #include "platform/scene/HandlerList.h"
 #include "platform/scene/Scene.h"
 
@@ -63,6 +64,8 @@ TEST(HandlerList, SkipsHandlersWhoseComponentIsDestroyed) {
 }
 
 TEST(HandlerList, ConcurrentSubscribersAreNeverLost) {
+    if (!platform::kThreadsAvailable) GTEST_SKIP() << "this build has no threads";
+
     HandlerList<int> list;
     constexpr int kThreads = 8, kEach = 500;
     std::vector<std::thread> threads;

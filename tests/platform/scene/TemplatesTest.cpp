@@ -7,6 +7,7 @@
 #include "platform/scene/AuthoredEvent.h"
 #include "platform/scene/Prefab.h"
 #include "platform/scene/Resources.h"
+#include "tests/TempFolder.h"
 
 using namespace platform;
 using platform::testing::Moments;
@@ -56,7 +57,7 @@ protected:
             Registry::Global().AddStatics("Bell").Method("Ring", &Ring).Method("Light", &Light);
             registered = true;
         }
-        dir = std::filesystem::temp_directory_path() / ("bt_templates_" + std::to_string(::getpid()));
+        dir = bt_test::FreshTempFolder("bt_templates_");
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         Resources::SetRoot(dir);

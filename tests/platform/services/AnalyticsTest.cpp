@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "tests/TempFolder.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -31,8 +32,7 @@ class AnalyticsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        root = fs::temp_directory_path() /
-               ("bt_analytics_" + std::string(test->name()) + "_" + std::to_string(::getpid()));
+        root = bt_test::FreshTempFolder("bt_analytics_" + std::string(test->name()) + "_");
         fs::remove_all(root);
         fs::create_directories(root);
         Analytics::SetSink(nullptr);

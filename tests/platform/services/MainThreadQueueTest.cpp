@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/core/Threads.h"
 
 using namespace std::chrono_literals;
 using platform::MainThreadQueue;
@@ -63,6 +64,8 @@ TEST_F(MainThreadQueueTest, TasksPostedWhileDrainingWaitForTheNextDrain) {
 }
 
 TEST_F(MainThreadQueueTest, PostsFromManyThreadsAllArriveKeepingEachThreadsOrder) {
+    if (!platform::kThreadsAvailable) GTEST_SKIP() << "this build has no threads";
+
     constexpr int kThreads = 8, kPerThread = 2000;
     std::vector<std::vector<int>> seen(kThreads);  // touched only by the draining thread
     int arrived = 0;
@@ -168,6 +171,8 @@ TEST_F(MainThreadQueueTest, FailingTaskIsLoggedAndTheRestStillRun) {
 }
 
 TEST_F(MainThreadQueueTest, MainThreadIsTheBoundOneAndOnlyItMayDrain) {
+    if (!platform::kThreadsAvailable) GTEST_SKIP() << "this build has no threads";
+
     EXPECT_TRUE(queue.IsMainThread());
     bool otherIsMain = true, otherMayDrain = true;
     std::thread([&] {
@@ -194,6 +199,7 @@ TEST(MainThreadQueueLifetime, DestroyingWithAWaitingTimerDoesNotHang) {
     SUCCEED();
 }
 
+#if GTEST_HAS_DEATH_TEST  // a child process: not under node
 TEST(MainThreadQueueLifetime, ProcessExitsCleanlyWithTheMainQueueTimerRunning) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
@@ -203,5 +209,6 @@ TEST(MainThreadQueueLifetime, ProcessExitsCleanlyWithTheMainQueueTimerRunning) {
         },
         ::testing::ExitedWithCode(7), "");
 }
+#endif
 
 }  // namespace

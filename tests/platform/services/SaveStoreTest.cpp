@@ -14,8 +14,10 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/core/Log.h"
+#include "tests/TempFolder.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -45,8 +47,7 @@ class SaveStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        root = fs::temp_directory_path() /
-               ("bt_savestore_" + std::string(test->name()) + "_" + std::to_string(::getpid()));
+        root = bt_test::FreshTempFolder("bt_savestore_" + std::string(test->name()) + "_");
         fs::remove_all(root);
         fs::create_directories(root);
         folder = root / "save";
@@ -229,6 +230,25 @@ TEST_F(SaveStoreTest, FolderThatCannotBeCreatedIsReportedOnceAndSavesStayInMemor
     EXPECT_FALSE(store.IsPersistent());
     EXPECT_EQ(Lines(LogLevel::Error, {impossible.string()}), 1);
     EXPECT_EQ(Lines(LogLevel::Error), 1);
+}
+
+// The hook tells when the file holds the save (the browser build copies it to lasting storage
+// then): after each write that reached the file, with the new content there, and never for a
+// save that stayed in memory.
+TEST_F(SaveStoreTest, TheWrittenHookRunsOncePerSaveThatReachedTheFile) {
+    SaveStore store;
+    std::vector<std::string> seen;  // the file's content at each call
+    store.SetOnWritten([&] { seen.push_back(ReadText(file)); });
+    store.Open(folder);
+    store.Save("UserData", Progress{1});
+    store.Save("UserData", Progress{2});
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(json::parse(seen[0])["UserData"]["levelNo"], 1);
+    EXPECT_EQ(json::parse(seen[1])["UserData"]["levelNo"], 2);
+
+    fs::create_directories(folder / "save.json.tmp");  // the next write fails
+    store.Save("UserData", Progress{3});
+    EXPECT_EQ(seen.size(), 2u);
 }
 
 TEST_F(SaveStoreTest, FailedWriteKeepsTheGoodFileAndGoesOnInMemory) {

@@ -15,6 +15,7 @@
 #include "platform/ui/Panel.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "tests/TempFolder.h"
 
 using namespace platform;
 
@@ -27,7 +28,7 @@ protected:
         UiScene::SetUp();
         RegisterUiTypes(Registry::Global());
         RegisterTouchTypes(Registry::Global());
-        dir = std::filesystem::temp_directory_path() / ("bt_ui_" + std::to_string(::getpid()));
+        dir = bt_test::FreshTempFolder("bt_ui_");
         std::filesystem::create_directories(dir);
         Resources::SetRoot(dir);
     }

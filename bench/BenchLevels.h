@@ -1,0 +1,66 @@
+#pragma once
+// What the headless benchmark runs share: which level they play and how they sum up timings.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// ---- level choice --------------------------------------------------------------------------
+struct LevelChoice {
+    int index = -1;       // entry in LevelsData's list; the level number that loads it
+    std::string name;
+    std::optional<float> finishZ;
+    std::uintmax_t bytes = 0;
+};
+
+inline std::optional<float> FinishZ(const nlohmann::json& level) {
+    for (const auto& child : level.value("children", nlohmann::json::array()))
+        if (child.value("name", "") == "Finish" && child.contains("position") && child["position"].size() == 3)
+            return child["position"][2].get<float>();
+    return std::nullopt;
+}
+
+// The longest level: the one whose Finish lies farthest down the track (the character runs
+// along +z); file size breaks ties and stands in for a template without a Finish.
+inline LevelChoice LongestLevel(const std::filesystem::path& assets) {
+    nlohmann::json list = nlohmann::json::parse(std::ifstream(assets / "LevelsData.json"));
+    LevelChoice best;
+    const auto& levels = list.at("levels");
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        LevelChoice c;
+        c.index = static_cast<int>(i);
+        c.name = levels[i].get<std::string>();
+        std::filesystem::path file = assets / "LevelPrefabs" / (c.name + ".json");
+        c.bytes = std::filesystem::file_size(file);
+        c.finishZ = FinishZ(nlohmann::json::parse(std::ifstream(file)));
+        float z = c.finishZ.value_or(-1e30f), bestZ = best.finishZ.value_or(-1e30f);
+        if (best.index < 0 || z > bestZ || (z == bestZ && c.bytes > best.bytes)) best = c;
+    }
+    return best;
+}
+
+// ---- figures -------------------------------------------------------------------------------
+inline double Mean(const std::vector<double>& v) {
+    double sum = 0;
+    for (double x : v) sum += x;
+    return v.empty() ? 0 : sum / static_cast<double>(v.size());
+}
+
+// Nearest-rank percentile (p in 0..100).
+inline double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    std::size_t rank = static_cast<std::size_t>(std::ceil(p / 100.0 * static_cast<double>(v.size())));
+    return v[std::clamp<std::size_t>(rank, 1, v.size()) - 1];
+}
+
+inline double Max(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
+
+}  // namespace bench
