@@ -2,7 +2,9 @@
 #include <iostream>
 
 #include "game/GameSession.h"
+#include "game/LevelReport.h"
 #include "platform/app/Application.h"
+#include "platform/app/ChildRuns.h"
 #include "platform/app/CommandLine.h"
 #include "ui/TuningPanelToggle.h"
 
@@ -26,6 +28,10 @@ int main(int argc, char** argv) {
 #ifdef __EMSCRIPTEN__
     platform::WebPage::Prepare(options);
 #endif
+    if (!options.report.empty()) {
+        // The report plays each level in a run of this same program.
+        return game::RunLevelReport(options, platform::ThisProgram(argv[0]));
+    }
     game::GameSession session(options.attempts, options.autoplay, options.headless || options.autoplay);
     platform::Application app(options, session.Hooks());
     app.SetEscapeHandler([] { Code::ToggleTuningPanel(); });  // Escape opens and closes the tuning panel

@@ -92,7 +92,7 @@ Collectable* Transporter::SpendBall() {
     return &c;
 }
 
-void Transporter::LoseBall(int count) {
+void Transporter::LoseBall(int count, LossCause by) {
     DropGone();
     PlayIfSet(loseBallFeedback);
     onLoseBall();
@@ -113,6 +113,7 @@ void Transporter::LoseBall(int count) {
     }
 
     // All of them, and the level: these balls keep their places.
+    lossCause = n == 0 ? LossCause::OutOfBalloons : by;
     working = currenBalls;
     for (auto& ball : working) {
         KnockOff(*ball);

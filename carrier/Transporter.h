@@ -23,6 +23,10 @@ namespace Code {
 class Ball;
 class PlayerController;
 
+// Why a level was lost, for the end screen: the carrier was already empty when the last knock
+// came, a wall took the last balls, or enemy balls did.
+enum class LossCause { None, OutOfBalloons, Obstacle, EnemyBalls };
+
 class Transporter : public Mirel::DataBehaviour<Transporter> {
 public:
     static constexpr int kStartBalls = 5;    // every level starts with this many carried balls
@@ -37,6 +41,7 @@ public:
     std::vector<platform::Vector3> localPositions;      // free places, carrier-local; taken from the front
     platform::Vector3 followOffset;                     // added to the followed position
     std::vector<platform::Ref<Collectable>> currenBalls;  // the carried balls, oldest first
+    LossCause lossCause = LossCause::None;  // set just before the losing end is raised
     platform::Ref<platform::FeedbackPlayer> collectFeedBack;   // played when a ball is added
     platform::Ref<platform::FeedbackPlayer> spendFeedBack;     // played when a ball is spent
     platform::Ref<platform::FeedbackPlayer> loseBallFeedback;  // played when balls are knocked off
@@ -49,8 +54,8 @@ public:
     // Carried balls destroyed meanwhile by anything else are dropped first, here and in LoseBall.
     Collectable* SpendBall();
     // Knocks the `count` oldest balls off; when that is all of them (or more), knocks every ball
-    // off and ends the level as lost.
-    void LoseBall(int count);
+    // off and ends the level as lost. `by` says what knocked them (a wall unless told otherwise).
+    void LoseBall(int count, LossCause by = LossCause::Obstacle);
     // Takes the first free place. With no place left: nothing, and a warning in the log (the
     // pickup asking for it is refused and stays loose).
     std::optional<platform::Vector3> GetLocalPosition();

@@ -29,7 +29,7 @@ void EnemyBall::OnCollisionEnter(const platform::Collision& collision) {
         scene.Destroy(gameObject());
         PlayEffect(ParticleType::Explosion, transform().position(), this);
         if (playerCollideFeedback) playerCollideFeedback->Play();
-        RequiredInstance<Transporter>("Transporter").LoseBall(kBallsKnockedOff);
+        RequiredInstance<Transporter>("Transporter").LoseBall(kBallsKnockedOff, LossCause::EnemyBalls);
         RequiredInstance<PlayerController>("PlayerController").animator->SetTrigger("damage");
         return;
     }

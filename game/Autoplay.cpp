@@ -5,9 +5,12 @@
 
 #include "carrier/Collectable.h"
 #include "carrier/Transporter.h"
+#include "enemies/BombBehaviour.h"
 #include "enemies/Enemy.h"
+#include "enemies/EnemyBase.h"
 #include "enemies/Obstacle.h"
 #include "platform/core/Time.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsSettings.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/scene/Scene.h"
@@ -24,6 +27,8 @@ constexpr platform::Vector2 kFingerAt{0.5f, 0.25f};
 constexpr double kCoolDown = 0.35;        // the throw lock is 0.25 s; a little more for the next ball
 constexpr double kBaseHold = 0.2;         // in a base the arc is aimed for us: a short charge will do
 constexpr float kNearest = 6, kFarthest = 26;  // stretch throws reach this band ahead
+constexpr double kFlight = 0.9;           // a stretch throw is in the air about this long: wait and see
+constexpr double kAimedGiveUp = 3.0;      // an aimed ball that touched nothing by now never will
 
 constexpr double kStep = 0.02;             // the physics step the charge grows in
 constexpr double kLongestHold = 3.0;       // well past a full charge
@@ -96,9 +101,16 @@ std::optional<float> Autoplay::TargetAhead(platform::Vector3 player, int carried
     // An obstacle costs three balls when walked into; one ball breaks it.
     for (Code::Obstacle* o : scene.FindObjectsOfType<Code::Obstacle>())
         if (o->normalGo && o->normalGo->activeInHierarchy()) consider(o->normalGo->transform().position(), true);
-    // A pickup is worth a ball when it is not already riding on the carrier.
-    for (Code::Collectable* c : scene.FindObjectsOfType<Code::Collectable>())
-        if (!c->GetComponentInParent<Code::Transporter>()) consider(c->transform().position(), carried >= 2);
+    // A pickup is worth a ball while it can still be touched (a carried one no longer can, nor
+    // one knocked off the carrier).
+    for (Code::Collectable* c : scene.FindObjectsOfType<Code::Collectable>()) {
+        const platform::Collider* touch = c->GetComponent<platform::Collider>();
+        if (touch && touch->enabled() && !c->GetComponentInParent<Code::Transporter>())
+            consider(c->transform().position(), carried >= 2);
+    }
+    // A bomb clears whatever it is wired to; one ball sets it off.
+    for (Code::BombBehaviour* b : scene.FindObjectsOfType<Code::BombBehaviour>())
+        if (b->gameObject().activeInHierarchy()) consider(b->transform().position(), true);
     return best;
 }
 
@@ -141,14 +153,17 @@ void Autoplay::BeforeFrame() {
     // Standing still with a live enemy in front: the character is held by a base.
     if (std::fabs(at.z - lastZ_) > 0.01f) movedAt_ = now;
     lastZ_ = at.z;
-    bool standing = now - movedAt_ > 0.2;
+    // Stopped by a base (a player sees the character stop at once) or standing still a moment.
+    bool standing = now - movedAt_ > 0.2 || player->playerState == Code::PlayerState::Waiting;
     bool inBase = standing && EnemyAhead(at);
 
     switch (phase_) {
         case Phase::Holding:
             if (now >= phaseEnds_) {
                 thrown_ = player->CurrentBall();
+                if (!aimed_.empty() && !aimed_.back().ball) aimed_.back().ball = thrown_;
                 Release();
+                if (!aimedHold_) lastStretch_ = now;
                 phase_ = Phase::Cooling;
                 phaseEnds_ = now + kCoolDown;
             }
@@ -162,17 +177,32 @@ void Autoplay::BeforeFrame() {
     }
     if (carried == 0) return;
     if (inBase) {
-        // An aimed ball takes a while to come down on the enemy: see what it did first.
-        if (thrown_ && !thrown_->TouchedSinceThrow()) return;
+        // The arc lands on the base's first enemy: send as many balloons as it has guards and a
+        // life, then see what they did before sending more.
+        Code::Enemy* enemy = player->subscribedEnemyBase ? player->subscribedEnemyBase->GetEnemy() : nullptr;
+        std::erase_if(aimed_, [&](const Aimed& a) {
+            return !a.enemy || now - a.at > kAimedGiveUp || (a.ball && a.ball->TouchedSinceThrow()) ||
+                   (a.at < now && !a.ball);
+        });
+        if (enemy) {
+            int coming = static_cast<int>(std::count_if(aimed_.begin(), aimed_.end(),
+                                                        [&](const Aimed& a) { return a.enemy.get() == enemy; }));
+            if (coming >= static_cast<int>(enemy->guards.size()) + 1) return;
+            aimed_.push_back({platform::Ref<Code::Enemy>(enemy), {}, now + kBaseHold});
+        }
         Press();
         phase_ = Phase::Holding;
         phaseEnds_ = now + kBaseHold;
+        aimedHold_ = true;
         return;
     }
+    // Out on the lane, one balloon at a time: the last one may still take what it was thrown at.
+    if (now - lastStretch_ < kFlight) return;
     if (std::optional<float> d = TargetAhead(at, carried)) {
         Press();
         phase_ = Phase::Holding;
         phaseEnds_ = now + HoldFor(*d);
+        aimedHold_ = false;
     }
 }
 

@@ -4,6 +4,9 @@
 // character, the things ahead of it on the screen, whether it has stopped in a base, and the
 // ball count. It is a tool for tests and for checking that levels can be won.
 #include <optional>
+#include <vector>
+
+#include "enemies/Enemy.h"
 
 #include "platform/core/Vector.h"
 #include "platform/scene/Object.h"
@@ -34,6 +37,14 @@ private:
     float lastZ_ = 0;
     double movedAt_ = 0;
     platform::Ref<Code::Ball> thrown_;  // the ball of the last throw
+    double lastStretch_ = -10;          // when the last throw on the lane left the hand
+    bool aimedHold_ = false;            // the finger now down charges an aimed throw
+    struct Aimed {
+        platform::Ref<Code::Enemy> enemy;  // whom the arc was aimed at
+        platform::Ref<Code::Ball> ball;    // set when it leaves the hand
+        double at;                         // when it leaves the hand
+    };
+    std::vector<Aimed> aimed_;  // aimed balloons on their way
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/ContentChecks.h"
 
+#include <cmath>
 #include <functional>
 
 #include "carrier/Transporter.h"
@@ -50,6 +51,56 @@ void Walk(const json& node, const std::string& file, const std::string& pointer,
             Walk(node["children"][i], file, pointer + "/children/" + std::to_string(i), c, depth + 1);
 }
 
+// How far to either side of the character's path a stretch throw still takes a pickup: the
+// balloon flies straight down the lane (half a balloon and a pickup's reach).
+constexpr float kThrowReach = 1.2f;
+// What carries a pickup about (a wheel, a raft, a cart): where it is authored says nothing
+// about where it can be taken.
+bool Moves(const json& node) {
+    static const char* kMovers[] = {"Rigidbody", "Rotate", "Mover", "ForwardMotion", "RigidbodyFollower",
+                                    "JoystickController", "DistanceJoint"};
+    if (!node.contains("components") || !node["components"].is_array()) return false;
+    for (const json& c : node["components"])
+        for (const char* m : kMovers)
+            if (c.value("type", "") == m) return true;
+    return false;
+}
+
+// Loose pickups the throw cannot reach: across the lane from x = 0, where the character walks.
+void Reach(const json& node, const std::string& file, const std::string& pointer, float x, int depth,
+           std::vector<std::string>& faults) {
+    if (!node.is_object() || depth > 16 || Moves(node)) return;
+    if (node.contains("rotation")) return;  // turned pieces place their children elsewhere
+    auto along = [](const json& n) {
+        return n.contains("position") && n["position"].is_array() && !n["position"].empty() && n["position"][0].is_number()
+                   ? n["position"][0].get<float>()
+                   : 0.0f;
+    };
+    if (node.contains("template") && node["template"].is_string()) {
+        std::string path = node["template"].get<std::string>();
+        if (!platform::Resources::Exists(path)) return;
+        platform::Prefab nested = platform::Resources::LoadPrefab(path);
+        json root = nested.data()->root;
+        if (!root.is_object() || Moves(root)) return;
+        // The instance's own pose stands in for the template root's.
+        root.erase("position");
+        root.erase("rotation");
+        if (!node.contains("position") && nested.data()->root.contains("position")) root["position"] = nested.data()->root["position"];
+        Reach(root, file, pointer, x + along(node), depth + 1, faults);
+        return;
+    }
+    x += along(node);
+    if (node.contains("components") && node["components"].is_array())
+        for (const json& c : node["components"])
+            if (c.value("type", "") == "Collectable" && std::fabs(x) > kThrowReach)
+                faults.push_back(file + " at " + (pointer.empty() ? "/" : pointer) + ": a pickup " +
+                                 std::to_string(std::fabs(x)).substr(0, 4) + " units off the lane, out of the throw's reach (" +
+                                 std::to_string(kThrowReach).substr(0, 3) + ")");
+    if (node.contains("children") && node["children"].is_array())
+        for (std::size_t i = 0; i < node["children"].size(); ++i)
+            Reach(node["children"][i], file, pointer + "/children/" + std::to_string(i), x, depth + 1, faults);
+}
+
 Census Count(const std::string& resourcePath) {
     Census c;
     platform::Prefab p = platform::Resources::LoadPrefab(resourcePath);
@@ -95,6 +146,7 @@ std::vector<std::string> CheckGameContent() {
         Census level = Count(path);
         std::string levelFile = platform::Resources::FileFor(path).string();
         if (!level.ground) faults.push_back(levelFile + ": the level has no object tagged \"Ground\" to walk on");
+        Reach(platform::Resources::LoadPrefab(path).data()->root, levelFile, "", 0, 0, faults);
         int needed = Code::Transporter::kStartBalls + level.pickups;
         if (carrier.carrierPlaces >= 0 && carrier.carrierPlaces < needed)
             faults.push_back(carrier.carrierSpot + ": the carrier has " + std::to_string(carrier.carrierPlaces) +

@@ -17,7 +17,8 @@ void Magnet::Reflect(platform::TypeBuilder<Magnet>& t) {
     t.Field("forceMode", &Magnet::forceMode)
         .Field("layerMask", &Magnet::layerMask)
         .Field("radius", &Magnet::radius)
-        .Field("force", &Magnet::force);
+        .Field("force", &Magnet::force)
+        .Method("Grab", &Magnet::Grab);
 }
 
 }  // namespace Code::Utils

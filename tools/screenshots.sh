@@ -24,7 +24,7 @@ shot() {  # shot NAME SECONDS LEVEL [game options...]
 }
 
 shot menu 0.5 0
-shot play 11.3 2 --script assets/scripts/ChargeInABase.json
+shot play 15.0 2 --script assets/scripts/ChargeInABase.json
 
 # The end screen opens 1 s after the win and its last star is up 0.55 s later; the bot presses
 # next 1.6 s after the win. Find when the bot wins, then take the picture in between.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Headless smoke run: the content check, then the bot plays every level of the list (and two
-# level numbers past its end, so the loop is exercised) from a fresh save folder and must win.
+# Headless smoke run: the content check, then the bot plays the first and the last level of the
+# list and level numbers past its end (so the loop is exercised) from a fresh save folder and must
+# win. The level report (balloon_toss --report) plays every level.
 set -euo pipefail
 game="${1:-build/release/balloon_toss}"
 "$game" --validate >/dev/null
@@ -8,7 +9,8 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 passed=0
 failed=0
-for n in 0 1 2 3 4 5; do
+count="$(grep -o '"[A-Za-z0-9_]*"' "$(dirname "$0")/../assets/LevelsData.json" | grep -vc -e '"type"' -e '"LevelsData"' -e '"loopLevel"' -e '"levels"')"
+for n in 0 $((count - 1)) $count $((count + 1)) $((count + 2)); do
   out="$work/level$n.trace"
   if ! "$game" --headless --autoplay --trace --seed "$n" --level "$n" --save-dir "$work/save$n" \
         >"$out" 2>"$work/level$n.err"; then

@@ -2,8 +2,11 @@
 
 #include "platform/scene/Registry.h"
 #include "ui/EndGameUI.h"
+#include "ui/FailReason.h"
 #include "ui/GlobalUI.h"
+#include "ui/HandHint.h"
 #include "ui/InGameUI.h"
+#include "ui/LevelProgressBar.h"
 #include "ui/MainMenuUI.h"
 #include "ui/MirelButton.h"
 #include "ui/MirelControlPanel.h"
@@ -12,6 +15,7 @@
 #include "ui/PulseScale.h"
 #include "ui/StarExtraTween.h"
 #include "ui/StarTween.h"
+#include "ui/StickKnob.h"
 #include "ui/UiParticles.h"
 
 void RegisterScreenTypes(platform::Registry& registry) {
@@ -27,4 +31,8 @@ void RegisterScreenTypes(platform::Registry& registry) {
     registry.AddComponent<Code::UIUtils::UiParticles>("UiParticles");
     registry.AddComponent<Code::PauseMenu>("PauseMenu");
     registry.AddComponent<Code::SettingToggle>("SettingToggle");
+    registry.AddComponent<Code::LevelProgressBar>("LevelProgressBar");
+    registry.AddComponent<Code::HandHint>("HandHint");
+    registry.AddComponent<Code::FailReason>("FailReason");
+    registry.AddComponent<Code::UIUtils::StickKnob>("StickKnob");
 }

@@ -31,7 +31,8 @@ const char* Usage() {
     return "usage: balloon_toss [--headless] [--frames N | --seconds S] [--fps F] [--seed N]\n"
            "                    [--save-dir DIR] [--level N] [--script FILE] [--autoplay] [--attempts K]\n"
            "                    [--trace] [--screenshot FILE.png --at SECONDS] [--width W --height H]\n"
-           "                    [--assets DIR] [--validate] [--audio-out FILE.wav]\n";
+           "                    [--assets DIR] [--validate] [--audio-out FILE.wav]\n"
+           "                    [--report DIR [--seeds N]]\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -41,6 +42,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         r.error = std::move(msg);
         return r;
     };
+    bool seedsGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
@@ -90,6 +92,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(v) || !ParseNumber(v, o.height) || o.height < 64 || o.height > 8192) return fail("--height takes a size from 64 to 8192");
         } else if (a == "--audio-out") {
             if (!value(o.audioOut) || o.audioOut.empty()) return fail("--audio-out takes a WAV file name");
+        } else if (a == "--report") {
+            if (!value(o.report) || o.report.empty()) return fail("--report takes a folder for the level report");
+        } else if (a == "--seeds") {
+            if (!value(v) || !ParseNumber(v, o.seeds) || o.seeds < 1 || o.seeds > 100) return fail("--seeds takes a number of seeds from 1 to 100");
+            seedsGiven = true;
         } else if (a == "--assets") {
             if (!value(o.assets) || o.assets.empty()) return fail("--assets takes a folder");
         } else {
@@ -99,6 +106,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     if (o.frames && o.seconds) return fail("give --frames or --seconds, not both");
     if (o.screenshotAt && o.screenshot.empty()) return fail("--at goes with --screenshot");
     if (!o.screenshot.empty() && !o.screenshotAt) return fail("--screenshot needs --at SECONDS: the game time of the picture");
+    if (seedsGiven && o.report.empty()) return fail("--seeds goes with --report");
     return r;
 }
 

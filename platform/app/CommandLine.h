@@ -4,6 +4,7 @@
 //                [--save-dir DIR] [--level N] [--script FILE] [--autoplay] [--attempts K]
 //                [--trace] [--screenshot FILE.png --at SECONDS] [--width W --height H]
 //                [--assets DIR] [--validate] [--audio-out FILE.wav]
+//                [--report DIR [--seeds N]]
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,6 +30,8 @@ struct Options {
     std::string assets;  // empty: the built-in assets folder
     bool validate = false;
     std::string audioOut;  // the run's mixed sound goes to this WAV file instead of the device
+    std::string report;  // non-empty: write the level report into this folder
+    int seeds = 5;       // bot runs per level in the report
     bool help = false;
     // Not on the command line: tests turn off the plain-words story on stdout.
     bool narrate = true;

@@ -6,6 +6,10 @@ namespace platform {
 
 void AuthoredEvent::Invoke() const {
     for (const AuthoredCall& call : calls) {
+        if (call.isStatic) {
+            if (call.resolved) call.resolved->call(nullptr, call.arg);
+            continue;
+        }
         Object* target = call.target.get();
         if (!target || !call.resolved) continue;
         const TypeInfo* info = Registry::Global().TypeOf(*target);
@@ -34,6 +38,7 @@ std::string KindName(ArgKind k) {
         case ArgKind::Int: return "a whole number (32 bits)";
         case ArgKind::Float: return "a number from -1000000 to 1000000";
         case ArgKind::Float2: return "two numbers from -1000000 to 1000000";
+        case ArgKind::Vector3: return "three numbers from -1000000 to 1000000";
         case ArgKind::String: return "a string";
     }
     return "?";
@@ -56,9 +61,37 @@ std::string ReadArg(ArgKind kind, const nlohmann::json* v, AuthoredArg& out) {
             ok = v && v->is_array() && v->size() == 2 && codec::FitsNumber((*v)[0], out.f) &&
                  codec::FitsNumber((*v)[1], out.f2);
             break;
+        case ArgKind::Vector3:
+            ok = v && v->is_array() && v->size() == 3 && codec::FitsNumber((*v)[0], out.v.x) &&
+                 codec::FitsNumber((*v)[1], out.v.y) && codec::FitsNumber((*v)[2], out.v.z);
+            break;
         case ArgKind::String: ok = v && v->is_string(); if (ok) out.s = v->get<std::string>(); break;
     }
     return ok ? std::string() : "the method takes " + KindName(kind);
+}
+
+std::string MethodList(const TypeInfo& info) {
+    std::string known;
+    for (const auto& k : info.methods) known += (known.empty() ? "" : ", ") + k.name;
+    return known;
+}
+
+// {"static": "Type"}: the call needs no target and is resolved now.
+void ResolveStatic(const nlohmann::json& target, AuthoredCall& call, const nlohmann::json* arg, LoadContext& ctx) {
+    if (target.size() != 1 || !target["static"].is_string())
+        ctx.Fail("a static target is written {\"static\": \"Type\"}");
+    std::string type = target["static"].get<std::string>();
+    const TypeInfo* info = Registry::Global().Find(type);
+    if (!info || !info->isStatic) ctx.Fail("\"" + type + "\" is not a class of static operations");
+    const MethodInfo* m = info->FindMethod(call.method);
+    if (!m) {
+        std::string known = MethodList(*info);
+        ctx.Fail(type + " has no method \"" + call.method + "\"" + (known.empty() ? "" : " (methods: " + known + ")"));
+    }
+    std::string bad = ReadArg(m->arg, arg, call.arg);
+    if (!bad.empty()) ctx.Fail("\"" + call.method + "\": " + bad);
+    call.isStatic = true;
+    call.resolved = m;
 }
 }  // namespace
 
@@ -80,13 +113,16 @@ void FieldCodec<AuthoredEvent>::Read(const nlohmann::json& v, AuthoredEvent& out
         nlohmann::json argCopy = arg ? *arg : nlohmann::json();
         bool hasArg = arg != nullptr;
         LoadScope t(ctx, "target");
+        if (c["target"].is_object() && c["target"].contains("static")) {
+            ResolveStatic(c["target"], *call, arg, ctx);
+            continue;
+        }
         ctx.DeferRef(c["target"], "", [call, argCopy, hasArg](Object* o) -> std::string {
             const TypeInfo* info = Registry::Global().TypeOf(*o);
             if (!info) return "the target's type is not registered";
             const MethodInfo* m = info->FindMethod(call->method);
             if (!m) {
-                std::string known;
-                for (const auto& k : info->methods) known += (known.empty() ? "" : ", ") + k.name;
+                std::string known = MethodList(*info);
                 return info->name + " has no method \"" + call->method + "\"" +
                        (known.empty() ? "" : " (methods: " + known + ")");
             }

@@ -2,6 +2,7 @@
 // An authored event: a list of calls (target, method, fixed argument) set up in a data file and
 // invoked in list order, plus listeners that code adds at run time. Data form:
 //   [{"target": {"ref": "Path", "component": "Type"}, "method": "Name", "arg": 1.5}, ...]
+// A class of static operations is named as {"target": {"static": "Type"}, ...}.
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@ struct MethodInfo;
 
 struct AuthoredCall {
     Ref<Object> target;               // a scene object or a component; skipped once destroyed
+    bool isStatic = false;            // a static operation: no target
     std::string method;
     AuthoredArg arg;
     const MethodInfo* resolved = nullptr;  // set when the reference is resolved at load

@@ -55,12 +55,13 @@ struct FieldCodec;  // specialised per value kind; an unsupported field type fai
 template <class E>
 struct EnumNames;
 
-enum class ArgKind { None, Bool, Int, Float, Float2, String };
+enum class ArgKind { None, Bool, Int, Float, Float2, Vector3, String };
 // The fixed argument of an authored call.
 struct AuthoredArg {
     bool b = false;
     int i = 0;
     float f = 0, f2 = 0;
+    Vector3 v;
     std::string s;
 };
 

@@ -38,6 +38,15 @@ Registry& Registry::Global() {
     return *registry;
 }
 
+StaticsBuilder Registry::AddStatics(const char* name) {
+    auto info = std::make_unique<TypeInfo>();
+    info->name = name;
+    info->isStatic = true;
+    TypeInfo* raw = info.get();
+    types_[name] = std::move(info);  // registering again starts the list afresh
+    return StaticsBuilder(*raw);
+}
+
 const TypeInfo* Registry::Find(std::string_view name) const {
     auto it = types_.find(name);
     return it == types_.end() ? nullptr : it->second.get();

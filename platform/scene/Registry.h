@@ -99,6 +99,7 @@ struct MethodInfo {
 struct TypeInfo {
     std::string name;
     bool isComponent = false;
+    bool isStatic = false;  // a class of static operations only: nothing to create, no fields
     std::function<std::unique_ptr<Object>()> create;
     std::function<bool(const Object&)> isInstance;
     std::function<void*(Object&)> self;  // the object as a pointer to the registered type
@@ -189,6 +190,10 @@ public:
         info_.methods.push_back({name, ArgKind::Float2, [m](void* self, const AuthoredArg& a) { (static_cast<T*>(self)->*m)(a.f, a.f2); }});
         return *this;
     }
+    TypeBuilder& Method(const char* name, void (T::*m)(Vector3)) {
+        info_.methods.push_back({name, ArgKind::Vector3, [m](void* self, const AuthoredArg& a) { (static_cast<T*>(self)->*m)(a.v); }});
+        return *this;
+    }
     TypeBuilder& Method(const char* name, void (T::*m)(std::string)) {
         info_.methods.push_back({name, ArgKind::String, [m](void* self, const AuthoredArg& a) { (static_cast<T*>(self)->*m)(a.s); }});
         return *this;
@@ -207,6 +212,24 @@ private:
     TypeInfo& info_;
 };
 
+// The operations of a class that has only static ones, for authored calls written as
+// {"target": {"static": "Name"}, "method": ..., "arg": ...}.
+class StaticsBuilder {
+public:
+    explicit StaticsBuilder(TypeInfo& info) : info_(info) {}
+    StaticsBuilder& Method(const char* name, void (*f)()) {
+        info_.methods.push_back({name, ArgKind::None, [f](void*, const AuthoredArg&) { f(); }});
+        return *this;
+    }
+    StaticsBuilder& Method(const char* name, void (*f)(bool)) {
+        info_.methods.push_back({name, ArgKind::Bool, [f](void*, const AuthoredArg& a) { f(a.b); }});
+        return *this;
+    }
+
+private:
+    TypeInfo& info_;
+};
+
 class Registry {
 public:
     // The process-wide registry that the template loader and authored events consult.
@@ -216,6 +239,8 @@ public:
     void AddComponent(const char* name) { Add<T>(name, true); }
     template <class T>
     void AddAsset(const char* name) { Add<T>(name, false); }
+    // A class of static operations; the builder names them.
+    StaticsBuilder AddStatics(const char* name);
 
     const TypeInfo* Find(std::string_view name) const;
     // The most derived registered type of an object.

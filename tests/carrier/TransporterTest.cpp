@@ -194,6 +194,18 @@ TEST_F(TransporterTest, SlowPickupCountsAtOnceAndFliesIntoTheNextFreePlace) {
     }
 }
 
+TEST_F(TransporterTest, TwoBallsReachingOnePickupInOneStepCarryItOnce) {
+    // Both entries of the same physics step are delivered, the second after the first took it.
+    Play();
+    Collectable* pickup = LoosePickup({0, 0, 5});
+    pickup->OnTriggerEnter(*Toucher("Ball"));
+    pickup->OnTriggerEnter(*Toucher("Ball"));
+    EXPECT_EQ(carrier->currenBalls.size(), 6u);
+    EXPECT_EQ(CountRoots("Pop"), 1);
+    carrier->SpendBall();
+    for (const auto& ball : carrier->currenBalls) EXPECT_NE(ball.get(), pickup) << "spent, not carried twice";
+}
+
 TEST_F(TransporterTest, FullCarrierRefusesAPickupWithAWarning) {
     Play(5);
     Collectable* pickup = LoosePickup({0, 0, 5});

@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                "Main.json at /objects/0/components/", "unknown component type \"GameBoter\""},
         Damage{"unknown_field", [](const fs::path& a) { Replace(a / "LevelsData.json", "\"loopLevel\"", "\"loopLvl\""); },
                "LevelsData.json at /loopLvl", "unknown field"},
-        Damage{"loop_level_outside_list", [](const fs::path& a) { Replace(a / "LevelsData.json", "\"loopLevel\": 1", "\"loopLevel\": 9"); },
+        Damage{"loop_level_outside_list", [](const fs::path& a) { Replace(a / "LevelsData.json", "\"loopLevel\": 9", "\"loopLevel\": 20"); },
                "LevelsData.json at /loopLevel", "loop level"},
         Damage{"level_without_ground",
                [](const fs::path& a) {
@@ -99,6 +99,17 @@ INSTANTIATE_TEST_SUITE_P(
                    std::ofstream(a / "prefabs/Carrier.json") << carrier.dump();
                },
                "Carrier.json at /components/", "the carrier has 3 places"},
+        Damage{"pickup_out_of_reach",
+               [](const fs::path& a) {
+                   nlohmann::json level = nlohmann::json::parse(std::ifstream(a / "LevelPrefabs/Level1.json"));
+                   for (auto& c : level["children"])
+                       if (c.value("template", "") == "prefabs/Collectable") {
+                           c["position"][0] = 3;
+                           break;
+                       }
+                   std::ofstream(a / "LevelPrefabs/Level1.json") << level.dump();
+               },
+               "Level1.json at /children/", "out of the throw's reach"},
         Damage{"template_reference_broken",
                [](const fs::path& a) { Replace(a / "prefabs/Player.json", "\"ref\": \"", "\"ref\": \"Nowhere/"); },
                "Player.json at ", "no object at the path \"Nowhere/"},
@@ -111,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                "GameData.json at /config/throwForce", "out of range"},
         Damage{"ball_mass_not_positive", [](const fs::path& a) { ReplaceValue(a / "GameData.json", "ballMassRange", "[-5, 0]"); },
                "GameData.json at /config/ballMassRange/0", "expected a number from 0.001 to 1000"},
-        Damage{"level_scale_huge", [](const fs::path& a) { Replace(a / "LevelPrefabs/Level1.json", "80\n", "1e308\n"); },
+        Damage{"level_scale_huge", [](const fs::path& a) { Replace(a / "LevelPrefabs/Level1.json", "86\n", "1e308\n"); },
                "Level1.json at /children/0/scale/2", "out of range"},
         Damage{"position_far_away", [](const fs::path& a) { Replace(a / "prefabs/Obstacle.json", "[0, 0.6, 0]", "[0, 1e38, 0]"); },
                "Obstacle.json at /children/", "out of range"},

@@ -32,7 +32,7 @@ constexpr double kSettled = 1.6;  // play starts at 0.5 s; the rig's framing arr
 
 TEST_P(FramingAcrossALevel, TheCharacterKeepsOneSizeOnScreenWalkingChargingAndInsideABase) {
     const bool bot = GetParam();
-    options.level = 2;  // its bases hold the character while he throws at them
+    options.level = 1;  // level 2: its base holds the character while he throws at it
     options.autoplay = bot;
     ASSERT_TRUE(Boot());
     RunUntil(0.5);

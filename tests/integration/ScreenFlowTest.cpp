@@ -61,7 +61,7 @@ struct LevelCase {
 
 class LevelNumbers : public GameRun, public ::testing::WithParamInterface<LevelCase> {};
 
-// Four levels with the loop starting at the second: past the end the list cycles 1, 2, 3.
+// Twenty levels with the loop at the tenth: past the end the levels cycle through 10 to 20.
 TEST_P(LevelNumbers, LoadTheTemplateTheLoopGivesAndShowTheNumber) {
     const LevelCase& c = GetParam();
     options.level = c.levelNo;
@@ -75,13 +75,13 @@ TEST_P(LevelNumbers, LoadTheTemplateTheLoopGivesAndShowTheNumber) {
 
 INSTANTIATE_TEST_SUITE_P(Loop, LevelNumbers,
                          ::testing::Values(LevelCase{0, 0, "Level1", "LEVEL 1", "LEVEL0000"},
-                                           LevelCase{3, 3, "Level4", "LEVEL 4", "LEVEL0003"},
-                                           LevelCase{4, 1, "Level2", "LEVEL 5", "LEVEL0004"},
-                                           LevelCase{5, 2, "Level3", "LEVEL 6", "LEVEL0005"},
-                                           LevelCase{6, 3, "Level4", "LEVEL 7", "LEVEL0006"},
-                                           LevelCase{7, 1, "Level2", "LEVEL 8", "LEVEL0007"},
-                                           LevelCase{12345, 3, "Level4", "LEVEL 12346", "LEVEL12345"},
-                                           LevelCase{2147483647, 1, "Level2", "LEVEL 2147483648", "LEVEL2147483647"}));
+                                           LevelCase{19, 19, "Level20", "LEVEL 20", "LEVEL0019"},
+                                           LevelCase{20, 17, "Level18", "LEVEL 21", "LEVEL0020"},
+                                           LevelCase{22, 19, "Level20", "LEVEL 23", "LEVEL0022"},
+                                           LevelCase{23, 9, "Level10", "LEVEL 24", "LEVEL0023"},
+                                           LevelCase{33, 19, "Level20", "LEVEL 34", "LEVEL0033"},
+                                           LevelCase{12345, 11, "Level12", "LEVEL 12346", "LEVEL12345"},
+                                           LevelCase{2147483647, 9, "Level10", "LEVEL 2147483648", "LEVEL2147483647"}));
 
 TEST_F(ScreenFlow, AWinOpensTheEndScreenAfterASecondAndNextAdvances) {
     ASSERT_TRUE(Boot());

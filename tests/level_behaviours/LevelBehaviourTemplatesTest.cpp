@@ -119,4 +119,18 @@ TEST_F(LevelBehaviourTemplates, AContactRelayDrivesTheSlowMotionSwitch) {
     EXPECT_FLOAT_EQ(platform::Time::timeScale(), 1);
 }
 
+TEST_F(LevelBehaviourTemplates, AContactRelayEndsTheLevelThroughTheStaticRaiser) {
+    platform::SceneObject* o = Load(R"({
+      "name": "Goal",
+      "components": [{"type": "CollisionTrigger", "compareTag": "Player", "collisionEvents": {
+        "triggerEnter": [{"target": {"static": "MirelEventsTrigger"}, "method": "EndGame", "arg": true}],
+        "collisionEnter": [{"target": {"static": "MirelEventsTrigger"}, "method": "StartGame"}]}}]
+    })");
+    auto& events = o->GetComponent<Code::Utils::CollisionTrigger>()->collisionEvents;
+    events.collisionEnter.Invoke();
+    EXPECT_EQ(Mirel::MirelEvents::gameState, GameState::Game);
+    events.triggerEnter.Invoke();
+    EXPECT_EQ(Mirel::MirelEvents::gameState, GameState::Win);
+}
+
 }  // namespace

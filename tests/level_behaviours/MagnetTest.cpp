@@ -5,7 +5,10 @@
 #include "PhysicsScene.h"
 #include "level_behaviours/Magnet.h"
 #include "level_behaviours/MagnetGrab.h"
+#include "game/register_game_types.h"
+#include "level_behaviours/CollisionTrigger.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/scene/Prefab.h"
 
 using bt_test::ExpectNear;
 using platform::Rigidbody;
@@ -128,6 +131,24 @@ TEST_F(GrabHelper, AllFourFormsPullAndTheListingFormsReturnThePulledBodies) {
     EXPECT_TRUE(pulled.empty());
     ExpectNear(metal->velocity(), metalPull * 3);
     ExpectNear(wood->velocity(), woodPull * 3);
+}
+
+TEST_F(Magnets, AnAuthoredGrabPullsTowardTheGivenPoint) {
+    RegisterGameTypes(platform::Registry::Global());
+    auto data = std::make_shared<platform::TemplateData>();
+    data->path = data->file = "Pad";
+    data->root = nlohmann::json::parse(R"({
+      "name": "Pad", "position": [5, 0, 0],
+      "components": [
+        {"type": "Magnet", "layerMask": [3], "radius": 3, "force": 2},
+        {"type": "CollisionTrigger", "compareTag": "Ball", "collisionEvents": {
+          "collisionEnter": [{"target": {"ref": "", "component": "Magnet"}, "method": "Grab", "arg": [0, 1, 2]}]}}]
+    })");
+    platform::SceneObject* pad = platform::Prefab(data).Instantiate(scene);
+    Rigidbody* body = Body("near the point", {0, 1, 0.5f}, 1, kMetal);
+    pad->GetComponent<Code::Utils::CollisionTrigger>()->collisionEvents.collisionEnter.Invoke();
+    Step();
+    ExpectNear(body->velocity(), (Vector3{0, 1, 2} - Vector3{0, 1, 0.5f}) * (2 * 0.02f));
 }
 
 }  // namespace

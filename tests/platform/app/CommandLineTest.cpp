@@ -10,7 +10,7 @@ TEST(CommandLine, ReadsEveryOption) {
     auto r = ParseCommandLine({"--headless", "--seconds", "3.5", "--fps", "30", "--seed", "7", "--save-dir", "D",
                                "--level", "12", "--script", "s.json", "--autoplay", "--attempts", "3", "--trace",
                                "--screenshot", "f.png", "--at", "2", "--width", "300", "--height", "600",
-                               "--assets", "A", "--audio-out", "run.wav"});
+                               "--assets", "A", "--audio-out", "run.wav", "--report", "R", "--seeds", "2"});
     ASSERT_EQ(r.error, "");
     const auto& o = r.options;
     EXPECT_TRUE(o.headless && o.autoplay && o.trace);
@@ -27,6 +27,8 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(o.height, 600);
     EXPECT_EQ(o.assets, "A");
     EXPECT_EQ(o.audioOut, "run.wav");
+    EXPECT_EQ(o.report, "R");
+    EXPECT_EQ(o.seeds, 2);
 }
 
 TEST(CommandLine, RefusesBadLinesWithAMessage) {
@@ -44,6 +46,9 @@ TEST(CommandLine, RefusesBadLinesWithAMessage) {
         {"--width", "10"},
         {"--audio-out"},                   // no file named
         {"--bogus"},
+        {"--report"},                      // missing folder
+        {"--report", "R", "--seeds", "0"},
+        {"--seeds", "3"},                  // --seeds without --report
     };
     for (const auto& args : bad) {
         auto r = ParseCommandLine(args);

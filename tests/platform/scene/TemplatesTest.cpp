@@ -32,6 +32,20 @@ struct Holder : Component {
     }
 };
 
+// Where the static operations and the vector-taking method below leave their marks.
+std::vector<std::string>& StaticCalls() {
+    static std::vector<std::string> calls;
+    return calls;
+}
+void Ring() { StaticCalls().push_back("Ring"); }
+void Light(bool on) { StaticCalls().push_back(on ? "Light on" : "Light off"); }
+
+struct Aimer : Component {
+    Vector3 aimedAt;
+    void AimAt(Vector3 p) { aimedAt = p; }
+    static void Reflect(TypeBuilder<Aimer>& t) { t.Method("AimAt", &Aimer::AimAt); }
+};
+
 class Templates : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -39,6 +53,8 @@ protected:
         if (!registered) {
             platform::testing::RegisterRecorder();
             Registry::Global().AddComponent<Holder>("Holder");
+            Registry::Global().AddComponent<Aimer>("Aimer");
+            Registry::Global().AddStatics("Bell").Method("Ring", &Ring).Method("Light", &Light);
             registered = true;
         }
         dir = bt_test::FreshTempFolder("bt_templates_");
@@ -47,6 +63,7 @@ protected:
         Resources::SetRoot(dir);
         Scene::SetActive(&scene);
         Moments().clear();
+        StaticCalls().clear();
     }
     void TearDown() override {
         Scene::SetActive(nullptr);
@@ -95,6 +112,22 @@ TEST_F(Templates, BuildsFieldsAndResolvesReferencesInsideTheTree) {
     EXPECT_EQ(Moments(), (std::vector<std::string>{"hand.Awake", "hand.OnEnable", "inner.Awake", "inner.OnEnable"}));
 }
 
+TEST_F(Templates, CallsStaticOperationsAndPassesVectorArguments) {
+    Write("Thing", R"({
+      "components": [{"type": "Aimer"},
+                     {"type": "Holder", "onHit": [
+                        {"target": {"static": "Bell"}, "method": "Light", "arg": true},
+                        {"target": {"ref": "", "component": "Aimer"}, "method": "AimAt", "arg": [1, 2.5, -3]},
+                        {"target": {"static": "Bell"}, "method": "Ring"},
+                        {"target": {"static": "Bell"}, "method": "Light", "arg": false}]}]
+    })");
+    SceneObject* thing = Resources::LoadPrefab("Thing").Instantiate();
+    EXPECT_TRUE(StaticCalls().empty());  // nothing runs at load
+    thing->GetComponent<Holder>()->onHit.Invoke();
+    EXPECT_EQ(StaticCalls(), (std::vector<std::string>{"Light on", "Ring", "Light off"}));
+    EXPECT_EQ(thing->GetComponent<Aimer>()->aimedAt, Vector3(1, 2.5f, -3));
+}
+
 TEST_F(Templates, InstantiateAtAPoseAndSharesOnePrefabPerPath) {
     Write("Ball", R"({"name": "Ball", "position": [9, 9, 9]})");
     Prefab a = Resources::LoadPrefab("Ball"), b = Resources::LoadPrefab("Ball");
@@ -140,6 +173,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"wrong_component", R"({"components": [{"type": "Holder", "recorder": {"ref": ""}}]})", "/components/0/recorder", "has no Recorder"},
         BadCase{"unknown_method", R"({"components": [{"type": "Recorder"}, {"type": "Holder", "onHit": [{"target": {"ref": "", "component": "Recorder"}, "method": "Explode"}]}]})", "/components/1/onHit/0/target", "no method"},
         BadCase{"wrong_arg", R"({"components": [{"type": "Recorder"}, {"type": "Holder", "onHit": [{"target": {"ref": "", "component": "Recorder"}, "method": "Add", "arg": "x"}]}]})", "/components/1/onHit/0/target", "whole number"},
+        BadCase{"static_unknown", R"({"components": [{"type": "Holder", "onHit": [{"target": {"static": "Gong"}, "method": "Ring"}]}]})", "/components/0/onHit/0/target", "not a class of static operations"},
+        BadCase{"static_component", R"({"components": [{"type": "Holder", "onHit": [{"target": {"static": "Recorder"}, "method": "Bump"}]}]})", "/components/0/onHit/0/target", "not a class of static operations"},
+        BadCase{"static_no_method", R"({"components": [{"type": "Holder", "onHit": [{"target": {"static": "Bell"}, "method": "Toll"}]}]})", "/components/0/onHit/0/target", "methods: Ring, Light"},
+        BadCase{"static_wrong_arg", R"({"components": [{"type": "Holder", "onHit": [{"target": {"static": "Bell"}, "method": "Light", "arg": 1}]}]})", "/components/0/onHit/0/target", "true or false"},
+        BadCase{"vector_arg_short", R"({"components": [{"type": "Aimer"}, {"type": "Holder", "onHit": [{"target": {"ref": "", "component": "Aimer"}, "method": "AimAt", "arg": [1, 2]}]}]})", "/components/1/onHit/0/target", "three numbers"},
+        BadCase{"static_as_component", R"({"components": [{"type": "Bell"}]})", "/components/0/type", ""},
         BadCase{"missing_template", R"({"children": [{"template": "Gone"}]})", "/children/0/template", "file not found"},
         BadCase{"self_including", R"({"children": [{"children": [{"template": "Bad"}]}]})", "/children/0/children/0/template", "contains itself"},
         BadCase{"unknown_key", R"({"colour": 1})", "/colour", "unknown key"},
