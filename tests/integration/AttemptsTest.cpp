@@ -12,8 +12,8 @@ using json = nlohmann::json;
 
 namespace {
 
-// A level the bot wins in a couple of seconds of walking.
-json ShortWin() { return json::array({Ground(40), Piece("prefabs/Finish", "Finish", 6)}); }
+// A level the bot wins by walking to a finish this far ahead (a couple of seconds for 6).
+json ShortWin(float finish = 6) { return json::array({Ground(finish + 34), Piece("prefabs/Finish", "Finish", finish)}); }
 // A level with no finish and nothing in the way: the walk never ends it.
 json Endless() { return json::array({Ground(3000)}); }
 
@@ -42,9 +42,9 @@ protected:
 };
 
 TEST_F(Attempts, EveryAttemptIsPlayedHoweverLongTheRunGets) {
-    UseLevels(ShortWin(), ShortWin());
-    // About 2.7 game seconds an attempt: past ten minutes of game time in all.
-    const int attempts = 240;
+    UseLevels(ShortWin(120), ShortWin(120));
+    // About 26 game seconds an attempt: past ten minutes of game time in all.
+    const int attempts = 25;
     ASSERT_EQ(RunProgram(attempts), 0);
     EXPECT_EQ(Count({{"kind", "analytics"}, {"report", "finished"}, {"won", true}}), attempts);
     EXPECT_GT(platform::Time::timeAsDouble(), 600);
