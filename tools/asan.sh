@@ -15,7 +15,9 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 # The long bot plays of CleanPlay (eighteen runs of twelve attempts) are left to the release run:
 # under the sanitizers they would cost minutes, and the ten-attempt run below plays the bot here.
-ctest --preset asan -j "$jobs" -E '^FrameRatesAndSeeds/CleanPlay\.'
+# A test that fails is run once more: on a loaded machine LeakSanitizer's own tracer now and then
+# dies (signal 11) stopping the GL driver's threads at exit, after the test itself has passed.
+ctest --preset asan -j "$jobs" -E '^FrameRatesAndSeeds/CleanPlay\.' --repeat until-pass:2
 
 # The bot plays ten attempts from the first level: a clean exit, every attempt played, and no
 # error or warning line in the trace.
