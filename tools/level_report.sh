@@ -17,7 +17,8 @@ status=0
 "$game" --report "$out" --seeds "$seeds" || status=$?
 if [ -f "$out/difficulty.svg" ]; then
   mkdir -p docs
-  cp "$out/difficulty.svg" docs/difficulty.svg
-  cp "$out/report.md" docs/levels.md
+  # OUT_DIR may be docs itself: a file is never copied onto itself.
+  [ "$out/difficulty.svg" -ef docs/difficulty.svg ] || cp "$out/difficulty.svg" docs/difficulty.svg
+  [ "$out/report.md" -ef docs/levels.md ] || cp "$out/report.md" docs/levels.md
 fi
 exit "$status"
