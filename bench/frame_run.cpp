@@ -6,7 +6,9 @@
 //     every game frame in this process, so the game's frame and Bullet's own step are measured
 //     side by side on the same machine state;
 //   - heap allocations per steady frame: every global operator new of this program, and Bullet's
-//     own allocator (btAlignedAlloc goes to malloc, not operator new), counted apart;
+//     own allocator (btAlignedAlloc goes to malloc, not operator new), counted apart; and the
+//     game's operator new by phase of play (walking, charging, the frames after a throw, an
+//     enemy's ball about); `--sites` also prints where the steady frames' allocations come from;
 //   - peak resident memory (getrusage ru_maxrss);
 //   - the cost of platform::PhysicsWorld::Main().Step(scene, 0.02 s) alone, on a copy of the
 //     process taken mid-run (fork), so the share of FixedUpdate/Update/tweens above the physics
@@ -35,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/AllocSites.h"
 #include "bench/BenchLevels.h"
 #include "bench/BulletMirror.h"
 #include "game/GameSession.h"
@@ -43,6 +46,8 @@
 #include "platform/core/Time.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/services/SaveStore.h"
+#include "enemies/EnemyBall.h"
+#include "player/PlayerController.h"
 
 // ---- allocation counting -------------------------------------------------------------------
 // Counters only grow; a frame's count is the difference across it. Atomic because the engine's
@@ -53,12 +58,14 @@ std::atomic<std::uint64_t> gNewBytes{0};
 std::atomic<std::uint64_t> gBulletCalls{0};
 
 void* CountedMalloc(std::size_t size) noexcept {
+    bench::AllocSites::Get().Record();
     gNewCalls.fetch_add(1, std::memory_order_relaxed);
     gNewBytes.fetch_add(size, std::memory_order_relaxed);
     return std::malloc(size ? size : 1);
 }
 
 void* CountedAlignedMalloc(std::size_t size, std::align_val_t align) noexcept {
+    bench::AllocSites::Get().Record();
     gNewCalls.fetch_add(1, std::memory_order_relaxed);
     gNewBytes.fetch_add(size, std::memory_order_relaxed);
     void* p = nullptr;
@@ -67,6 +74,7 @@ void* CountedAlignedMalloc(std::size_t size, std::align_val_t align) noexcept {
 }
 
 void* BulletAlloc(std::size_t size) {
+    bench::AllocSites::Get().Record();
     gBulletCalls.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(size);
 }
@@ -130,6 +138,38 @@ constexpr int kSnapshotFrame = kWarmupFrames + 20 * 60;  // 20 s into the steady
 constexpr int kPhysicsWarmupSteps = 20;                // the fork's copy-on-write faults land here
 constexpr int kPhysicsSteps = 1000;                    // 20 s of fixed steps
 constexpr float kFixedStep = 0.02f;
+
+// What a steady frame was doing, for the allocations by phase. A frame goes to the first that
+// applies: an enemy's ball about (in the hand, flying, shrinking), the player's ball thrown
+// within the last 3.5 s (its flight, hits, shrink and pop), a finger held, the walk, the rest.
+enum class Phase { EnemyThrowing, AfterThrow, Charging, Walking, Waiting, Count };
+constexpr const char* kPhaseNames[] = {"an enemy throwing", "after a throw", "charging", "walking", "waiting"};
+constexpr double kAfterThrowSeconds = 3.5;
+
+class PhaseWatch {
+public:
+    // Looks at the game after a frame.
+    Phase After(platform::Scene& scene) {
+        const Code::PlayerController* player = Code::PlayerController::Instance();
+        const bool locked = player && player->ThrowLock();
+        if (locked && !wasLocked_) lastThrow_ = platform::Time::timeAsDouble();
+        wasLocked_ = locked;
+        if (scene.FindFirstObjectOfType<Code::EnemyBall>()) return Phase::EnemyThrowing;
+        if (lastThrow_ && platform::Time::timeAsDouble() - *lastThrow_ <= kAfterThrowSeconds) return Phase::AfterThrow;
+        if (player && player->Down()) return Phase::Charging;
+        if (player && player->playerState == Code::PlayerState::Walking) return Phase::Walking;
+        return Phase::Waiting;
+    }
+
+private:
+    bool wasLocked_ = false;
+    std::optional<double> lastThrow_;
+};
+
+struct PhaseCounts {
+    std::vector<double> news[static_cast<int>(Phase::Count)];
+    std::vector<double> bullet[static_cast<int>(Phase::Count)];
+};
 
 // What stepping the physics world alone cost; plain data so it can cross a pipe.
 struct PhysicsAlone {
@@ -195,7 +235,8 @@ std::optional<PhysicsAlone> StepPhysicsAloneInCopy(platform::Scene& scene, long 
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const bool sites = argc > 1 && std::string(argv[1]) == "--sites";
     // Before any Bullet object exists, so every block Bullet takes goes through the counter.
     btAlignedAllocSetCustom(&BulletAlloc, &BulletFree);
 
@@ -236,9 +277,10 @@ int main() {
             botSpent = AllocCount::Now() - before;
         };
         platform::Application app(o, std::move(hooks));
-        platform::Trace::AddListener([&](const nlohmann::json& r) {
-            if (r.value("kind", "") == "event" && r.value("name", "") == "EndGame" && !won) {
-                won = r.value("state", false);
+        // Only the end's report: a listener of every kind would have the trace build its records.
+        platform::Trace::AddListener("analytics", [&](const nlohmann::json& r) {
+            if (r.value("report", "") == "finished" && !won) {
+                won = r.value("won", false);
                 endFrame = r.value("frame", -1L);
             }
         });
@@ -259,6 +301,10 @@ int main() {
             bulletPerFrame.reserve(kSteadyFrames);
             std::optional<PhysicsAlone> physics;
             bool snapshotTried = false;
+            PhaseWatch phaseWatch;
+            PhaseCounts phases;
+            for (auto& v : phases.news) v.reserve(kSteadyFrames);
+            for (auto& v : phases.bullet) v.reserve(kSteadyFrames);
 
             for (int frame = 0; frame < kWarmupFrames + kSteadyFrames && !won; ++frame) {
                 if (frame == kSnapshotFrame) {
@@ -266,11 +312,14 @@ int main() {
                     physics = StepPhysicsAloneInCopy(app.scene(), platform::Time::frameCount());
                 }
                 if (frame == kWarmupFrames) mirror = std::make_unique<bench::BulletMirror>(app.scene());
+                bench::AllocSites::Get().setCapturing(sites && frame >= kWarmupFrames);
                 AllocCount before = AllocCount::Now();
                 auto t0 = std::chrono::steady_clock::now();
                 app.Frame(kFrameDelta);
                 auto t1 = std::chrono::steady_clock::now();
                 AllocCount spent = AllocCount::Now() - before;
+                bench::AllocSites::Get().setCapturing(false);
+                const Phase phase = phaseWatch.After(app.scene());
                 if (frame < kWarmupFrames) continue;
                 auto m0 = std::chrono::steady_clock::now();
                 mirror->Step(kFixedStep);
@@ -287,6 +336,8 @@ int main() {
                 newsPerFrame.push_back(static_cast<double>(spent.news));
                 bytesPerFrame.push_back(static_cast<double>(spent.bytes));
                 bulletPerFrame.push_back(static_cast<double>(spent.bullet));
+                phases.news[static_cast<int>(phase)].push_back(static_cast<double>(spent.news));
+                phases.bullet[static_cast<int>(phase)].push_back(static_cast<double>(spent.bullet));
             }
             long frames = platform::Time::frameCount();
             double gameSeconds = platform::Time::timeAsDouble();
@@ -313,6 +364,21 @@ int main() {
             std::printf("operator new per frame, the bot: mean %.2f, max %.0f\n", Mean(botNewsPerFrame), Max(botNewsPerFrame));
             std::printf("bullet allocations per frame: mean %.2f, max %.0f\n", Mean(bulletPerFrame),
                         Max(bulletPerFrame));
+            std::printf("allocations per frame by phase (game, without the bot):\n");
+            std::printf("  %-18s %7s %10s %9s %11s %11s %12s\n", "phase", "frames", "new mean", "new max", "with none",
+                        "bullet mean", "bullet max");
+            for (int p = 0; p < static_cast<int>(Phase::Count); ++p) {
+                const auto& n = phases.news[p];
+                const auto& b = phases.bullet[p];
+                if (n.empty()) {
+                    std::printf("  %-18s %7d %10s\n", kPhaseNames[p], 0, "-");
+                    continue;
+                }
+                const double none = 100.0 * static_cast<double>(std::count(n.begin(), n.end(), 0.0)) / static_cast<double>(n.size());
+                std::printf("  %-18s %7zu %10.2f %9.0f %10.1f%% %11.2f %12.0f\n", kPhaseNames[p], n.size(), Mean(n), Max(n),
+                            none, Mean(b), Max(b));
+            }
+            if (sites) bench::AllocSites::Get().Print(40);
             rusage usage{};
             getrusage(RUSAGE_SELF, &usage);
             std::printf("peak memory: %.1f MB (ru_maxrss)\n", static_cast<double>(usage.ru_maxrss) / 1024.0);

@@ -53,11 +53,10 @@ float ForeseenReach(Code::PlayerController& player, double hold) {
         mass = Code::PlayerController::MassFor(config, scale);
         scale = Code::PlayerController::GrownScale(config, scale, static_cast<float>(kStep));
     }
-    auto aimed = config;
-    aimed.throwDirection.y = Code::PlayerController::ThrowHeightFor(config, scale);
+    const float height = Code::PlayerController::ThrowHeightFor(config, scale);
     const platform::Vector3 hand = player.HandVelocity();
     const platform::Vector3 v =
-        hand + Code::PlayerController::StretchImpulse(aimed, platform::Vector3::Distance(at, ballAt)) / mass;
+        hand + Code::PlayerController::StretchImpulse(config, platform::Vector3::Distance(at, ballAt), height) / mass;
 
     const float g = -platform::PhysicsSettings::gravity().y;
     const float drop = std::max(ballAt.y - at.y - radius, 0.0f);
@@ -65,10 +64,11 @@ float ForeseenReach(Code::PlayerController& player, double hold) {
     return (ballAt.z - at.z) + v.z * flight + hand.z * static_cast<float>(hold);
 }
 
+// The bot looks every frame: its searches visit the scene and build no lists.
 bool MenuShowing(const platform::Scene& scene) {
-    for (platform::Panel* p : scene.FindObjectsOfType<platform::Panel>())
-        if (p->gameObject().name == "MainMenuPanel") return true;
-    return false;
+    bool showing = false;
+    scene.ForEachObjectOfType<platform::Panel>([&](platform::Panel* p) { showing = showing || p->gameObject().name == "MainMenuPanel"; });
+    return showing;
 }
 
 }  // namespace
@@ -99,27 +99,30 @@ std::optional<float> Autoplay::TargetAhead(platform::Vector3 player, int carried
         if (!best || ahead < *best) best = ahead;
     };
     // An obstacle costs three balls when walked into; one ball breaks it.
-    for (Code::Obstacle* o : scene.FindObjectsOfType<Code::Obstacle>())
+    scene.ForEachObjectOfType<Code::Obstacle>([&](Code::Obstacle* o) {
         if (o->normalGo && o->normalGo->activeInHierarchy()) consider(o->normalGo->transform().position(), true);
+    });
     // A pickup is worth a ball while it can still be touched (a carried one no longer can, nor
     // one knocked off the carrier).
-    for (Code::Collectable* c : scene.FindObjectsOfType<Code::Collectable>()) {
+    scene.ForEachObjectOfType<Code::Collectable>([&](Code::Collectable* c) {
         const platform::Collider* touch = c->GetComponent<platform::Collider>();
         if (touch && touch->enabled() && !c->GetComponentInParent<Code::Transporter>())
             consider(c->transform().position(), carried >= 2);
-    }
+    });
     // A bomb clears whatever it is wired to; one ball sets it off.
-    for (Code::BombBehaviour* b : scene.FindObjectsOfType<Code::BombBehaviour>())
+    scene.ForEachObjectOfType<Code::BombBehaviour>([&](Code::BombBehaviour* b) {
         if (b->gameObject().activeInHierarchy()) consider(b->transform().position(), true);
+    });
     return best;
 }
 
 bool Autoplay::EnemyAhead(platform::Vector3 player) const {
-    for (Code::Enemy* e : platform::Scene::Active()->FindObjectsOfType<Code::Enemy>()) {
-        float ahead = e->transform().position().z - player.z;
-        if (!e->isDead && ahead > 0 && ahead < 16) return true;
-    }
-    return false;
+    bool ahead = false;
+    platform::Scene::Active()->ForEachObjectOfType<Code::Enemy>([&](Code::Enemy* e) {
+        const float by = e->transform().position().z - player.z;
+        ahead = ahead || (!e->isDead && by > 0 && by < 16);
+    });
+    return ahead;
 }
 
 void Autoplay::BeforeFrame() {

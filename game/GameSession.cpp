@@ -36,8 +36,8 @@ platform::GameHooks GameSession::Hooks() {
     h.finished = [this] { return Finished(); };
     h.summary = [this] { return Summary(); };
     h.shortfall = [this] { return Shortfall(); };
-    platform::Trace::AddListener([this](const nlohmann::json& r) {
-        if (r.value("kind", "") != "analytics" || r.value("report", "") != "finished") return;
+    platform::Trace::AddListener("analytics", [this](const nlohmann::json& r) {
+        if (r.value("report", "") != "finished") return;
         ++finished_;
         attemptOpen_ = false;
         lastOutcome_ = r.value("won", false);

@@ -119,7 +119,13 @@ float PlayerController::GrownScale(const Mirel::SOCodes::Config& config, float s
 }
 
 Vector3 PlayerController::StretchImpulse(const Mirel::SOCodes::Config& config, float stretch) {
-    return config.throwDirection * (stretch * 0.25f * config.throwForce);
+    return StretchImpulse(config, stretch, config.throwDirection.y);
+}
+
+Vector3 PlayerController::StretchImpulse(const Mirel::SOCodes::Config& config, float stretch, float throwHeight) {
+    Vector3 direction = config.throwDirection;
+    direction.y = throwHeight;
+    return direction * (stretch * 0.25f * config.throwForce);
 }
 
 void PlayerController::FixedUpdate() {

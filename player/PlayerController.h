@@ -71,6 +71,8 @@ public:
     static float GrownScale(const Mirel::SOCodes::Config& config, float scale, float dt);
     static float ThrowHeightFor(const Mirel::SOCodes::Config& config, float size);
     static platform::Vector3 StretchImpulse(const Mirel::SOCodes::Config& config, float stretch);
+    // The same with the aim's height (throwDirection.y) given, as a ball of another size sets it.
+    static platform::Vector3 StretchImpulse(const Mirel::SOCodes::Config& config, float stretch, float throwHeight);
 
     // Waiting from creation; takes its body and the first animator on itself or below.
     void Awake() override;

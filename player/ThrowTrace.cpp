@@ -14,7 +14,8 @@ void ResetCount() { throwsThisRun = 0; }
 
 int Throw(double hold, float stretch, bool aimed, platform::Vector3 from, platform::Vector3 velocity) {
     ++throwsThisRun;
-    platform::Trace::Emit("throw", {{"hold", hold},
+    if (platform::Trace::Heard("throw"))
+        platform::Trace::Emit("throw", {{"hold", hold},
                                     {"stretch", stretch},
                                     {"aimed", aimed},
                                     {"from", Xyz(from)},
@@ -23,10 +24,12 @@ int Throw(double hold, float stretch, bool aimed, platform::Vector3 from, platfo
 }
 
 void Hit(int ball, const platform::SceneObject& other, platform::Vector3 at) {
+    if (!platform::Trace::Heard("hit")) return;
     platform::Trace::Emit("hit", {{"ball", ball}, {"tag", other.tag}, {"object", other.name}, {"at", Xyz(at)}});
 }
 
 void State(PlayerState state) {
+    if (!platform::Trace::Heard("player")) return;
     platform::Trace::Emit("player", {{"state", state == PlayerState::Walking ? "Walking" : "Waiting"}});
 }
 

@@ -216,7 +216,9 @@ bool Application::Start() {
             Log::PrintToStderr(e);
             traceLog(e);
         });
-        if (options_.narrate) Trace::AddListener([this](const nlohmann::json& r) { Narrate(r); });
+        if (options_.narrate)
+            for (const char* kind : {"level", "event", "analytics", "summary"})
+                Trace::AddListener(kind, [this](const nlohmann::json& r) { Narrate(r); });
     }
     Analytics::AddListener([](const nlohmann::json& report) { Trace::Emit("analytics", report); });
 

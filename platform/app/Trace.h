@@ -18,8 +18,13 @@ public:
     // Prints every record to `out` as one line (nullptr: print nothing).
     static void SetOutput(std::ostream* out);
     static bool printing();
+    // Hears every record.
     static void AddListener(Listener l);
+    // Hears only records of `kind`: records nobody prints or hears are never built.
+    static void AddListener(std::string_view kind, Listener l);
     static void ClearListeners();
+    // Whether a record of `kind` would be printed or heard; callers check it before building one.
+    static bool Heard(std::string_view kind);
 
     // A record of `kind` with the given fields; "t", "frame" and "kind" are added.
     static void Emit(std::string_view kind, nlohmann::json fields);

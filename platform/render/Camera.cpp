@@ -91,8 +91,9 @@ bool Camera::ScreenRectOf(const SceneObject& root, ScreenRect& out) const {
     const Vector2 screen = Screen();
     bool any = false;
     ScreenRect r;
-    for (const MeshRenderer* mr : root.GetComponentsInChildren<MeshRenderer>()) {
-        if (!mr->enabled() || mr->color.a <= 0.001f) continue;  // what the renderer skips too
+    // Visited, not listed: the camera rig asks every frame.
+    root.ForEachInChildren<MeshRenderer>([&](const MeshRenderer* mr) {
+        if (!mr->enabled() || mr->color.a <= 0.001f) return;  // what the renderer skips too
         const Matrix4x4 toView = worldToView * mr->transform().localToWorldMatrix();
         for (const MeshVertex& v : PrimitiveMeshData(mr->mesh).vertices) {
             const Vector3 view = toView.MultiplyPoint3x4(v.position);
@@ -103,7 +104,7 @@ bool Camera::ScreenRectOf(const SceneObject& root, ScreenRect& out) const {
             r.max = any ? Vector2::Max(r.max, p) : p;
             any = true;
         }
-    }
+    });
     if (!any) return false;
     r.min = Vector2::Max(r.min, Vector2{0, 0});
     r.max = Vector2::Min(r.max, screen);

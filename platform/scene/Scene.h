@@ -50,6 +50,12 @@ public:
             for (T* t : root->gameObject().GetComponentsInChildren<T>(false)) out.push_back(t);
         return out;
     }
+    // Calls f(T*) for each of what FindObjectsOfType<T> returns, in the same order, building no
+    // list; f must not change the tree.
+    template <class T, class F>
+    void ForEachObjectOfType(F&& f) const {
+        for (Transform* root : roots_) root->gameObject().ForEachInChildren<T>(f, false);
+    }
     // First object by name, active ones only, in scene order.
     SceneObject* Find(std::string_view name) const;
     const std::vector<Transform*>& roots() const { return roots_; }

@@ -64,6 +64,13 @@ public:
         CollectInChildren(out, includeInactive);
         return out;
     }
+    // Calls f(T*) for each of what GetComponentsInChildren<T> returns, in the same order, without
+    // building the list (for searches that run every frame); f must not change the tree.
+    template <class T, class F>
+    void ForEachInChildren(F&& f, bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy()) return;
+        VisitBelow<T>(f, includeInactive);
+    }
     // This object, then its ancestors upwards.
     template <class T>
     T* GetComponentInParent() const {
@@ -100,6 +107,16 @@ private:
         for (Transform* child : transform_->children()) {
             const SceneObject& o = child->gameObject();
             if (includeInactive || o.activeSelf_) o.CollectBelow(out, includeInactive);
+        }
+    }
+
+    template <class T, class F>
+    void VisitBelow(F& f, bool includeInactive) const {
+        for (const auto& c : components_)
+            if (auto* t = ComponentCast<T>(c.get()); t && !c->isDestroying()) f(t);
+        for (Transform* child : transform_->children()) {
+            const SceneObject& o = child->gameObject();
+            if (includeInactive || o.activeSelf_) o.VisitBelow<T>(f, includeInactive);
         }
     }
 
