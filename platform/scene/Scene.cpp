@@ -224,44 +224,67 @@ void Scene::TearDown(Component& c) {
     if (c.awoken_) Call(c, "OnDestroy", [&c] { c.OnDestroy(); });
 }
 
+namespace {
+// The destroy lists are sorted pointer lists kept by the scene, so a flush allocates nothing
+// once they have grown to the game's usual number of destroys in a frame.
+template <class T>
+void SortUnique(std::vector<T>& v) {
+    std::sort(v.begin(), v.end());
+    v.erase(std::unique(v.begin(), v.end()), v.end());
+}
+template <class T>
+bool Holds(const std::vector<T>& sorted, T x) {
+    return std::binary_search(sorted.begin(), sorted.end(), x);
+}
+}  // namespace
+
 void Scene::FlushDestroyed() {
+    // An OnDestroy that flushes again leaves its destroys to the loop below.
+    if (flushing_) return;
+    flushing_ = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{flushing_};
+    DestroyLists& l = destroyLists_;
     // OnDestroy may destroy more; keep going until nothing is pending.
     while (!pendingComponents_.empty() || !pendingObjects_.empty()) {
-        std::vector<Component*> comps;
-        comps.swap(pendingComponents_);
-        std::vector<SceneObject*> objs;
-        objs.swap(pendingObjects_);
+        l.comps.clear();
+        l.comps.swap(pendingComponents_);
+        l.objs.clear();
+        l.objs.swap(pendingObjects_);
 
-        std::unordered_set<const Component*> deadComponents;
-        for (Component* c : comps) {
+        l.deadComps.clear();
+        for (Component* c : l.comps) {
             SceneObject& owner = c->gameObject();
             if (owner.destroying_) continue;  // goes with its object below
             TearDown(*c);
-            deadComponents.insert(c);
+            l.deadComps.push_back(c);
         }
         // Disable and destroy moments for whole subtrees, children after their parents.
-        std::vector<SceneObject*> order;
+        l.order.clear();
         auto collect = [&](auto& self, SceneObject& o) -> void {
-            order.push_back(&o);
+            l.order.push_back(&o);
             for (Transform* ch : o.transform().children()) self(self, ch->gameObject());
         };
-        for (SceneObject* o : objs) collect(collect, *o);
-        for (SceneObject* o : order)
+        for (SceneObject* o : l.objs) collect(collect, *o);
+        for (SceneObject* o : l.order)
             for (auto& c : o->components_)
                 if (c->enableCalled_) Disable(*c);
-        for (SceneObject* o : order)
+        for (SceneObject* o : l.order)
             for (auto& c : o->components_)
                 if (c->awoken_) Call(*c, "OnDestroy", [cp = c.get()] { cp->OnDestroy(); });
 
-        FreeComponents(deadComponents);
-        FreeObjects(objs, order);
+        FreeComponents(l.deadComps);
+        FreeObjects(l.objs, l.order);
     }
 }
 
-void Scene::FreeComponents(const std::unordered_set<const Component*>& dead) {
+void Scene::FreeComponents(std::vector<const Component*>& dead) {
     if (dead.empty()) return;
+    SortUnique(dead);
     for (Component*& c : updateList_)
-        if (c && dead.count(c)) c = nullptr;
+        if (c && Holds(dead, static_cast<const Component*>(c))) c = nullptr;
     std::erase(updateList_, nullptr);
     for (const Component* c : dead) {
         auto& list = c->gameObject().components_;
@@ -271,22 +294,26 @@ void Scene::FreeComponents(const std::unordered_set<const Component*>& dead) {
 
 void Scene::FreeObjects(const std::vector<SceneObject*>& tops, const std::vector<SceneObject*>& all) {
     if (all.empty()) return;
-    std::unordered_set<const SceneObject*> dead(all.begin(), all.end());
-    std::unordered_set<const Component*> deadComps;
+    std::vector<const SceneObject*>& dead = destroyLists_.deadObjs;
+    dead.assign(all.begin(), all.end());
+    SortUnique(dead);
+    std::vector<const Component*>& deadComps = destroyLists_.deadObjectComps;
+    deadComps.clear();
     for (const SceneObject* o : all)
-        for (auto& c : o->components_) deadComps.insert(c.get());
+        for (auto& c : o->components_) deadComps.push_back(c.get());
+    SortUnique(deadComps);
     for (Component*& c : updateList_)
-        if (c && deadComps.count(c)) c = nullptr;
+        if (c && Holds(deadComps, static_cast<const Component*>(c))) c = nullptr;
     std::erase(updateList_, nullptr);
     for (SceneObject* o : tops) {
         Transform& t = o->transform();
         if (Transform* p = t.parent()) {
-            if (!dead.count(&p->gameObject())) std::erase(p->children_, &t);
+            if (!Holds(dead, static_cast<const SceneObject*>(&p->gameObject()))) std::erase(p->children_, &t);
         } else {
             DetachRoot(t);
         }
     }
-    std::erase_if(objects_, [&](const std::unique_ptr<SceneObject>& p) { return dead.count(p.get()) > 0; });
+    std::erase_if(objects_, [&](const std::unique_ptr<SceneObject>& p) { return Holds(dead, static_cast<const SceneObject*>(p.get())); });
 }
 
 void Scene::FreeNow(SceneObject& root) {

@@ -89,7 +89,7 @@ private:
     void MarkDestroying(SceneObject& obj);
     void RunStarts();
     void TearDown(Component& c);
-    void FreeComponents(const std::unordered_set<const Component*>& dead);
+    void FreeComponents(std::vector<const Component*>& dead);
     void FreeObjects(const std::vector<SceneObject*>& tops, const std::vector<SceneObject*>& all);
 
 public:
@@ -106,6 +106,14 @@ private:
     std::vector<Component*> updateList_;  // components in order of first enabling; null once freed
     std::vector<Component*> pendingComponents_;  // destroyed components whose objects live on
     std::vector<SceneObject*> pendingObjects_;
+    struct DestroyLists {  // room the end-of-frame flush reuses
+        std::vector<Component*> comps;
+        std::vector<SceneObject*> objs, order;
+        std::vector<const Component*> deadComps, deadObjectComps;
+        std::vector<const SceneObject*> deadObjs;
+    };
+    DestroyLists destroyLists_;
+    bool flushing_ = false;
     bool reloadRequested_ = false;
     bool clearing_ = false;
     static Scene* active_;

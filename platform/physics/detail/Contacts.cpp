@@ -1,6 +1,7 @@
 #include "platform/physics/detail/Contacts.h"
 
 #include <algorithm>
+#include <deque>
 
 #include "platform/physics/detail/BulletMath.h"
 #include "platform/scene/Scene.h"
@@ -13,7 +14,7 @@ bool ContactTracker::Pair::operator<(const Pair& o) const {
     return trigger < o.trigger;
 }
 
-std::vector<ContactEvent> ContactTracker::Update(btDispatcher& dispatcher) {
+std::span<const ContactEvent> ContactTracker::Update(btDispatcher& dispatcher) {
     found_.clear();
     int count = dispatcher.getNumManifolds();
     for (int i = 0; i < count; ++i) {
@@ -42,18 +43,19 @@ std::vector<ContactEvent> ContactTracker::Update(btDispatcher& dispatcher) {
     found_.erase(std::unique(found_.begin(), found_.end(), [](const Pair& x, const Pair& y) { return x.SameKey(y); }),
                  found_.end());
 
-    // Both lists are sorted: walk them together.
-    std::vector<ContactEvent> ended, begun;
+    // Both lists are sorted: walk them together. Ended pairs are told at once, begun ones after.
+    eventCount_ = 0;
+    begun_.clear();
     auto was = touching_.begin();
     auto now = found_.begin();
     while (was != touching_.end() || now != found_.end()) {
         if (now == found_.end() || (was != touching_.end() && *was < *now)) {
-            ended.push_back(MakeEvent(*was, false));
+            MakeEvent(*was, false);
             --was->a->contacts;
             --was->b->contacts;
             ++was;
         } else if (was == touching_.end() || *now < *was) {
-            begun.push_back(MakeEvent(*now, true));
+            begun_.push_back(static_cast<std::size_t>(now - found_.begin()));
             ++now->a->contacts;
             ++now->b->contacts;
             ++now;
@@ -63,25 +65,43 @@ std::vector<ContactEvent> ContactTracker::Update(btDispatcher& dispatcher) {
         }
     }
     touching_.swap(found_);
-    ended.insert(ended.end(), std::make_move_iterator(begun.begin()), std::make_move_iterator(begun.end()));
-    return ended;
+    for (std::size_t i : begun_) MakeEvent(touching_[i], true);
+    return {events_.data(), eventCount_};
 }
 
-ContactEvent ContactTracker::MakeEvent(const Pair& p, bool begin) const {
-    ContactEvent e;
+namespace {
+// Tells one side about the other; the contact list keeps its room from earlier steps.
+void Tell(Collision& told, const Ref<Collider>& other, const Ref<Rigidbody>& otherBody, const Ref<Collider>& self,
+          Vector3 relativeVelocity) {
+    told.collider = other;
+    told.rigidbody = otherBody;
+    told.thisCollider = self;
+    told.contacts.clear();
+    told.relativeVelocity = relativeVelocity;
+    told.impulse = {};
+}
+}  // namespace
+
+void ContactTracker::MakeEvent(const Pair& p, bool begin) {
+    if (eventCount_ == events_.size()) events_.emplace_back();
+    ContactEvent& e = events_[eventCount_++];
     e.begin = begin;
     e.trigger = p.trigger;
     e.a = p.a->ref;
     e.b = p.b->ref;
-    if (p.a->owner) e.bodyA = p.a->owner->ref;
-    if (p.b->owner) e.bodyB = p.b->owner->ref;
-    if (p.trigger) return e;
-
+    e.bodyA = p.a->owner ? p.a->owner->ref : Ref<Rigidbody>();
+    e.bodyB = p.b->owner ? p.b->owner->ref : Ref<Rigidbody>();
     btVector3 va = p.a->owner ? p.a->owner->preStepVelocity : btVector3(0, 0, 0);
     btVector3 vb = p.b->owner ? p.b->owner->preStepVelocity : btVector3(0, 0, 0);
-    e.forA = {e.b, e.bodyB, e.a, {}, FromBt(vb - va), {}};
-    e.forB = {e.a, e.bodyA, e.b, {}, FromBt(va - vb), {}};
-    if (!begin) return e;
+    if (p.trigger) {
+        // Triggers carry no collision: what a reused slot held is let go of.
+        Tell(e.forA, {}, {}, {}, {});
+        Tell(e.forB, {}, {}, {}, {});
+        return;
+    }
+    Tell(e.forA, e.b, e.bodyB, e.a, FromBt(vb - va));
+    Tell(e.forB, e.a, e.bodyA, e.b, FromBt(va - vb));
+    if (!begin) return;
     // The manifold is valid until the next step; copy what each side needs now.
     const btPersistentManifold* m = p.manifold;
     btVector3 impulseOnA(0, 0, 0);
@@ -96,7 +116,6 @@ ContactEvent ContactTracker::MakeEvent(const Pair& p, bool begin) const {
     }
     e.forA.impulse = FromBt(impulseOnA);
     e.forB.impulse = FromBt(-impulseOnA);
-    return e;
 }
 
 void ContactTracker::Forget(ColliderRecord& record) {
@@ -118,14 +137,22 @@ void ContactTracker::Clear() {
 
 namespace {
 
-// The components a party's moment goes to: its collider's object, then its body's object.
-std::vector<Ref<Component>> Receivers(const Collider& self, const Ref<Rigidbody>& body) {
-    std::vector<Ref<Component>> out;
+// The components a party's moment goes to: its collider's object, then its body's object. Kept
+// as handles (a handler may add or destroy components), in room kept from earlier steps.
+void Receivers(const Collider& self, const Ref<Rigidbody>& body, std::vector<Ref<Component>>& out) {
+    out.clear();
     for (const auto& c : self.gameObject().components()) out.emplace_back(c.get());
     if (Rigidbody* b = body.get(); b && &b->gameObject() != &self.gameObject())
         for (const auto& c : b->gameObject().components()) out.emplace_back(c.get());
-    return out;
 }
+
+// One receivers list per delivery in progress (a handler may step a world of its own); a deque,
+// so a deeper list never moves the ones in use.
+std::deque<std::vector<Ref<Component>>>& ReceiverLists() {
+    static std::deque<std::vector<Ref<Component>>> lists;
+    return lists;
+}
+std::size_t deliveryDepth = 0;
 
 // A party takes part in contacts while its collider is alive, switched on and in an active
 // object; a handler earlier in the same step may have changed any of that.
@@ -139,7 +166,15 @@ void DeliverSide(const ContactEvent& e, const Ref<Collider>& self, const Ref<Col
     if (!Present(self) || !Present(other)) return;
     const char* moment = e.trigger ? (e.begin ? "OnTriggerEnter" : "OnTriggerExit")
                                    : (e.begin ? "OnCollisionEnter" : "OnCollisionExit");
-    for (const Ref<Component>& target : Receivers(*self, selfBody)) {
+    auto& lists = ReceiverLists();
+    if (lists.size() <= deliveryDepth) lists.emplace_back();
+    std::vector<Ref<Component>>& receivers = lists[deliveryDepth];
+    Receivers(*self, selfBody, receivers);
+    ++deliveryDepth;
+    struct Leave {
+        ~Leave() { --deliveryDepth; }
+    } leave;
+    for (const Ref<Component>& target : receivers) {
         // Earlier handlers may have destroyed or switched off either party or this receiver.
         if (!Present(self) || !Present(other)) return;
         Component* c = target.get();
@@ -161,7 +196,7 @@ void DeliverSide(const ContactEvent& e, const Ref<Collider>& self, const Ref<Col
 
 }  // namespace
 
-void Deliver(const std::vector<ContactEvent>& events) {
+void Deliver(std::span<const ContactEvent> events) {
     for (const ContactEvent& e : events) {
         DeliverSide(e, e.a, e.b, e.bodyA, e.forA);
         DeliverSide(e, e.b, e.a, e.bodyB, e.forB);

@@ -4,6 +4,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/physics/Collision.h"
@@ -23,8 +24,10 @@ struct ContactEvent {
 class ContactTracker {
 public:
     // Compares the pairs touching in the manifolds now with those of the last step. Returns the
-    // moments to deliver: every ended pair, then every begun one, each in pair order.
-    std::vector<ContactEvent> Update(btDispatcher& dispatcher);
+    // moments to deliver: every ended pair, then every begun one, each in pair order. They stay
+    // valid until the next Update, which reuses their room (a step allocates nothing once the
+    // lists have grown to the level's usual number of contacts).
+    std::span<const ContactEvent> Update(btDispatcher& dispatcher);
     // A collider leaves the world: its pairs end without a moment.
     void Forget(ColliderRecord& record);
     void Clear();
@@ -41,14 +44,17 @@ private:
         bool operator<(const Pair& o) const;
         bool SameKey(const Pair& o) const { return idA == o.idA && idB == o.idB && trigger == o.trigger; }
     };
-    ContactEvent MakeEvent(const Pair& p, bool begin) const;
+    void MakeEvent(const Pair& p, bool begin);
     std::vector<Pair> touching_, found_;
+    std::vector<std::size_t> begun_;   // this step's begun pairs, as places in found_
+    std::vector<ContactEvent> events_;  // room for events; the first eventCount_ are this step's
+    std::size_t eventCount_ = 0;
 };
 
 // Calls the moments on both parties' components. Both parties are checked again before each
 // call, so a handler may destroy or switch off either one: from then on a party whose collider
 // is gone, switched off or in an inactive object hears nothing and nobody hears of it.
 // Destroyed or disabled receiving components are passed over.
-void Deliver(const std::vector<ContactEvent>& events);
+void Deliver(std::span<const ContactEvent> events);
 
 }  // namespace platform::detail
