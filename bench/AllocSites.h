@@ -43,8 +43,9 @@ public:
         std::map<std::vector<void*>, int> counts;
         for (std::size_t i = 0; i < used_; ++i) {
             const Stack& s = stacks_[i];
-            // The first two frames are Record and the counting allocator itself.
-            std::vector<void*> key(s.frames.begin() + std::min(2, s.depth), s.frames.begin() + s.depth);
+            // The first frame is Record itself; the counting allocator's frames stay, so the
+            // allocating call is always in view.
+            std::vector<void*> key(s.frames.begin() + std::min(1, s.depth), s.frames.begin() + s.depth);
             ++counts[key];
         }
         std::vector<std::pair<int, std::vector<void*>>> sorted;

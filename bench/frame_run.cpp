@@ -378,7 +378,7 @@ int main(int argc, char** argv) {
                 std::printf("  %-18s %7zu %10.2f %9.0f %10.1f%% %11.2f %12.0f\n", kPhaseNames[p], n.size(), Mean(n), Max(n),
                             none, Mean(b), Max(b));
             }
-            if (sites) bench::AllocSites::Get().Print(40);
+            if (sites) bench::AllocSites::Get().Print(1000);
             rusage usage{};
             getrusage(RUSAGE_SELF, &usage);
             std::printf("peak memory: %.1f MB (ru_maxrss)\n", static_cast<double>(usage.ru_maxrss) / 1024.0);

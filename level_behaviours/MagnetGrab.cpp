@@ -10,7 +10,10 @@ namespace {
 void Pull(platform::Vector3 position, float radius, float strength, platform::LayerMask layerMask,
           platform::ForceMode mode, std::vector<platform::Rigidbody*>* pulled) {
     if (pulled) pulled->clear();
-    for (platform::Collider* collider : platform::Physics::OverlapSphere(position, radius, layerMask)) {
+    // A magnet pulls every frame: the hits go into room kept from the last pull.
+    static std::vector<platform::Collider*> found;
+    platform::Physics::OverlapSphereNonAlloc(position, radius, found, layerMask);
+    for (platform::Collider* collider : found) {
         auto* body = collider->gameObject().GetComponent<platform::Rigidbody>();
         if (!body) continue;
         const platform::Vector3 d = position - body->position();

@@ -42,7 +42,15 @@ bool Physics::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int 
 
 std::vector<Collider*> Physics::OverlapSphere(Vector3 center, float radius, int layerMask,
                                               QueryTriggerInteraction triggers) {
-    return PhysicsWorld::Main().impl().OverlapSphere(center, radius, layerMask, SeesTriggers(triggers));
+    std::vector<Collider*> out;
+    PhysicsWorld::Main().impl().OverlapSphere(center, radius, layerMask, SeesTriggers(triggers), out);
+    return out;
+}
+
+int Physics::OverlapSphereNonAlloc(Vector3 center, float radius, std::vector<Collider*>& results, int layerMask,
+                                   QueryTriggerInteraction triggers) {
+    PhysicsWorld::Main().impl().OverlapSphere(center, radius, layerMask, SeesTriggers(triggers), results);
+    return static_cast<int>(results.size());
 }
 
 void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {

@@ -42,6 +42,11 @@ public:
     // in the order the colliders were enabled. Valid until the end of the frame.
     static std::vector<Collider*> OverlapSphere(Vector3 center, float radius, int layerMask = AllLayers,
                                                 QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // The same into `results`, emptied first; returns how many. The list keeps its room, so a
+    // query made every frame allocates nothing once the list has grown.
+    static int OverlapSphereNonAlloc(Vector3 center, float radius, std::vector<Collider*>& results,
+                                     int layerMask = AllLayers,
+                                     QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
     // The layer collision matrix: colliders on layers a and b pass through each other when ignored.
     static void IgnoreLayerCollision(int a, int b, bool ignore = true);

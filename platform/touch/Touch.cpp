@@ -1,7 +1,6 @@
 #include "platform/touch/Touch.h"
 
 #include <algorithm>
-#include <deque>
 #include <map>
 
 namespace platform {
@@ -15,16 +14,31 @@ struct InputEvent {
     Vector2 position;
 };
 
+// A finger's input since the frame: a queue in a vector, read from `head` and emptied once
+// read through, so pressing and lifting again and again reuses the same room.
 struct RawFinger {
-    bool held = false;                // the input's state now, as the calls left it
-    std::deque<InputEvent> pending;   // not yet applied to the finger record
+    bool held = false;                  // the input's state now, as the calls left it
+    std::vector<InputEvent> pending;    // not yet applied to the finger record, from `head`
+    std::size_t head = 0;
+    bool empty() const { return head == pending.size(); }
+    void push(InputEvent e) { pending.push_back(e); }
+    InputEvent pop() {
+        InputEvent e = pending[head++];
+        if (head == pending.size()) {
+            pending.clear();
+            head = 0;
+        }
+        return e;
+    }
 };
 
 struct State {
     Vector2 screenSize{1080, 1920};
     Touch::OverGuiQuery overGui;
-    std::map<int, RawFinger> raw;     // ordered by index
+    std::map<int, RawFinger> raw;     // ordered by index; kept once made (a handful of indices)
     std::vector<Finger> fingers;      // ordered by index
+    std::vector<Finger> raised;       // the copy of this frame's records the handlers hear
+    bool raising = false;
 };
 
 State& S() {
@@ -40,9 +54,8 @@ Finger* Tracked(int index) {
 
 // Applies the finger's pending input in order until its touching state changes once.
 void Replay(Finger& f, RawFinger& raw) {
-    while (!raw.pending.empty()) {
-        InputEvent e = raw.pending.front();
-        raw.pending.pop_front();
+    while (!raw.empty()) {
+        InputEvent e = raw.pop();
         bool changed = false;
         switch (e.kind) {
             case InputEvent::Press:
@@ -82,20 +95,20 @@ void Touch::SetOverGuiQuery(OverGuiQuery query) { S().overGui = std::move(query)
 
 void Touch::Press(int index, Vector2 screenPos) {
     RawFinger& raw = S().raw[index];
-    raw.pending.push_back({raw.held ? InputEvent::Move : InputEvent::Press, screenPos});
+    raw.push({raw.held ? InputEvent::Move : InputEvent::Press, screenPos});
     raw.held = true;
 }
 
 void Touch::Move(int index, Vector2 screenPos) {
     auto it = S().raw.find(index);
     if (it == S().raw.end() || !it->second.held) return;
-    it->second.pending.push_back({InputEvent::Move, screenPos});
+    it->second.push({InputEvent::Move, screenPos});
 }
 
 void Touch::Release(int index) {
     auto it = S().raw.find(index);
     if (it == S().raw.end() || !it->second.held) return;
-    it->second.pending.push_back({InputEvent::Release, {}});
+    it->second.push({InputEvent::Release, {}});
     it->second.held = false;
 }
 
@@ -112,7 +125,7 @@ void Touch::Update() {
     for (auto& [index, raw] : s.raw) {
         Finger* f = Tracked(index);
         if (!f) {
-            if (raw.pending.empty()) continue;
+            if (raw.empty()) continue;
             Finger fresh;
             fresh.index = index;
             // Captured through a plain name: clang before 16 cannot capture a structured binding.
@@ -132,15 +145,26 @@ void Touch::Update() {
     }
     // A finger that never came down (its input was only moves) is not reported.
     std::erase_if(s.fingers, [](const Finger& f) { return !f.set && !f.lastSet; });
-    std::erase_if(s.raw, [](const auto& kv) { return !kv.second.held && kv.second.pending.empty(); });
 
     for (Finger& f : s.fingers) {
         f.isOverGui = s.overGui ? s.overGui(f.screenPosition) : false;
         if (f.Down()) f.startedOverGui = f.isOverGui;
     }
 
-    // Handlers may record input or reset the library; they read this frame's records from a copy.
-    const std::vector<Finger> frame = s.fingers;
+    // Handlers may record input or reset the library; they read this frame's records from a copy
+    // (kept from frame to frame; a handler that updates the library again gets one of its own).
+    std::vector<Finger> nested;
+    std::vector<Finger>& frame = s.raising ? nested : s.raised;
+    frame.assign(s.fingers.begin(), s.fingers.end());
+    const bool outer = !s.raising;
+    s.raising = true;
+    struct Done {
+        State& s;
+        bool outer;
+        ~Done() {
+            if (outer) s.raising = false;
+        }
+    } done{s, outer};
     for (const Finger& f : frame) {
         if (f.Down()) OnFingerDown.Raise(f);
         OnFingerUpdate.Raise(f);

@@ -39,7 +39,8 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
 };
 
 struct OverlapCallback : btCollisionWorld::ContactResultCallback {
-    OverlapCallback(const btCollisionObject* probe, QueryFilter f) : probe(probe), filter(f) {}
+    OverlapCallback(const btCollisionObject* probe, QueryFilter f, std::vector<ColliderRecord*>& found)
+        : probe(probe), filter(f), found(found) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override { return filter.Object(proxy); }
     btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* w0, int, int,
                              const btCollisionObjectWrapper* w1, int, int) override {
@@ -51,7 +52,7 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
     }
     const btCollisionObject* probe;
     QueryFilter filter;
-    std::vector<ColliderRecord*> found;
+    std::vector<ColliderRecord*>& found;
 };
 
 }  // namespace
@@ -74,22 +75,22 @@ bool World::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float ma
     return true;
 }
 
-std::vector<Collider*> World::OverlapSphere(Vector3 center, float radius, int layerMask, bool triggers) {
-    std::vector<Collider*> out;
-    if (!(radius > 0)) return out;
+void World::OverlapSphere(Vector3 center, float radius, int layerMask, bool triggers, std::vector<Collider*>& out) {
+    out.clear();
+    if (!(radius > 0)) return;
     PrepareQuery();
     btSphereShape sphere(radius);
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
-    OverlapCallback cb(&probe, {static_cast<std::uint32_t>(layerMask), triggers});
+    overlapFound_.clear();
+    OverlapCallback cb(&probe, {static_cast<std::uint32_t>(layerMask), triggers}, overlapFound_);
     dynamics_->contactTest(&probe, cb);
     std::sort(cb.found.begin(), cb.found.end(),
               [](const ColliderRecord* a, const ColliderRecord* b) { return a->id < b->id; });
     cb.found.erase(std::unique(cb.found.begin(), cb.found.end()), cb.found.end());
     for (ColliderRecord* r : cb.found)
         if (Collider* c = r->ref.get()) out.push_back(c);
-    return out;
 }
 
 }  // namespace platform::detail

@@ -39,7 +39,8 @@ public:
     void HandOver(BodyRecord& b);
 
     bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance, int layerMask, bool triggers);
-    std::vector<Collider*> OverlapSphere(Vector3 center, float radius, int layerMask, bool triggers);
+    // Fills `out` (emptied first).
+    void OverlapSphere(Vector3 center, float radius, int layerMask, bool triggers, std::vector<Collider*>& out);
 
     std::size_t bodyCount() const { return bodies_.size(); }
     std::size_t colliderCount() const { return colliders_.size(); }
@@ -77,6 +78,7 @@ private:
     std::vector<Ref<SpringJoint>> joints_;
     std::vector<BodyRecord*> joinedBodies_;  // bodies whose `joined` lists are filled
     ContactTracker contacts_;
+    std::vector<ColliderRecord*> overlapFound_;  // an overlap query's hits, room kept between queries
     float stepDt_ = 0.02f;     // the last step's length (damping is worked out for it)
     bool aabbsStale_ = true;   // bounds in the broadphase lag behind poses (queries refresh them)
     std::vector<btCollisionObject*> movedObjects_;  // colliders of their own posed since the last refresh

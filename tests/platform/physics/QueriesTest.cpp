@@ -107,13 +107,31 @@ std::vector<std::string> Names(const std::vector<Collider*>& found) {
 
 TEST_F(Queries, OverlapSphereFindsWhatTouchesItOnTheMaskedLayers) {
     using N = std::vector<std::string>;
-    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 4}, 1.0f)), (N{"near", "zone"}));
-    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 4}, 1.0f, Physics::AllLayers, Q::Ignore)), (N{"near"}));
-    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 4}, 1.0f, 1 << 10)), (N{"zone"}));
-    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 4}, 0.4f)), (N{})) << "between the two, touching neither";
-    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 10}, 0.1f)), (N{"far"})) << "inside a collider counts";
-    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 6}, 100.0f)), (N{"near", "zone", "far"}));
-    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0, 6}, 100.0f, 0)), (N{}));
+    struct Case {
+        Vector3 centre;
+        float radius;
+        int mask;
+        Q triggers;
+        N expected;
+        const char* why;
+    };
+    const Case cases[] = {
+        {{0, 0, 4}, 1.0f, Physics::AllLayers, Q::UseGlobal, {"near", "zone"}, "both neighbours"},
+        {{0, 0, 4}, 1.0f, Physics::AllLayers, Q::Ignore, {"near"}, "triggers left out"},
+        {{0, 0, 4}, 1.0f, 1 << 10, Q::UseGlobal, {"zone"}, "one layer"},
+        {{0, 0, 4}, 0.4f, Physics::AllLayers, Q::UseGlobal, {}, "between the two, touching neither"},
+        {{0, 0, 10}, 0.1f, Physics::AllLayers, Q::UseGlobal, {"far"}, "inside a collider counts"},
+        {{0, 0, 6}, 100.0f, Physics::AllLayers, Q::UseGlobal, {"near", "zone", "far"}, "everything"},
+        {{0, 0, 6}, 100.0f, 0, Q::UseGlobal, {}, "no layer"},
+    };
+    // The list-filling form answers the same into a list it empties first, whatever it held.
+    std::vector<Collider*> reused = {far->GetComponent<Collider>(), near->GetComponent<Collider>()};
+    for (const Case& c : cases) {
+        EXPECT_EQ(Names(Physics::OverlapSphere(c.centre, c.radius, c.mask, c.triggers)), c.expected) << c.why;
+        const int n = Physics::OverlapSphereNonAlloc(c.centre, c.radius, reused, c.mask, c.triggers);
+        EXPECT_EQ(Names(reused), c.expected) << c.why << " (list filled)";
+        EXPECT_EQ(n, static_cast<int>(c.expected.size())) << c.why;
+    }
 }
 
 TEST_F(Queries, OverlapSphereListsEachColliderOfACompoundOnce) {
