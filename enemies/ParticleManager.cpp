@@ -21,7 +21,7 @@ void Particle::Reflect(platform::TypeBuilder<Particle>& t) {
 platform::Prefab ParticleManager::Play(ParticleType type, platform::Vector3 position, platform::Transform* parent) {
     for (const Particle& entry : particles) {
         if (entry.particleType != type) continue;
-        entry.particle.Instantiate(position, platform::Quaternion::identity(), parent);
+        entry.particle.Spawn(position, platform::Quaternion::identity(), parent);  // from a pool
         return entry.particle;
     }
     // A kind played without an entry is an authoring slip: say so, but keep the game going.

@@ -95,7 +95,7 @@ void ParticleBurstFeedback::Play(FeedbackPlayer& player) {
     }
     Vector3 at = player.transform().position() + offset;
     Quaternion none = Quaternion::identity();
-    effect.Instantiate(player.gameObject().scene(), &at, &none, nullptr);
+    effect.Spawn(player.gameObject().scene(), &at, &none, nullptr);  // bursts come from a pool
 }
 
 void CameraShakeFeedback::Reflect(TypeBuilder<CameraShakeFeedback>& t) {

@@ -51,6 +51,32 @@ void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& t) {
         .Method("Stop", &ParticleSystem::Stop);
 }
 
+ParticleSystem::Settings ParticleSystem::Current() const {
+    return {count, lifetime, speed, size, sizeOverLife, startColor, endColor, palette, gravity, spread, direction,
+            playOnStart, destroyOnFinish};
+}
+
+void ParticleSystem::SaveFresh() { fresh_ = Current(); }
+
+void ParticleSystem::RestoreFresh() {
+    const Settings& f = fresh_;
+    count = f.count;
+    lifetime = f.lifetime;
+    speed = f.speed;
+    size = f.size;
+    sizeOverLife = f.sizeOverLife;
+    startColor = f.startColor;
+    endColor = f.endColor;
+    palette = f.palette;  // into the room it has: no allocation
+    gravity = f.gravity;
+    spread = f.spread;
+    direction = f.direction;
+    playOnStart = f.playOnStart;
+    destroyOnFinish = f.destroyOnFinish;
+    particles_.clear();
+    playing_ = false;
+}
+
 void ParticleSystem::Start() {
     if (playOnStart) Play();
 }

@@ -59,13 +59,30 @@ public:
     void Start() override;
     void Update() override;
 
+    // Bursts are spawned from pools: the settings as built come back, the particles go.
+    bool Recyclable() const override { return true; }
+    void SaveFresh() override;
+    void RestoreFresh() override;
+
     static void Reflect(TypeBuilder<ParticleSystem>& t);
 
 private:
     void Shade(Particle& p) const;
 
-    std::vector<Particle> particles_;
+    struct Settings {
+        int count;
+        Vector2 lifetime, speed, size, sizeOverLife;
+        Color startColor, endColor;
+        std::vector<Color> palette;
+        float gravity, spread;
+        Vector3 direction;
+        bool playOnStart, destroyOnFinish;
+    };
+    Settings Current() const;
+
+    std::vector<Particle> particles_;  // keeps its room when recycled
     bool playing_ = false;
+    Settings fresh_{};
 };
 
 }  // namespace platform

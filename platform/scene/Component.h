@@ -50,6 +50,15 @@ public:
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
 
+    // Recycling (templates spawned from a pool, Prefab::Spawn): a type that can be reused says
+    // so, keeps what a fresh one has once its template has filled it in (SaveFresh, before its
+    // first Awake) and puts all of it back when its object comes out of the pool again
+    // (RestoreFresh, before the new Awake): every field, and whatever it holds at run time.
+    // Objects with a component that cannot be reused are freed and built afresh each time.
+    virtual bool Recyclable() const { return false; }
+    virtual void SaveFresh() {}
+    virtual void RestoreFresh() {}
+
 private:
     friend class SceneObject;
     friend class Scene;

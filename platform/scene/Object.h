@@ -38,6 +38,11 @@ protected:
     // Cuts every handle before the object's memory goes (called by the owner's teardown).
     void MarkDead() { control_->target = nullptr; }
 
+    // Cuts every handle and takes a fresh control: the object lives on as a new one (a recycled
+    // object coming back from its pool), and handles to what it was read false.
+    void Renew();
+    friend class Scene;
+
 private:
     std::shared_ptr<ObjectControl> control_;
 };

@@ -42,6 +42,13 @@ public:
     SceneObject* Instantiate(Scene& scene, Transform* parent = nullptr) const;
     SceneObject* Instantiate(Scene& scene, const Vector3* position, const Quaternion* rotation, Transform* parent) const;
 
+    // The same, for things made again and again in play (balloons, ropes, bursts): an earlier
+    // instance destroyed whole comes back instead of a new build, put back as the template built
+    // it, with fresh moments and fresh handles, so it plays exactly as a new one would.
+    SceneObject* Spawn(Vector3 position, Quaternion rotation, Transform* parent = nullptr) const;
+    SceneObject* Spawn(Transform* parent = nullptr) const;
+    SceneObject* Spawn(Scene& scene, const Vector3* position, const Quaternion* rotation, Transform* parent) const;
+
 private:
     std::shared_ptr<const TemplateData> data_;
 };

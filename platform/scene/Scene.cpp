@@ -1,5 +1,7 @@
 #include "platform/scene/Scene.h"
 
+#include "platform/scene/ScenePool.h"
+
 #include <algorithm>
 #include <exception>
 #include <unordered_set>
@@ -313,7 +315,12 @@ void Scene::FreeObjects(const std::vector<SceneObject*>& tops, const std::vector
             DetachRoot(t);
         }
     }
-    std::erase_if(objects_, [&](const std::unique_ptr<SceneObject>& p) { return Holds(dead, static_cast<const SceneObject*>(p.get())); });
+    // Objects of a recycled instance wait for their next spawn instead of being freed.
+    for (std::unique_ptr<SceneObject>& p : objects_)
+        if (p->pooled_ && Holds(dead, static_cast<const SceneObject*>(p.get()))) Retire(std::move(p));
+    std::erase_if(objects_, [&](const std::unique_ptr<SceneObject>& p) {
+        return !p || Holds(dead, static_cast<const SceneObject*>(p.get()));
+    });
 }
 
 void Scene::FreeNow(SceneObject& root) {
@@ -333,6 +340,7 @@ void Scene::Clear() {
     for (Transform* r : roots)
         if (!r->gameObject().keepOnLoad_) Destroy(r->gameObject());
     FlushDestroyed();
+    DropPools();  // nothing of the old scene comes back in the next
 }
 
 }  // namespace platform

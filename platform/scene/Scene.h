@@ -11,6 +11,11 @@
 
 namespace platform {
 
+struct TemplateData;
+namespace detail {
+struct PooledInstance;
+}
+
 class Scene {
 public:
     Scene();
@@ -35,6 +40,18 @@ public:
     void Destroy(Component& c);
     // Keeps an object (a root) alive across scene reloads.
     void DontDestroyOnLoad(SceneObject& obj);
+
+    // Recycling (Prefab::Spawn builds through these). A built instance of `from` is kept track
+    // of if every component in it can be reused; once all of its objects have been destroyed
+    // (their OnDisable and OnDestroy run, handles to them read false, as for any destroy) it
+    // waits for the next spawn of the same template instead of being freed.
+    void KeepForReuse(SceneObject& root, const TemplateData& from);
+    // A waiting instance of `from`, put back as the template built it (names, tags, layers,
+    // active switches, local poses, components' fields) under `parent`, still being built (its
+    // Awake and OnEnable come with FinishBuild, Start before its first update); or nullptr.
+    SceneObject* TakeFromPool(const TemplateData& from, Transform* parent);
+    // Instances waiting in the pools.
+    std::size_t pooledCount() const;
 
     // The first component of type T on an active object of type T in scene order (roots, depth first).
     template <class T>
@@ -91,6 +108,8 @@ private:
     void TearDown(Component& c);
     void FreeComponents(std::vector<const Component*>& dead);
     void FreeObjects(const std::vector<SceneObject*>& tops, const std::vector<SceneObject*>& all);
+    void Retire(std::unique_ptr<SceneObject> obj);
+    void DropPools();
 
 public:
     // Frees a tree at once without any moment (a half-built template that failed to load).
@@ -114,6 +133,8 @@ private:
     };
     DestroyLists destroyLists_;
     bool flushing_ = false;
+    std::vector<std::unique_ptr<detail::PooledInstance>> instances_;  // every instance kept track of
+    std::vector<detail::PooledInstance*> waiting_;  // whole and ready, the last destroyed at the back
     bool reloadRequested_ = false;
     bool clearing_ = false;
     static Scene* active_;

@@ -12,6 +12,9 @@
 namespace platform {
 
 class Scene;
+namespace detail {
+struct PooledInstance;
+}
 
 class SceneObject : public Object {
 public:
@@ -127,6 +130,8 @@ private:
     bool building_ = false;   // being instantiated: moments wait until the whole tree is built
     bool destroying_ = false;
     bool keepOnLoad_ = false;
+    detail::PooledInstance* pooled_ = nullptr;  // spawned from a pool: the instance it belongs to
+    int poolSlot_ = -1;
 };
 
 template <class T> T* Component::GetComponent() const { return owner_->GetComponent<T>(); }

@@ -327,6 +327,25 @@ SceneObject* Prefab::Instantiate(Scene& scene, const Vector3* position, const Qu
     return root;
 }
 
+SceneObject* Prefab::Spawn(Vector3 position, Quaternion rotation, Transform* parent) const {
+    return Spawn(*Scene::Active(), &position, &rotation, parent);
+}
+SceneObject* Prefab::Spawn(Transform* parent) const { return Spawn(*Scene::Active(), nullptr, nullptr, parent); }
+
+SceneObject* Prefab::Spawn(Scene& scene, const Vector3* position, const Quaternion* rotation, Transform* parent) const {
+    if (!data_) throw MissingReferenceError("Spawn was given an empty template");
+    SceneObject* root = scene.TakeFromPool(*data_, parent);
+    if (!root) {
+        TreeBuilder builder(scene, data_->file);
+        root = builder.BuildTemplate(*data_, parent);
+        scene.KeepForReuse(*root, *data_);
+    }
+    if (position) root->transform().setPosition(*position);
+    if (rotation) root->transform().setRotation(*rotation);
+    scene.FinishBuild(*root);
+    return root;
+}
+
 void FieldCodec<Prefab>::Read(const nlohmann::json& v, Prefab& out, LoadContext& ctx) {
     if (v.is_null()) {
         out = Prefab();

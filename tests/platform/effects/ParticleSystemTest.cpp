@@ -107,6 +107,49 @@ TEST_F(ParticleSystemTest, TheSameSeedGivesTheSameBurst) {
     EXPECT_TRUE(differs);
 }
 
+// A burst spawned from a pool gets back the settings it was built with and none of its last
+// life's particles, so the same seed bursts the same as a new one.
+TEST_F(ParticleSystemTest, ARecycledBurstBurstsAsANewOne) {
+    ps->playOnStart = false;
+    ps->palette = {Color(1, 0, 0), Color(0, 1, 0)};
+    ps->SaveFresh();
+    auto burstWith = [&](uint32_t seed) {
+        Random::InitState(seed);
+        ps->Play();
+        return ps->particles();
+    };
+    const auto fresh = burstWith(7);
+    // A life that changes every setting and leaves particles in flight.
+    ps->count = 3;
+    ps->lifetime = {5, 5};
+    ps->speed = {0, 0};
+    ps->size = {9, 9};
+    ps->sizeOverLife = {2, 2};
+    ps->startColor = Color(0, 0, 0);
+    ps->endColor = Color(0, 0, 0);
+    ps->palette = {Color(0, 0, 1), Color(0, 0, 1), Color(0, 0, 1)};
+    ps->gravity = 4;
+    ps->spread = 0;
+    ps->direction = Vector3::right();
+    ps->playOnStart = true;
+    ps->destroyOnFinish = false;
+    ps->Play();
+    ps->RestoreFresh();
+    EXPECT_TRUE(ps->particles().empty());
+    EXPECT_FALSE(ps->isPlaying());
+    EXPECT_FALSE(ps->playOnStart);
+    EXPECT_TRUE(ps->destroyOnFinish);
+    const auto again = burstWith(7);
+    ASSERT_EQ(again.size(), fresh.size());
+    for (std::size_t i = 0; i < fresh.size(); ++i) {
+        EXPECT_EQ(again[i].velocity, fresh[i].velocity);
+        EXPECT_EQ(again[i].lifetime, fresh[i].lifetime);
+        EXPECT_EQ(again[i].startSize, fresh[i].startSize);
+        EXPECT_EQ(again[i].size, fresh[i].size);
+        EXPECT_EQ(again[i].color, fresh[i].color);
+    }
+}
+
 TEST_F(ParticleSystemTest, TheConeFollowsTheObjectsTurnedDirection) {
     ps->spread = 0;
     ps->direction = Vector3::up();
