@@ -70,7 +70,7 @@ platform::TimedRoutine Enemy::AttackIE(float delay) {
 void Enemy::Attack() { animator->SetTrigger("attack"); }
 
 void Enemy::SpawnBall() {
-    platform::SceneObject* made = Data()->config.enemyBall.Instantiate(&*hand);
+    platform::SceneObject* made = Data()->config.enemyBall.Spawn(&*hand);  // from a pool
     made->transform().setLocalPosition({0, 0, 0});
     ball = made;
 }

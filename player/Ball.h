@@ -45,6 +45,11 @@ public:
 
     // Takes the body, joint and renderer of its own object.
     void Awake() override;
+
+    // Balloons come from a pool: the settings as built, nothing of the last throw.
+    bool Recyclable() const override { return true; }
+    void SaveFresh() override;
+    void RestoreFresh() override;
     // The first enemy part touched is hurt and the ball pops 2 s later; ground clears `throwed`.
     // The first contact after the throw, bar the character and its carrier, goes to the trace.
     void OnCollisionEnter(const platform::Collision& collision) override;
@@ -57,6 +62,11 @@ private:
 
     bool isEnemyCollision = false;
     bool touchedSinceThrow = false;  // its first contact after the throw is in the trace
+    struct Settings {
+        bool throwed;
+        // By address: a template names feedbacks of its own tree.
+        platform::FeedbackPlayer *enemyCollisionFeedback, *damageFeedback, *destroyFeedback;
+    } fresh_{};
 };
 
 }  // namespace Code

@@ -172,7 +172,8 @@ void PlayerController::UseTension() {
 void PlayerController::BallSpawn() {
     if (Carrier().currenBalls.empty()) return;
     const auto& config = Data()->config;
-    platform::SceneObject* obj = config.ball.Instantiate(ballSpawnPoint->position(), platform::Quaternion::identity());
+    // A ball for every throw: they come from a pool.
+    platform::SceneObject* obj = config.ball.Spawn(ballSpawnPoint->position(), platform::Quaternion::identity());
     Ball* ball = obj->GetComponent<Ball>();
     if (!ball) throw platform::MissingReferenceError("the ball template \"" + config.ball.path() + "\" has no Ball");
     // The ball is pulled back behind the character and flung forward through it: a ball on a

@@ -29,7 +29,8 @@ void RopeController::OnEnable() {
 
 void RopeController::RopeSpawn() {
     const platform::Vector3 at = Player().transform().position();
-    platform::SceneObject* rope = ropeTemplate.Instantiate(*platform::Scene::Active(), &at, nullptr, nullptr);
+    // Every ball gets a rope: they come from a pool.
+    platform::SceneObject* rope = ropeTemplate.Spawn(*platform::Scene::Active(), &at, nullptr, nullptr);
     currentRope = rope->GetComponent<MirelRope>();
     if (!currentRope)
         throw platform::MissingReferenceError("the rope template \"" + ropeTemplate.path() + "\" has no MirelRope");

@@ -32,6 +32,10 @@ public:
     virtual void Reset() {}
     // Still changing something.
     virtual bool IsPlaying() const { return false; }
+    // Recycling (see Component::SaveFresh): what a kind holds that play changes. The settings
+    // are data and stay; references into the player's own template are kept by address.
+    virtual void SaveFresh() {}
+    virtual void RestoreFresh() {}
 
 protected:
     // The fields every kind has.

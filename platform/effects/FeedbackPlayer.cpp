@@ -10,6 +10,17 @@ void FeedbackPlayer::Reflect(TypeBuilder<FeedbackPlayer>& t) {
     t.Field("effects", &FeedbackPlayer::effects).Method("Play", &FeedbackPlayer::Play).Method("Reset", &FeedbackPlayer::Reset);
 }
 
+void FeedbackPlayer::SaveFresh() {
+    for (const auto& effect : effects)
+        if (effect) effect->SaveFresh();
+}
+
+void FeedbackPlayer::RestoreFresh() {
+    waiting_.clear();  // keeps its room
+    for (const auto& effect : effects)
+        if (effect) effect->RestoreFresh();
+}
+
 void FeedbackPlayer::Play() {
     std::erase_if(waiting_, [](const Tween& w) { return !w.IsActive(); });
     for (const auto& effect : effects) {

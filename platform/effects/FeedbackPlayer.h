@@ -33,6 +33,11 @@ public:
         return k;
     }
 
+    // Pooled things (balloons, enemy balls) play their effects as built when they come back.
+    bool Recyclable() const override { return true; }
+    void SaveFresh() override;
+    void RestoreFresh() override;
+
     static void Reflect(TypeBuilder<FeedbackPlayer>& t);
 
 private:

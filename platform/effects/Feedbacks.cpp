@@ -15,6 +15,21 @@
 
 namespace platform {
 
+void PunchScaleFeedback::RestoreFresh() {
+    target = freshTarget_;
+    tween_ = Tween();
+    punched_ = nullptr;
+    restScale_ = {};
+}
+
+void FlashFeedback::RestoreFresh() {
+    target = freshTarget_;
+    access = {};
+    tween_ = Tween();
+    flashing_ = {};
+    original_ = {};
+}
+
 // ---- punch scale --------------------------------------------------------------------------
 
 void PunchScaleFeedback::Reflect(TypeBuilder<PunchScaleFeedback>& t) {

@@ -27,6 +27,8 @@ public:
     void Play(FeedbackPlayer& player) override;
     void Reset() override;
     bool IsPlaying() const override { return tween_.IsActive(); }
+    void SaveFresh() override { freshTarget_ = target.get(); }
+    void RestoreFresh() override;
 
     static void Reflect(TypeBuilder<PunchScaleFeedback>& t);
 
@@ -34,6 +36,7 @@ private:
     Tween tween_;
     Ref<Transform> punched_;
     Vector3 restScale_;
+    Transform* freshTarget_ = nullptr;
 };
 
 // Sets a colour to `color` and fades it back to what it was over `duration`. The colour is
@@ -51,6 +54,8 @@ public:
     void Play(FeedbackPlayer& player) override;
     void Reset() override;
     bool IsPlaying() const override { return tween_.IsActive(); }
+    void SaveFresh() override { freshTarget_ = target.get(); }
+    void RestoreFresh() override;
 
     static void Reflect(TypeBuilder<FlashFeedback>& t);
 
@@ -58,6 +63,7 @@ private:
     Tween tween_;
     ColorAccess flashing_;
     Color original_;
+    Object* freshTarget_ = nullptr;
 };
 
 // Spawns a copy of the `effect` template at the player's position plus `offset`, identity

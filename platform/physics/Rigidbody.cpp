@@ -29,6 +29,21 @@ Rigidbody::~Rigidbody() {
 
 void Rigidbody::OnEnable() { PhysicsWorld::Main().impl().Add(*this); }
 
+void Rigidbody::SaveFresh() { fresh_ = {mass_, drag_, angularDrag_, useGravity_, isKinematic_, constraints_}; }
+
+void Rigidbody::RestoreFresh() {
+    // Out of the world while pooled: plain writes, no body to refresh.
+    mass_ = fresh_.mass;
+    drag_ = fresh_.drag;
+    angularDrag_ = fresh_.angularDrag;
+    useGravity_ = fresh_.useGravity;
+    isKinematic_ = fresh_.isKinematic;
+    constraints_ = fresh_.constraints;
+    velocity_ = {};
+    angularVelocity_ = {};
+    pending_.clear();
+}
+
 void Rigidbody::OnDisable() {
     if (record_) record_->world->Remove(*this);
 }

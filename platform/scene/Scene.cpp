@@ -289,8 +289,15 @@ void Scene::FreeComponents(std::vector<const Component*>& dead) {
         if (c && Holds(dead, static_cast<const Component*>(c))) c = nullptr;
     std::erase(updateList_, nullptr);
     for (const Component* c : dead) {
-        auto& list = c->gameObject().components_;
-        std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+        SceneObject& owner = c->gameObject();
+        if (owner.pooled_) {
+            // Kept for the object's next life: gone for everyone now, as a freed one would be.
+            Component& husk = const_cast<Component&>(*c);
+            husk.awoken_ = false;  // its OnDestroy has run
+            husk.Renew();
+            continue;
+        }
+        std::erase_if(owner.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
     }
 }
 

@@ -48,7 +48,11 @@ void Scene::KeepForReuse(SceneObject& root, const TemplateData& from) {
 void Scene::Retire(std::unique_ptr<SceneObject> obj) {
     detail::PooledInstance& instance = *obj->pooled_;
     detail::PoolSlot& slot = instance.slots[static_cast<std::size_t>(obj->poolSlot_)];
-    // A component destroyed or added on its own: the object is no longer what the template built.
+    // Components added in play go (their OnDestroy has run); those destroyed on their own were
+    // kept for this (Scene::FreeComponents).
+    std::erase_if(obj->components_, [&](const std::unique_ptr<Component>& c) {
+        return std::find(slot.components.begin(), slot.components.end(), c.get()) == slot.components.end();
+    });
     if (obj->components_.size() != slot.components.size() ||
         !std::equal(slot.components.begin(), slot.components.end(), obj->components_.begin(),
                     [](const Component* a, const std::unique_ptr<Component>& b) { return a == b.get(); }))

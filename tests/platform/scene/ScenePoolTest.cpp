@@ -141,29 +141,46 @@ TEST_F(ScenePool, ARecycledInstanceHearsTheMomentsOfANewOneInTheSameOrder) {
                                                   "puff.OnDestroy", "glow.OnDestroy"}));
 }
 
-// What keeps an instance from coming back: it is freed instead, and the next spawn builds anew.
-TEST_F(ScenePool, AnInstanceThatIsNoLongerWhatItsTemplateBuiltIsFreed) {
+// Components destroyed or added in play: the one destroyed is gone for everyone at once, as a
+// freed one is, and the instance still comes back as the template built it.
+TEST_F(ScenePool, ComponentsDestroyedOrAddedInPlayDoNotFollowTheInstanceBack) {
     struct Case {
         const char* what;
         std::function<void(SceneObject&)> change;
     };
     const Case cases[] = {
-        {"a component destroyed on its own", [&](SceneObject& o) { scene.Destroy(*o.GetComponent<Reusable>()); }},
-        {"a component added", [](SceneObject& o) { o.AddComponent<Reusable>(); }},
+        {"a component destroyed on its own",
+         [&](SceneObject& o) {
+             Ref<Reusable> gone(o.GetComponent<Reusable>());
+             scene.Destroy(*gone);
+             scene.FlushDestroyed();
+             EXPECT_FALSE(gone) << "a destroyed component reads as destroyed";
+             EXPECT_EQ(o.GetComponent<Reusable>(), nullptr);
+         }},
+        {"a component added", [](SceneObject& o) { o.AddComponent<Recorder>("added"); }},
     };
     for (const Case& c : cases) {
         SceneObject* o = Spawn({});
+        const std::size_t built = o->components().size();
         c.change(*o);
-        scene.FlushDestroyed();
         DestroyNow(*o);
-        EXPECT_EQ(scene.pooledCount(), 0u) << c.what;
+        ASSERT_EQ(scene.pooledCount(), 1u) << c.what;
+        SceneObject* again = Spawn({});
+        EXPECT_EQ(again, o) << c.what;
+        EXPECT_EQ(again->components().size(), built) << c.what;
+        EXPECT_EQ(again->GetComponent<Recorder>(), again->GetComponent<Reusable>()) << c.what;
+        ASSERT_NE(again->GetComponent<Reusable>(), nullptr) << c.what;
+        EXPECT_EQ(again->GetComponent<Reusable>()->label, "puff") << c.what;
+        DestroyNow(*again);
     }
-    // A component that cannot be recycled keeps its template out of the pool altogether.
+}
+
+// What keeps a template out of the pools: its instances are freed, and every spawn builds anew.
+TEST_F(ScenePool, OnlySpawnedInstancesOfRecyclableComponentsAreKept) {
     Write("Plain", R"({"name": "Plain", "components": [{"type": "Recorder"}]})");
     SceneObject* plain = Resources::LoadPrefab("Plain").Spawn(scene, nullptr, nullptr, nullptr);
     DestroyNow(*plain);
     EXPECT_EQ(scene.pooledCount(), 0u) << "a component that cannot be recycled";
-    // Instantiate always builds and frees.
     DestroyNow(*puff.Instantiate(scene));
     EXPECT_EQ(scene.pooledCount(), 0u) << "instantiated, not spawned";
 }
