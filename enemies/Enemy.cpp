@@ -26,6 +26,9 @@ constexpr float kCleanUpDestroyAfter = 1;  // counted from the start of the shri
 }  // namespace
 
 void Enemy::Awake() {
+    // A throw every few seconds, each ball about for four: a base's enemies keep a few in play.
+    constexpr int kBallsInPlay = 4;
+    if (const auto& ball = Data()->config.enemyBall) ball.Prewarm(gameObject().scene(), kBallsInPlay);
     // Every body part tells a ball that it belongs to an enemy.
     for (platform::Collider* collider : gameObject().GetComponentsInChildren<platform::Collider>())
         collider->gameObject().tag = "Part";

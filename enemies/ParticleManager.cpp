@@ -18,6 +18,12 @@ void Particle::Reflect(platform::TypeBuilder<Particle>& t) {
     t.Field("particleType", &Particle::particleType).Field("particle", &Particle::particle);
 }
 
+void ParticleManager::Awake() {
+    constexpr int kBurstsInPlay = 3;  // pops of balls landing close together
+    for (const Particle& entry : particles)
+        if (entry.particle) entry.particle.Prewarm(gameObject().scene(), kBurstsInPlay);
+}
+
 platform::Prefab ParticleManager::Play(ParticleType type, platform::Vector3 position, platform::Transform* parent) {
     for (const Particle& entry : particles) {
         if (entry.particleType != type) continue;

@@ -34,6 +34,9 @@ public:
     // nothing is spawned, an error is logged and an empty template is returned.
     platform::Prefab Play(ParticleType type, platform::Vector3 position, platform::Transform* parent = nullptr);
 
+    // Makes a few of each burst before play (they come from pools).
+    void Awake() override;
+
     static void Reflect(platform::TypeBuilder<ParticleManager>& t);
 };
 

@@ -57,6 +57,10 @@ Vector3 BodyOf(const Enemy& enemy) {
 }  // namespace
 
 void PlayerController::Awake() {
+    // A throw every 0.25 s at the most, each ball gone about 3.3 s later: this many balls in play
+    // at once, made now rather than in play (a reload finds them waiting).
+    constexpr int kBallsInPlay = 14;
+    if (const auto& ball = Data()->config.ball) ball.Prewarm(gameObject().scene(), kBallsInPlay);
     playerState = PlayerState::Waiting;
     tracedState_ = playerState;
     rb = GetComponent<platform::Rigidbody>();

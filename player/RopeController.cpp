@@ -20,6 +20,11 @@ PlayerController& Player() {
 
 }  // namespace
 
+void RopeController::Awake() {
+    constexpr int kRopesInPlay = 2;  // a rope goes 0.25 s after its throw, the next comes with the next ball
+    if (ropeTemplate) ropeTemplate.Prewarm(gameObject().scene(), kRopesInPlay);
+}
+
 void RopeController::OnEnable() {
     if (PlayerController* player = PlayerController::Instance())
         player->onSpawnBall.Subscribe(this, &RopeController::OnBallSpawn);

@@ -20,6 +20,8 @@ public:
 
     // Subscribes to the player's onSpawnBall (kept for the scene's life, as the player's is).
     void OnEnable() override;
+    // Makes the ropes of the first throws before play.
+    void Awake() override;
 
     static void Reflect(platform::TypeBuilder<RopeController>& t);
 

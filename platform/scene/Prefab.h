@@ -48,6 +48,9 @@ public:
     SceneObject* Spawn(Vector3 position, Quaternion rotation, Transform* parent = nullptr) const;
     SceneObject* Spawn(Transform* parent = nullptr) const;
     SceneObject* Spawn(Scene& scene, const Vector3* position, const Quaternion* rotation, Transform* parent) const;
+    // Builds instances (no moment runs) until `count` wait in the scene's pool, so the first
+    // spawns in play take nothing from the heap. For a level's first frames.
+    void Prewarm(Scene& scene, int count) const;
 
 private:
     std::shared_ptr<const TemplateData> data_;

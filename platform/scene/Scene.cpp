@@ -347,7 +347,7 @@ void Scene::Clear() {
     for (Transform* r : roots)
         if (!r->gameObject().keepOnLoad_) Destroy(r->gameObject());
     FlushDestroyed();
-    DropPools();  // nothing of the old scene comes back in the next
+    if (clearing_) DropPools();  // the scene itself goes
 }
 
 }  // namespace platform

@@ -45,12 +45,18 @@ public:
     // of if every component in it can be reused; once all of its objects have been destroyed
     // (their OnDisable and OnDestroy run, handles to them read false, as for any destroy) it
     // waits for the next spawn of the same template instead of being freed.
-    void KeepForReuse(SceneObject& root, const TemplateData& from);
+    // Returns false (nothing kept) for a template with a component that cannot be recycled.
+    bool KeepForReuse(SceneObject& root, std::shared_ptr<const TemplateData> from);
+    // Puts a kept instance that never came to life (no moment ran) straight into its pool.
+    void Park(SceneObject& root);
+    // Instances of `from` waiting in the pools.
+    int pooledCount(const TemplateData& from) const;
     // A waiting instance of `from`, put back as the template built it (names, tags, layers,
     // active switches, local poses, components' fields) under `parent`, still being built (its
     // Awake and OnEnable come with FinishBuild, Start before its first update); or nullptr.
     SceneObject* TakeFromPool(const TemplateData& from, Transform* parent);
-    // Instances waiting in the pools.
+    // Instances waiting in the pools. They outlive a reload (the scene's objects are destroyed
+    // then, and theirs wait like any other): the next level starts with them warm.
     std::size_t pooledCount() const;
 
     // The first component of type T on an active object of type T in scene order (roots, depth first).

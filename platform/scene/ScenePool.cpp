@@ -8,9 +8,9 @@
 
 namespace platform {
 
-void Scene::KeepForReuse(SceneObject& root, const TemplateData& from) {
+bool Scene::KeepForReuse(SceneObject& root, std::shared_ptr<const TemplateData> from) {
     auto instance = std::make_unique<detail::PooledInstance>();
-    instance->from = &from;
+    instance->from = std::move(from);
     bool reusable = true;
     auto take = [&](auto& self, SceneObject& o, int parent) -> void {
         detail::PoolSlot slot;
@@ -34,7 +34,7 @@ void Scene::KeepForReuse(SceneObject& root, const TemplateData& from) {
         for (Transform* child : t.children()) self(self, child->gameObject(), self_index);
     };
     take(take, root, -1);
-    if (!reusable) return;
+    if (!reusable) return false;
     for (std::size_t i = 0; i < instance->slots.size(); ++i) {
         detail::PoolSlot& slot = instance->slots[i];
         slot.object->pooled_ = instance.get();
@@ -43,6 +43,22 @@ void Scene::KeepForReuse(SceneObject& root, const TemplateData& from) {
             if (c != slot.object->transform_) c->SaveFresh();
     }
     instances_.push_back(std::move(instance));
+    return true;
+}
+
+void Scene::Park(SceneObject& root) {
+    detail::PooledInstance& instance = *root.pooled_;
+    DetachRoot(root.transform());
+    for (detail::PoolSlot& slot : instance.slots) {
+        auto it = std::find_if(objects_.begin(), objects_.end(), [&](const auto& p) { return p.get() == slot.object; });
+        slot.held = std::move(*it);
+        objects_.erase(it);
+    }
+    waiting_.push_back(&instance);
+}
+
+int Scene::pooledCount(const TemplateData& from) const {
+    return static_cast<int>(std::count_if(waiting_.begin(), waiting_.end(), [&](const auto* p) { return p->from.get() == &from; }));
 }
 
 void Scene::Retire(std::unique_ptr<SceneObject> obj) {
@@ -71,7 +87,7 @@ void Scene::Retire(std::unique_ptr<SceneObject> obj) {
 }
 
 SceneObject* Scene::TakeFromPool(const TemplateData& from, Transform* parent) {
-    auto it = std::find_if(waiting_.rbegin(), waiting_.rend(), [&](const detail::PooledInstance* p) { return p->from == &from; });
+    auto it = std::find_if(waiting_.rbegin(), waiting_.rend(), [&](const detail::PooledInstance* p) { return p->from.get() == &from; });
     if (it == waiting_.rend()) return nullptr;
     detail::PooledInstance& instance = **it;
     waiting_.erase(std::next(it).base());
@@ -119,6 +135,7 @@ SceneObject* Scene::TakeFromPool(const TemplateData& from, Transform* parent) {
 
 std::size_t Scene::pooledCount() const { return waiting_.size(); }
 
+// Only when the scene goes: a reload keeps the pools (see pooledCount).
 void Scene::DropPools() {
     waiting_.clear();
     // Objects of an instance still in the scene (kept on load) live on as plain objects.

@@ -31,7 +31,7 @@ struct PoolSlot {
 };
 
 struct PooledInstance {
-    const TemplateData* from = nullptr;
+    std::shared_ptr<const TemplateData> from;  // held: no other template takes its address
     std::vector<PoolSlot> slots;  // depth first, as built: a parent before its children
     std::size_t retired = 0;      // objects destroyed and waiting
     bool spoiled = false;         // some object lost or gained a component: freed, not reused

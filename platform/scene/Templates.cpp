@@ -338,12 +338,25 @@ SceneObject* Prefab::Spawn(Scene& scene, const Vector3* position, const Quaterni
     if (!root) {
         TreeBuilder builder(scene, data_->file);
         root = builder.BuildTemplate(*data_, parent);
-        scene.KeepForReuse(*root, *data_);
+        scene.KeepForReuse(*root, data_);
     }
     if (position) root->transform().setPosition(*position);
     if (rotation) root->transform().setRotation(*rotation);
     scene.FinishBuild(*root);
     return root;
+}
+
+void Prefab::Prewarm(Scene& scene, int count) const {
+    if (!data_) throw MissingReferenceError("Prewarm was given an empty template");
+    for (int waiting = scene.pooledCount(*data_); waiting < count; ++waiting) {
+        TreeBuilder builder(scene, data_->file);
+        SceneObject* root = builder.BuildTemplate(*data_, nullptr);
+        if (!scene.KeepForReuse(*root, data_)) {
+            scene.FreeNow(*root);  // a template that cannot be recycled has no pool
+            return;
+        }
+        scene.Park(*root);
+    }
 }
 
 void FieldCodec<Prefab>::Read(const nlohmann::json& v, Prefab& out, LoadContext& ctx) {

@@ -185,7 +185,7 @@ TEST_F(ScenePool, OnlySpawnedInstancesOfRecyclableComponentsAreKept) {
     EXPECT_EQ(scene.pooledCount(), 0u) << "instantiated, not spawned";
 }
 
-TEST_F(ScenePool, AnInstanceWaitsUntilAllOfItIsDestroyedAndAReloadDropsThePools) {
+TEST_F(ScenePool, AnInstanceWaitsUntilAllOfItIsDestroyed) {
     SceneObject* o = Spawn({});
     Transform* glow = o->transform().Find("Glow");
     glow->SetParent(nullptr, true);  // a part that went its own way, as a rope's ends do
@@ -194,6 +194,22 @@ TEST_F(ScenePool, AnInstanceWaitsUntilAllOfItIsDestroyedAndAReloadDropsThePools)
     EXPECT_NE(Spawn({}), o) << "so the next spawn is built anew";
     DestroyNow(glow->gameObject());
     EXPECT_EQ(scene.pooledCount(), 1u) << "the last part destroyed: it comes back whole";
+}
+
+// A reload destroys what is in play, which waits like anything else; prewarmed instances wait
+// without a moment run, and come to life as new ones.
+TEST_F(ScenePool, PoolsOutliveAReloadAndPrewarmedInstancesHearNothingUntilSpawned) {
+    Spawn({});
     scene.Clear();
-    EXPECT_EQ(scene.pooledCount(), 0u) << "nothing of an old scene comes back in the next";
+    EXPECT_EQ(scene.pooledCount(), 1u);
+    Moments().clear();
+    puff.Prewarm(scene, 3);
+    EXPECT_EQ(scene.pooledCount(), 3u) << "two more built to make three";
+    EXPECT_TRUE(Moments().empty());
+    EXPECT_EQ(scene.roots().size(), 0u);
+    EXPECT_EQ(scene.objectCount(), 0u);
+    SceneObject* o = Spawn({});
+    EXPECT_EQ(Moments(), (std::vector<std::string>{"puff.Awake", "puff.OnEnable", "glow.Awake", "glow.OnEnable"}));
+    EXPECT_EQ(o->GetComponent<Reusable>()->count, 2);
+    EXPECT_EQ(scene.pooledCount(), 2u);
 }
