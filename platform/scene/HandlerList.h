@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/core/BlockPool.h"
 #include "platform/scene/Object.h"
 
 namespace platform {
@@ -49,16 +50,18 @@ public:
         const void* target = nullptr;
         unsigned char method[2 * sizeof(void*)] = {};  // the member pointer's bytes: identity for Unsubscribe
         std::shared_ptr<ObjectControl> life;           // set when the target is an engine object
-        std::function<void(Args...)> call;
+        void (*invoke)(const Handler&, Args...) = nullptr;  // a member handler: no state to copy
+        std::function<void(Args...)> call;                  // a functor handler
 
         bool SameAs(const Handler& o) const {
             return target == o.target && std::memcmp(method, o.method, sizeof(method)) == 0;
         }
         bool Alive() const { return !life || life->target != nullptr; }
     };
-    using List = std::vector<Handler>;
+    // Lists are copied on every change: their room comes from the block pool.
+    using List = std::vector<Handler, BlockAllocator<Handler>>;
 
-    HandlerList() : list_(std::make_shared<const List>()) {}
+    HandlerList() : list_(MakePooled<const List>()) {}
 
     // Subscribes target->method. The same pair subscribed twice is called twice.
     template <class T, class R, class... P>
@@ -86,11 +89,11 @@ public:
     void Raise(Args... args) const {
         std::shared_ptr<const List> snapshot = list_.load();
         for (const Handler& h : *snapshot)
-            if (h.Alive()) h.call(args...);
+            if (h.Alive()) h.invoke ? h.invoke(h, args...) : h.call(args...);
     }
 
     std::size_t Count() const { return list_.load()->size(); }
-    void Clear() { list_.store(std::make_shared<const List>()); }
+    void Clear() { list_.store(MakePooled<const List>()); }
 
 private:
     template <class T, class R, class... P>
@@ -100,7 +103,11 @@ private:
         h.target = target;
         std::memcpy(h.method, &method, sizeof(method));
         if constexpr (std::is_base_of_v<Object, T>) h.life = target->control();
-        h.call = [target, method](Args... args) { (target->*method)(args...); };
+        h.invoke = [](const Handler& self, Args... args) {
+            R (T::*m)(P...);
+            std::memcpy(&m, self.method, sizeof(m));
+            (static_cast<T*>(const_cast<void*>(self.target))->*m)(args...);
+        };
         return h;
     }
 
@@ -108,7 +115,7 @@ private:
     void Swap(Change change) {
         std::shared_ptr<const List> current = list_.load();
         while (true) {
-            auto next = std::make_shared<List>(*current);
+            auto next = MakePooled<List>(*current);
             change(*next);
             if (list_.compare_exchange_weak(current, std::move(next))) return;
         }

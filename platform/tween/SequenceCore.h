@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/core/BlockPool.h"
 #include "platform/tween/TweenCore.h"
 
 namespace platform::detail {
@@ -41,7 +42,7 @@ private:
     void Drive(double now);
     void FinishParts();
 
-    std::vector<Part> parts_;
+    std::vector<Part, BlockAllocator<Part>> parts_;  // a timer has one or two: pooled room
     double length_ = 0;  // intervals and parts' ends as placed
     double played_ = 0;  // timeline position reached so far
 };

@@ -1,3 +1,4 @@
+#include "platform/core/BlockPool.h"
 #include "platform/tween/TransformTweens.h"
 
 #include <algorithm>
@@ -76,7 +77,7 @@ Tween Play(Transform& t, std::shared_ptr<detail::TweenCore> core) {
 
 template <class T, class Access>
 Tween PlayTo(Transform& t, T end, float duration) {
-    return Play(t, std::make_shared<detail::ToCore<T, Access>>(Access{&t}, end, duration));
+    return Play(t, MakePooled<detail::ToCore<T, Access>>(Access{&t}, end, duration));
 }
 
 }  // namespace
@@ -84,14 +85,14 @@ Tween PlayTo(Transform& t, T end, float duration) {
 Tween MoveTo(Transform& t, Vector3 world, float d) { return PlayTo<Vector3, WorldPosition>(t, world, d); }
 Tween LocalMoveTo(Transform& t, Vector3 local, float d) { return PlayTo<Vector3, LocalPosition>(t, local, d); }
 Tween LocalMoveBy(Transform& t, Vector3 delta, float d) {
-    return Play(t, std::make_shared<detail::ByCore<Vector3, LocalPosition>>(LocalPosition{&t}, delta, d));
+    return Play(t, MakePooled<detail::ByCore<Vector3, LocalPosition>>(LocalPosition{&t}, delta, d));
 }
 Tween ScaleTo(Transform& t, Vector3 scale, float d) { return PlayTo<Vector3, LocalScale>(t, scale, d); }
 Tween ScaleTo(Transform& t, float s, float d) { return ScaleTo(t, Vector3{s, s, s}, d); }
 Tween RotateTo(Transform& t, Quaternion rotation, float d) { return PlayTo<Quaternion, WorldRotation>(t, rotation, d); }
 Tween RotateTo(Transform& t, Vector3 euler, float d) { return RotateTo(t, Quaternion::Euler(euler), d); }
 Tween LocalRotateBy(Transform& t, Vector3 eulerDelta, float d) {
-    return Play(t, std::make_shared<LocalTurnCore>(t, eulerDelta, d));
+    return Play(t, MakePooled<LocalTurnCore>(t, eulerDelta, d));
 }
 
 Tween PunchScale(Transform& t, Vector3 punch, float d, int vibrato, float elasticity) {
@@ -99,7 +100,7 @@ Tween PunchScale(Transform& t, Vector3 punch, float d, int vibrato, float elasti
         Log::Warning("PunchScale refused: a punch needs a duration above 0", &t);
         return Tween();
     }
-    return Play(t, std::make_shared<PunchCore>(t, punch, d, vibrato, elasticity));
+    return Play(t, MakePooled<PunchCore>(t, punch, d, vibrato, elasticity));
 }
 
 }  // namespace platform

@@ -1,3 +1,4 @@
+#include "platform/core/BlockPool.h"
 #include "platform/tween/Tweens.h"
 
 #include <algorithm>
@@ -26,7 +27,7 @@ Tween Tweens::Add(std::shared_ptr<detail::TweenCore> core) {
 }
 
 platform::Sequence Tweens::Sequence() {
-    auto core = std::make_shared<detail::SequenceCore>();
+    auto core = MakePooled<detail::SequenceCore>();
     Add(core);
     return platform::Sequence(std::move(core));
 }

@@ -1,3 +1,4 @@
+#include "platform/core/BlockPool.h"
 #include "platform/tween/ValueTweens.h"
 
 #include <algorithm>
@@ -47,16 +48,16 @@ Tween Play(const Object& owner, std::shared_ptr<detail::TweenCore> core) {
 
 Tween ColorTo(const Object& owner, std::function<Color()> get, std::function<void(Color)> set, Color end, float d) {
     using Core = detail::ToCore<Color, Through<Color>>;
-    return Play(owner, std::make_shared<Core>(Through<Color>{std::move(get), std::move(set)}, end, d));
+    return Play(owner, MakePooled<Core>(Through<Color>{std::move(get), std::move(set)}, end, d));
 }
 
 Tween FadeTo(const Object& owner, std::function<Color()> get, std::function<void(Color)> set, float alpha, float d) {
-    return Play(owner, std::make_shared<FadeCore>(Through<Color>{std::move(get), std::move(set)}, alpha, d));
+    return Play(owner, MakePooled<FadeCore>(Through<Color>{std::move(get), std::move(set)}, alpha, d));
 }
 
 Tween FloatTo(const Object& owner, std::function<float()> get, std::function<void(float)> set, float end, float d) {
     using Core = detail::ToCore<float, Through<float>>;
-    return Play(owner, std::make_shared<Core>(Through<float>{std::move(get), std::move(set)}, end, d));
+    return Play(owner, MakePooled<Core>(Through<float>{std::move(get), std::move(set)}, end, d));
 }
 
 }  // namespace platform
