@@ -56,7 +56,10 @@ ParticleSystem::Settings ParticleSystem::Current() const {
             playOnStart, destroyOnFinish};
 }
 
-void ParticleSystem::SaveFresh() { fresh_ = Current(); }
+void ParticleSystem::SaveFresh() {
+    fresh_ = Current();
+    particles_.reserve(static_cast<std::size_t>(std::max(count, 0)));  // the burst's room, made with the pool
+}
 
 void ParticleSystem::RestoreFresh() {
     const Settings& f = fresh_;

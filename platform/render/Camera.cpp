@@ -122,7 +122,12 @@ std::vector<Camera*>& AllCameras() {
 }
 }  // namespace
 
-Camera::Camera() { AllCameras().push_back(this); }
+Camera::Camera() {
+    AllCameras().push_back(this);
+    // The meshes' vertices are built on first use; with a camera in the scene that use is near
+    // (the rig measures what it frames), so build them now, with the level, not in play.
+    PrimitiveMeshData(PrimitiveMesh::Cube, 0);
+}
 Camera::~Camera() { std::erase(AllCameras(), this); }
 
 Camera* Camera::main() {

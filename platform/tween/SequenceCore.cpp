@@ -25,8 +25,10 @@ double SequenceCore::Duration() const {
 
 void SequenceCore::Begin() {
     length_ = Duration();
-    // Earlier parts first; parts at the same time in the order they were added.
-    std::stable_sort(parts_.begin(), parts_.end(), [](const Part& a, const Part& b) { return a.at < b.at; });
+    // Earlier parts first; parts at the same time in the order they were added. An insertion
+    // sort: a handful of parts, and no scratch buffer as the library's stable sort takes.
+    for (std::size_t i = 1; i < parts_.size(); ++i)
+        for (std::size_t j = i; j > 0 && parts_[j].at < parts_[j - 1].at; --j) std::swap(parts_[j], parts_[j - 1]);
 }
 
 void SequenceCore::Drive(double now) {

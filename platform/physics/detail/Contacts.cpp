@@ -8,6 +8,10 @@
 
 namespace platform::detail {
 
+namespace {
+constexpr int kManifoldPoints = 4;  // the most a Bullet manifold keeps
+}  // namespace
+
 bool ContactTracker::Pair::operator<(const Pair& o) const {
     if (idA != o.idA) return idA < o.idA;
     if (idB != o.idB) return idB < o.idB;
@@ -83,7 +87,12 @@ void Tell(Collision& told, const Ref<Collider>& other, const Ref<Rigidbody>& oth
 }  // namespace
 
 void ContactTracker::MakeEvent(const Pair& p, bool begin) {
-    if (eventCount_ == events_.size()) events_.emplace_back();
+    if (eventCount_ == events_.size()) {
+        // Room for a full manifold's points on each side, once.
+        ContactEvent& fresh = events_.emplace_back();
+        fresh.forA.contacts.reserve(kManifoldPoints);
+        fresh.forB.contacts.reserve(kManifoldPoints);
+    }
     ContactEvent& e = events_[eventCount_++];
     e.begin = begin;
     e.trigger = p.trigger;
