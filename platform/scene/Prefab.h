@@ -51,6 +51,8 @@ public:
     // Builds instances (no moment runs) until `count` wait in the scene's pool, so the first
     // spawns in play take nothing from the heap. For a level's first frames.
     void Prewarm(Scene& scene, int count) const;
+    // Off: Spawn builds anew every time and Prewarm builds nothing (to compare the two).
+    static void SetRecycling(bool on);
 
 private:
     std::shared_ptr<const TemplateData> data_;

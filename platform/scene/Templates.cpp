@@ -327,6 +327,12 @@ SceneObject* Prefab::Instantiate(Scene& scene, const Vector3* position, const Qu
     return root;
 }
 
+namespace {
+bool recycling = true;
+}  // namespace
+
+void Prefab::SetRecycling(bool on) { recycling = on; }
+
 SceneObject* Prefab::Spawn(Vector3 position, Quaternion rotation, Transform* parent) const {
     return Spawn(*Scene::Active(), &position, &rotation, parent);
 }
@@ -334,6 +340,7 @@ SceneObject* Prefab::Spawn(Transform* parent) const { return Spawn(*Scene::Activ
 
 SceneObject* Prefab::Spawn(Scene& scene, const Vector3* position, const Quaternion* rotation, Transform* parent) const {
     if (!data_) throw MissingReferenceError("Spawn was given an empty template");
+    if (!recycling) return Instantiate(scene, position, rotation, parent);
     SceneObject* root = scene.TakeFromPool(*data_, parent);
     if (!root) {
         TreeBuilder builder(scene, data_->file);
@@ -348,6 +355,7 @@ SceneObject* Prefab::Spawn(Scene& scene, const Vector3* position, const Quaterni
 
 void Prefab::Prewarm(Scene& scene, int count) const {
     if (!data_) throw MissingReferenceError("Prewarm was given an empty template");
+    if (!recycling) return;
     for (int waiting = scene.pooledCount(*data_); waiting < count; ++waiting) {
         TreeBuilder builder(scene, data_->file);
         SceneObject* root = builder.BuildTemplate(*data_, nullptr);

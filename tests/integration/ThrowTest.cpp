@@ -11,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/physics/Rigidbody.h"
 #include "player/Ball.h"
+#include "platform/scene/Prefab.h"
 
 using testing_support::Ground;
 using testing_support::Piece;
@@ -95,6 +96,44 @@ TEST_F(Throwing, EveryBalloonOnTheRopeCostsOneCarriedBall) {
     }
     EXPECT_EQ(EndIndex(), -1);
     EXPECT_EQ(Player().playerState, Code::PlayerState::Walking);
+}
+
+// A balloon that comes back from the pool after a whole life (thrown, landed, popped) flies,
+// lands and is traced exactly as a newly built one: the same run with every balloon built anew
+// gives the same trace, record for record.
+TEST_F(Throwing, ARecycledBalloonFliesAsANewOne) {
+    UseLevel(json::array({Ground(400)}));
+    struct Run {
+        std::vector<json> records;
+        std::vector<const Code::Ball*> balls;  // the ball on the rope before each throw
+    };
+    auto play = [&](bool recycling) {
+        platform::Prefab::SetRecycling(recycling);
+        FreshRun();
+        Run run;
+        RunFor(0.5);
+        for (double wait : {4.0, 0.5, 0.5}) {  // the first ball has popped before the third hangs
+            Hold();
+            Frames(1);
+            run.balls.push_back(Player().CurrentBall());
+            RunFor(0.3);
+            Lift();
+            RunFor(wait);
+        }
+        RunFor(3.0);
+        run.records = records;
+        return run;
+    };
+    const Run recycled = play(true);
+    const Run fresh = play(false);
+    platform::Prefab::SetRecycling(true);
+    ASSERT_EQ(recycled.balls.size(), 3u);
+    EXPECT_EQ(recycled.balls[2], recycled.balls[0]) << "the third throw's balloon is the first one again";
+    EXPECT_EQ(Count({{"kind", "throw"}}), 3);
+    EXPECT_EQ(Count({{"kind", "hit"}}), 3) << "each balloon's first touch is traced, the recycled one's too";
+    ASSERT_EQ(recycled.records.size(), fresh.records.size());
+    for (std::size_t i = 0; i < fresh.records.size(); ++i)
+        ASSERT_EQ(recycled.records[i], fresh.records[i]) << "record " << i;
 }
 
 struct StretchCase {

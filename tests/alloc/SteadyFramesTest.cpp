@@ -1,0 +1,69 @@
+// Steady frames take nothing from the heap: walking, and charging with a balloon on the rope,
+// counted with this program's own operator new over a scripted run of a small level once the
+// pools are warm. A count, not a time: the same script gives the same count on any machine.
+// (Not built under the sanitizers: they bring their own operator new.)
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "../integration/PlayRun.h"
+
+namespace {
+std::atomic<bool> counting{false};
+std::atomic<long> news{0};
+
+void* Take(std::size_t size) {
+    if (counting.load(std::memory_order_relaxed)) news.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
+}
+[[gnu::noinline]] void Give(void* p) noexcept { std::free(p); }
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (void* p = Take(size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Take(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Take(size); }
+void operator delete(void* p) noexcept { Give(p); }
+void operator delete[](void* p) noexcept { Give(p); }
+void operator delete(void* p, std::size_t) noexcept { Give(p); }
+void operator delete[](void* p, std::size_t) noexcept { Give(p); }
+
+using testing_support::Ground;
+using testing_support::PlayRun;
+using json = nlohmann::json;
+
+namespace {
+
+class SteadyFrames : public PlayRun {
+protected:
+    // operator new calls made in `n` frames.
+    long CountedFrames(int n) {
+        news = 0;
+        counting = true;
+        Frames(n);
+        counting = false;
+        return news.load();
+    }
+};
+
+}  // namespace
+
+TEST_F(SteadyFrames, WalkingAndChargingAllocateNothing) {
+    UseLevel(json::array({Ground(400)}));
+    BootAndPlay();
+    // Warm-up: a walk, two throws (a balloon's whole life: rope, flight, landing, pop), so every
+    // list the frame uses has grown to what it needs.
+    RunFor(1.0);
+    for (int i = 0; i < 2; ++i) {
+        HoldFor(0.6);
+        RunFor(4.0);
+    }
+    EXPECT_EQ(CountedFrames(120), 0) << "walking";
+    Hold();
+    Frames(3);  // the press hangs a balloon (its spawn is the press's, not the charge's)
+    EXPECT_EQ(CountedFrames(90), 0) << "charging";
+    Lift();
+}
