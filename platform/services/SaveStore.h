@@ -11,7 +11,6 @@
 // save. Main thread only.
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>

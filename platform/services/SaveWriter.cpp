@@ -1,6 +1,7 @@
 #include "platform/services/SaveWriter.h"
 
 #include <exception>
+#include <system_error>
 #include <utility>
 
 namespace platform {
@@ -18,23 +19,34 @@ SaveWriter::~SaveWriter() {
 }
 
 void SaveWriter::Submit(SaveJob job) {
-    if (!threaded_) {
-        std::string failure;
+    if (threaded_ && !thread_.joinable()) {
         try {
-            failure = write_(job);
-        } catch (const std::exception& e) {
-            failure = e.what();
+            thread_ = std::thread([this] { Loop(); });
+        } catch (const std::system_error&) {
+            threaded_ = false;  // no thread to be had: every save is written inside Submit
         }
-        outcomes_.push_back(std::move(failure));
-        hasOutcomes_ = true;
+    }
+    if (!threaded_) {
+        WriteNow(job);
         return;
     }
     {
         std::lock_guard lock(mutex_);
         waiting_ = std::move(job);
-        if (!thread_.joinable()) thread_ = std::thread([this] { Loop(); });
     }
     wake_.notify_one();
+}
+
+void SaveWriter::WriteNow(const SaveJob& job) {
+    std::string failure;
+    try {
+        failure = write_(job);
+    } catch (const std::exception& e) {
+        failure = e.what();
+    }
+    std::lock_guard lock(mutex_);
+    outcomes_.push_back(std::move(failure));
+    hasOutcomes_.store(true, std::memory_order_release);
 }
 
 void SaveWriter::Flush() {
@@ -63,16 +75,9 @@ void SaveWriter::Loop() {
         waiting_.reset();
         writing_ = true;
         lock.unlock();
-        std::string failure;
-        try {
-            failure = write_(job);
-        } catch (const std::exception& e) {
-            failure = e.what();
-        }
+        WriteNow(job);
         lock.lock();
         writing_ = false;
-        outcomes_.push_back(std::move(failure));
-        hasOutcomes_.store(true, std::memory_order_release);
         idle_.notify_all();
     }
 }

@@ -44,6 +44,7 @@ public:
 
 private:
     void Loop();
+    void WriteNow(const SaveJob& job);  // writes and records the outcome
 
     WriteFn write_;
     bool threaded_;
