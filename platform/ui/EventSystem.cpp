@@ -72,13 +72,19 @@ void EventSystem::PointerDown(int pointerId, Vector2 p) {
     press.data.position = press.data.pressPosition = p;
     press.target = Ref<Selectable>(HandlerFor(RaycastTop(p)));
     Selectable* target = press.target.get();
+    press.held = true;
     Press& stored = presses_[pointerId] = press;
     if (target) target->OnPointerDown(stored.data);
 }
 
+const EventSystem::Press* EventSystem::Held(int pointerId) const {
+    auto it = presses_.find(pointerId);
+    return it == presses_.end() || !it->second.held ? nullptr : &it->second;
+}
+
 void EventSystem::PointerMove(int pointerId, Vector2 p) {
     auto it = presses_.find(pointerId);
-    if (it == presses_.end()) return;
+    if (it == presses_.end() || !it->second.held) return;
     Press& press = it->second;
     if (p == press.data.position) return;
     press.data.delta = p - press.data.position;
@@ -88,9 +94,10 @@ void EventSystem::PointerMove(int pointerId, Vector2 p) {
 
 void EventSystem::PointerUp(int pointerId, Vector2 p) {
     auto it = presses_.find(pointerId);
-    if (it == presses_.end()) return;
+    if (it == presses_.end() || !it->second.held) return;
     Press press = it->second;  // handlers may press again with the same id
-    presses_.erase(it);
+    it->second.held = false;
+    it->second.target = nullptr;
     press.data.delta = p - press.data.position;
     press.data.position = p;
     Selectable* target = press.target.get();
@@ -101,8 +108,8 @@ void EventSystem::PointerUp(int pointerId, Vector2 p) {
 }
 
 Selectable* EventSystem::PressedBy(int pointerId) const {
-    auto it = presses_.find(pointerId);
-    return it == presses_.end() ? nullptr : it->second.target.get();
+    const Press* press = Held(pointerId);
+    return press ? press->target.get() : nullptr;
 }
 
 void EventSystem::Click(Button& button) {

@@ -63,7 +63,9 @@ private:
     struct Press {
         PointerEventData data;
         Ref<Selectable> target;
+        bool held = false;  // a lifted pointer keeps its entry: pressing again makes no new one
     };
+    const Press* Held(int pointerId) const;
     std::map<int, Press> presses_;
     bool attached_ = false;
 };
