@@ -93,9 +93,20 @@ void Scene::Awaken(SceneObject& obj) {
         if (!obj.activeInHierarchy()) return;
         if (c.enabled_ && !c.enableCalled_ && !c.destroying_) Enable(c);
     }
-    std::vector<Transform*> children = obj.transform().children();
-    for (Transform* child : children)
+    // The children as they were (moments may move them), in room the scene keeps: each level
+    // of the walk takes the stretch above the one it was called with.
+    const std::size_t from = walkStack_.size();
+    walkStack_.insert(walkStack_.end(), obj.transform().children().begin(), obj.transform().children().end());
+    const std::size_t to = walkStack_.size();
+    struct Pop {
+        std::vector<Transform*>& stack;
+        std::size_t from;
+        ~Pop() { stack.resize(from); }
+    } pop{walkStack_, from};
+    for (std::size_t i = from; i < to; ++i) {
+        Transform* child = walkStack_[i];
         if (child->parent() == &obj.transform()) Awaken(child->gameObject());
+    }
 }
 
 void Scene::AwakeAndEnable(Component& c) {
@@ -122,9 +133,18 @@ void Scene::PropagateActive(SceneObject& obj, bool nowActive) {
     }
     for (auto& c : obj.components_)
         if (c->enableCalled_) Disable(*c);
-    std::vector<Transform*> children = obj.transform().children();
-    for (Transform* child : children)
+    const std::size_t from = walkStack_.size();
+    walkStack_.insert(walkStack_.end(), obj.transform().children().begin(), obj.transform().children().end());
+    const std::size_t to = walkStack_.size();
+    struct Pop {
+        std::vector<Transform*>& stack;
+        std::size_t from;
+        ~Pop() { stack.resize(from); }
+    } pop{walkStack_, from};
+    for (std::size_t i = from; i < to; ++i) {
+        Transform* child = walkStack_[i];
         if (child->gameObject().activeSelf_) PropagateActive(child->gameObject(), false);
+    }
 }
 
 void Scene::List(Component& c) {

@@ -138,6 +138,7 @@ private:
         std::vector<const SceneObject*> deadObjs;
     };
     DestroyLists destroyLists_;
+    std::vector<Transform*> walkStack_;  // children being walked by Awaken and PropagateActive
     bool flushing_ = false;
     std::vector<std::unique_ptr<detail::PooledInstance>> instances_;  // every instance kept track of
     std::vector<detail::PooledInstance*> waiting_;  // whole and ready, the last destroyed at the back
