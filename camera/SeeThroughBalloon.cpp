@@ -29,8 +29,9 @@ void SeeThroughBalloon::Take(Ball* ball) {
     parts_.clear();
     balloon_ = ball;
     if (!ball) return;
-    for (platform::MeshRenderer* r : ball->gameObject().GetComponentsInChildren<platform::MeshRenderer>(true))
-        parts_.push_back({r, r->color.a});
+    // Every new balloon: visited, not listed, into the room kept from the last one.
+    ball->gameObject().ForEachInChildren<platform::MeshRenderer>([&](platform::MeshRenderer* r) { parts_.push_back({r, r->color.a}); },
+                                                                true);
 }
 
 void SeeThroughBalloon::Apply() {

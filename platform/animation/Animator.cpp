@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 #include "platform/core/Log.h"
 #include "platform/core/Mathf.h"
@@ -321,9 +322,22 @@ void Animator::FireEvents(double from, double to, bool includeStart) {
     });
 }
 
+namespace {
+// One receivers list per event being sent (a handler may fire another), kept from event to
+// event; a deque, so a deeper list never moves the ones in use.
+std::deque<std::vector<Ref<Component>>> receiverLists;
+std::size_t sending = 0;
+}  // namespace
+
 void Animator::SendEvent(const AnimationEvent& e) {
-    std::vector<Ref<Component>> receivers;
+    if (receiverLists.size() <= sending) receiverLists.emplace_back();
+    std::vector<Ref<Component>>& receivers = receiverLists[sending];
+    receivers.clear();
     for (const auto& c : gameObject().components()) receivers.emplace_back(c.get());
+    ++sending;
+    struct Done {
+        ~Done() { --sending; }
+    } done;
     bool found = false;
     for (const Ref<Component>& r : receivers) {
         Component* c = r.get();
