@@ -40,6 +40,7 @@ uniform vec3 u_ambientGround;
 uniform vec3 u_eye;
 uniform vec3 u_fogColor;
 uniform vec2 u_fogRange;       // start, end distance
+uniform vec4 u_backdrop;       // a flat colour over the whole frame, by its alpha (a dimmed world)
 out vec4 o_color;
 void main() {
     vec3 n = normalize(v_normal);
@@ -54,7 +55,7 @@ void main() {
     float rim = facing * facing * facing * 0.14;
     vec3 color = v_color.rgb * (ambient + u_lightColor * sun) + vec3(rim);
     float fog = smoothstep(u_fogRange.x, u_fogRange.y, eyeDistance) * 0.75;
-    o_color = vec4(mix(color, u_fogColor, fog), v_color.a);
+    o_color = vec4(mix(mix(color, u_fogColor, fog), u_backdrop.rgb, u_backdrop.a), v_color.a);
 }
 )";
 
@@ -229,6 +230,11 @@ void main() {
     float w = max(fwidth(d), 1e-4) * 0.7 * v_shape.z;
     float edge = 0.5 - v_shape.x;
     coverage = smoothstep(edge - w, edge + w, d);
+#elif KIND == 3
+    // A rectangle with square corners: the distance to the nearer edge, no square root (it
+    // differs from the true distance only at the corner pixel).
+    vec2 q = abs(v_local) - v_shape.xy;
+    coverage = clamp(0.5 - max(q.x, q.y), 0.0, 1.0);
 #else
     // Soft shadow of a pill (half size xy, fully rounded ends), blurred over z pixels each way.
     float radius = min(v_shape.x, v_shape.y);

@@ -16,6 +16,13 @@ void SetVec3(GLint loc, Vector3 v) { glUniform3f(loc, v.x, v.y, v.z); }
 void SetColor3(GLint loc, Color c, float k = 1) { glUniform3f(loc, c.r * k, c.g * k, c.b * k); }
 void SetColor4(GLint loc, Color c) { glUniform4f(loc, c.r, c.g, c.b, c.a); }
 
+// A colour with the backdrop laid over it (blending is linear, so mixing a source colour before
+// it is blended gives the same frame as laying the backdrop over afterwards).
+Color UnderBackdrop(Color c, Color backdrop) {
+    return {c.r + (backdrop.r - c.r) * backdrop.a, c.g + (backdrop.g - c.g) * backdrop.a,
+            c.b + (backdrop.b - c.b) * backdrop.a, c.a};
+}
+
 bool IsFlat(std::size_t slot) {
     auto mesh = static_cast<PrimitiveMesh>(slot / kMeshDetailLevels);
     return mesh == PrimitiveMesh::Cube || mesh == PrimitiveMesh::Plane;
@@ -121,20 +128,20 @@ bool WorldRenderer::Init() {
 static_assert(offsetof(BlobShadow, radius) == offsetof(BlobShadow, centre) + 3 * sizeof(float),
               "blob centre and radius are read as one vec4");
 
-void WorldRenderer::DrawSky(const WorldLook& look) {
+void WorldRenderer::DrawSky(const WorldLook& look, Color backdrop) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glClearDepthf(1.0f);
     glClear(GL_DEPTH_BUFFER_BIT);
-    DrawGradient(look, 0.0f);
+    DrawGradient(look, 0.0f, backdrop);
 }
 
-void WorldRenderer::DrawGradient(const WorldLook& look, float depth) {
+void WorldRenderer::DrawGradient(const WorldLook& look, float depth, Color backdrop) {
     gradientProgram_.Use();
-    SetColor4(gradientProgram_.Uniform("u_bottom"), look.skyHorizon);
-    SetColor4(gradientProgram_.Uniform("u_top"), look.skyTop);
+    SetColor4(gradientProgram_.Uniform("u_bottom"), UnderBackdrop(look.skyHorizon, backdrop));
+    SetColor4(gradientProgram_.Uniform("u_top"), UnderBackdrop(look.skyTop, backdrop));
     glUniform1f(gradientProgram_.Uniform("u_depth"), depth);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -151,7 +158,8 @@ void WorldRenderer::DrawInstances(const GpuMesh& mesh, const std::vector<MeshIns
     ++drawCalls_;
 }
 
-void WorldRenderer::DrawQueue(const RenderQueue& queue, const RenderView& view, const Light* light, const WorldLook& look) {
+void WorldRenderer::DrawQueue(const RenderQueue& queue, const RenderView& view, const Light* light, const WorldLook& look,
+                              Color backdrop) {
     glViewport(0, 0, view.width, view.height);
     glDepthMask(GL_TRUE);
     glClearDepthf(1.0f);
@@ -176,6 +184,7 @@ void WorldRenderer::DrawQueue(const RenderQueue& queue, const RenderView& view, 
     SetVec3(meshProgram_.Uniform("u_eye"), view.eye);
     SetColor3(meshProgram_.Uniform("u_fogColor"), look.skyHorizon);
     glUniform2f(meshProgram_.Uniform("u_fogRange"), look.fogStart, look.fogEnd);
+    SetColor4(meshProgram_.Uniform("u_backdrop"), backdrop);
     // Round things before the flat ones: the big ground blocks come last, so the depth test
     // skips the ground behind everything standing on it instead of shading it twice.
     for (bool flat : {false, true})
@@ -185,11 +194,11 @@ void WorldRenderer::DrawQueue(const RenderQueue& queue, const RenderView& view, 
     // The sky where no solid is: at the far plane, behind everything already drawn.
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
-    DrawGradient(look, 1.0f);
+    DrawGradient(look, 1.0f, backdrop);
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
 
-    DrawShadows(queue, view, look);
+    DrawShadows(queue, view, look, backdrop);
 
     if (!queue.transparent.empty()) {
         meshProgram_.Use();
@@ -199,7 +208,7 @@ void WorldRenderer::DrawQueue(const RenderQueue& queue, const RenderView& view, 
         for (const MeshRun& run : queue.transparent) DrawInstances(meshes_[RenderQueue::MeshSlot(run.mesh)], run.instances);
         glDepthMask(GL_TRUE);
     }
-    DrawEffects(queue, view);
+    DrawEffects(queue, view, backdrop);
 
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
@@ -207,7 +216,7 @@ void WorldRenderer::DrawQueue(const RenderQueue& queue, const RenderView& view, 
     glBindVertexArray(0);
 }
 
-void WorldRenderer::DrawShadows(const RenderQueue& queue, const RenderView& view, const WorldLook& look) {
+void WorldRenderer::DrawShadows(const RenderQueue& queue, const RenderView& view, const WorldLook& look, Color backdrop) {
     if (queue.shadows.empty()) return;
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
@@ -234,14 +243,14 @@ void WorldRenderer::DrawShadows(const RenderQueue& queue, const RenderView& view
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glBlendFuncSeparate(GL_ONE_MINUS_DST_ALPHA, GL_DST_ALPHA, GL_ONE, GL_ZERO);
         glUniform1f(blobProgram_.Uniform("u_tintPass"), 1.0f);
-        SetColor3(blobProgram_.Uniform("u_tint"), look.shadowTint);
+        SetColor3(blobProgram_.Uniform("u_tint"), UnderBackdrop(look.shadowTint, backdrop));
         glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(queue.shadows.size()));
         drawCalls_ += 2;
     } else {
         // No alpha in this frame: plain blending (overlaps stack).
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
         glUniform1f(blobProgram_.Uniform("u_tintPass"), 2.0f);
-        SetColor3(blobProgram_.Uniform("u_tint"), look.shadowTint);
+        SetColor3(blobProgram_.Uniform("u_tint"), UnderBackdrop(look.shadowTint, backdrop));
         glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(queue.shadows.size()));
         ++drawCalls_;
     }
@@ -251,7 +260,7 @@ void WorldRenderer::DrawShadows(const RenderQueue& queue, const RenderView& view
     glEnable(GL_CULL_FACE);
 }
 
-void WorldRenderer::DrawEffects(const RenderQueue& queue, const RenderView& view) {
+void WorldRenderer::DrawEffects(const RenderQueue& queue, const RenderView& view, Color backdrop) {
     if (queue.effects.empty()) return;
     std::size_t quads = queue.effects.size();
     glBindVertexArray(effectVao_);
@@ -259,9 +268,14 @@ void WorldRenderer::DrawEffects(const RenderQueue& queue, const RenderView& view
     glBindBuffer(GL_ARRAY_BUFFER, effectBuffer_);
     static_assert(sizeof(EffectQuad) >= 4 * sizeof(EffectVertex));
     // The quads hold their corners first; copy them out tightly.
-    std::vector<EffectVertex> vertices;
-    vertices.reserve(quads * 4);
+    std::vector<EffectVertex>& vertices = effectVertices_;
+    vertices.clear();
     for (const EffectQuad& q : queue.effects) vertices.insert(vertices.end(), std::begin(q.corners), std::end(q.corners));
+    if (backdrop.a > 0) {
+        const float over[3] = {backdrop.r, backdrop.g, backdrop.b};
+        for (EffectVertex& v : vertices)
+            for (int i = 0; i < 3; ++i) v.color[i] += (over[i] - v.color[i]) * backdrop.a;
+    }
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(EffectVertex)), vertices.data(),
                  GL_STREAM_DRAW);
     effectProgram_.Use();
