@@ -213,8 +213,8 @@ struct Walker {
     std::vector<Pending> worldTexts;
     std::vector<const SceneObject*> screenObjects;
 
+    // One object's UI components (its place in the order is found by the caller).
     void Visit(const SceneObject& obj) {
-        if (!obj.activeSelf() || obj.isDestroying()) return;
         bool screenUi = false;
         for (const auto& c : obj.components()) {
             if (!c->enabled() || c->isDestroying()) continue;
@@ -229,7 +229,6 @@ struct Walker {
             }
         }
         if (screenUi) screenObjects.push_back(&obj);
-        for (const Transform* child : obj.transform().children()) Visit(child->gameObject());
     }
 
     Color TintOf(const Graphic* g) const {
@@ -252,6 +251,63 @@ struct Walker {
         }
     }
 };
+
+// The scene's drawing order for a few objects, without walking the scene: each object's path
+// from its root (the root's place among the roots, then its place among its siblings at each
+// level down), compared as words are, so a parent comes before its children.
+class HierarchyOrder {
+public:
+    explicit HierarchyOrder(const Scene& scene) : scene_(scene) {}
+
+    // Adds `obj` unless it or an ancestor is inactive or being destroyed, or it is in another scene.
+    void Add(const SceneObject& obj, const void* payload) {
+        if (&obj.scene() != &scene_) return;
+        const std::size_t start = steps_.size();
+        const Transform* t = &obj.transform();
+        for (; t->parent(); t = t->parent()) {
+            const SceneObject& o = t->gameObject();
+            if (!o.activeSelf() || o.isDestroying()) return steps_.resize(start);
+            const auto& siblings = t->parent()->children();
+            steps_.push_back(static_cast<int>(std::find(siblings.begin(), siblings.end(), t) - siblings.begin()));
+        }
+        const SceneObject& root = t->gameObject();
+        if (!root.activeSelf() || root.isDestroying()) return steps_.resize(start);
+        steps_.push_back(RootIndex(t));
+        std::reverse(steps_.begin() + static_cast<std::ptrdiff_t>(start), steps_.end());
+        entries_.push_back({&obj, payload, start, steps_.size() - start});
+    }
+
+    struct Entry {
+        const SceneObject* obj;
+        const void* payload;
+        std::size_t first, count;  // its path in steps_
+    };
+    // The entries in scene order (entries of one object keep the order they were added in).
+    const std::vector<Entry>& Sorted() {
+        std::stable_sort(entries_.begin(), entries_.end(), [this](const Entry& a, const Entry& b) {
+            auto ai = steps_.begin() + static_cast<std::ptrdiff_t>(a.first), bi = steps_.begin() + static_cast<std::ptrdiff_t>(b.first);
+            return std::lexicographical_compare(ai, ai + static_cast<std::ptrdiff_t>(a.count), bi, bi + static_cast<std::ptrdiff_t>(b.count));
+        });
+        return entries_;
+    }
+
+private:
+    int RootIndex(const Transform* root) {
+        for (const auto& [t, i] : roots_)
+            if (t == root) return i;
+        const auto& all = scene_.roots();
+        int i = static_cast<int>(std::find(all.begin(), all.end(), root) - all.begin());
+        roots_.push_back({root, i});
+        return i;
+    }
+
+    const Scene& scene_;
+    std::vector<int> steps_;
+    std::vector<Entry> entries_;
+    std::vector<std::pair<const Transform*, int>> roots_;  // the few roots UI lives under
+};
+
+bool Live(const Component& c) { return c.attached() && c.enabled() && !c.isDestroying(); }
 
 }  // namespace
 
@@ -310,9 +366,25 @@ void UiRenderer::Build(const Scene& scene, const RenderView* view, int width, in
     vertices_.clear();
     Builder builder(vertices_, font_, width, height);
     Walker walker{builder, view, {}, {}, {}};
-    for (const Selectable* s : scene.FindObjectsOfType<Selectable>())
-        if (s->enabled() && s->targetGraphic) walker.tints[s->targetGraphic.get()] = s->tintColor();
-    for (const Transform* root : scene.roots()) walker.Visit(root->gameObject());
+    // Only the UI's own components are looked at, from their lists, never the whole scene.
+    HierarchyOrder controls(scene), drawn(scene);
+    for (const Selectable* s : Selectable::All()) {
+        if (!Live(*s)) continue;
+        if (s->targetGraphic) controls.Add(s->gameObject(), s);
+        if (dynamic_cast<const Slider*>(s)) drawn.Add(s->gameObject(), nullptr);
+    }
+    // In scene order, so that of two controls tinting one graphic the later one wins.
+    for (const auto& e : controls.Sorted()) {
+        auto* s = static_cast<const Selectable*>(e.payload);
+        walker.tints[s->targetGraphic.get()] = s->tintColor();
+    }
+    for (const Graphic* g : Graphic::All())
+        if (Live(*g)) drawn.Add(g->gameObject(), nullptr);
+    const SceneObject* last = nullptr;
+    for (const auto& e : drawn.Sorted()) {
+        if (e.obj != last) walker.Visit(*e.obj);  // an object with several UI components once
+        last = e.obj;
+    }
 
     std::stable_sort(walker.worldTexts.begin(), walker.worldTexts.end(),
                      [](const auto& a, const auto& b) { return a.depth > b.depth; });
