@@ -55,7 +55,8 @@ void main() {
     float rim = facing * facing * facing * 0.14;
     vec3 color = v_color.rgb * (ambient + u_lightColor * sun) + vec3(rim);
     float fog = smoothstep(u_fogRange.x, u_fogRange.y, eyeDistance) * 0.75;
-    o_color = vec4(mix(mix(color, u_fogColor, fog), u_backdrop.rgb, u_backdrop.a), v_color.a);
+    // Clamped as the frame would store it before the backdrop goes over it.
+    o_color = vec4(mix(clamp(mix(color, u_fogColor, fog), 0.0, 1.0), u_backdrop.rgb, u_backdrop.a), v_color.a);
 }
 )";
 
@@ -137,6 +138,7 @@ const char* const kEffectFragment = R"(#version 300 es
 precision mediump float;
 in vec3 v_uvShape;
 in vec4 v_color;
+uniform vec4 u_backdrop;  // as in the mesh program
 out vec4 o_color;
 void main() {
     vec4 c = v_color;
@@ -150,7 +152,7 @@ void main() {
         c.rgb *= shade;
         c.a *= 1.0 - smoothstep(0.85, 1.0, r2);
     }
-    o_color = c;
+    o_color = vec4(mix(clamp(c.rgb, 0.0, 1.0), u_backdrop.rgb, u_backdrop.a), c.a);
 }
 )";
 

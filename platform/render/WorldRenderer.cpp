@@ -271,15 +271,11 @@ void WorldRenderer::DrawEffects(const RenderQueue& queue, const RenderView& view
     std::vector<EffectVertex>& vertices = effectVertices_;
     vertices.clear();
     for (const EffectQuad& q : queue.effects) vertices.insert(vertices.end(), std::begin(q.corners), std::end(q.corners));
-    if (backdrop.a > 0) {
-        const float over[3] = {backdrop.r, backdrop.g, backdrop.b};
-        for (EffectVertex& v : vertices)
-            for (int i = 0; i < 3; ++i) v.color[i] += (over[i] - v.color[i]) * backdrop.a;
-    }
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(EffectVertex)), vertices.data(),
                  GL_STREAM_DRAW);
     effectProgram_.Use();
     glUniformMatrix4fv(effectProgram_.Uniform("u_viewProj"), 1, GL_FALSE, view.viewProjection.m);
+    SetColor4(effectProgram_.Uniform("u_backdrop"), backdrop);  // after the particles' shading, which is not linear
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
