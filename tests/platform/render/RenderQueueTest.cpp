@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderQueue.h"
@@ -43,6 +45,53 @@ TEST(BlobShadows, LandOnTheHighestSurfaceUnderTheCasterAndFadeWithHeight) {
     auto high = PlaceBlobShadows({ball({-3, 4.5f, 0}, 0.5f)}, {ground});
     EXPECT_GT(low[0].strength, high[0].strength);
     EXPECT_GT(high[0].strength, 0);
+}
+
+// The blobs as every caster against every receiver, one pair at a time, places them: of the
+// receivers a caster would cast on, the highest one takes its blob.
+std::vector<BlobShadow> EveryPair(const std::vector<Bounds>& casters, const std::vector<Bounds>& receivers) {
+    std::vector<BlobShadow> out;
+    for (const Bounds& c : casters) {
+        std::vector<BlobShadow> best;
+        for (const Bounds& r : receivers)
+            for (const BlobShadow& b : PlaceBlobShadows({c}, {r}))
+                if (best.empty() || b.centre.y > best[0].centre.y) best = {b};
+        out.insert(out.end(), best.begin(), best.end());
+    }
+    return out;
+}
+
+TEST(BlobShadows, ManyReceiversAtOnceGiveWhatEachPairGives) {
+    // A lane of strips, blocks of all sizes, one floor under everything and one receiver that is
+    // a single point; casters everywhere, some over nothing. Placed all at once, each caster must
+    // get the blob that trying every receiver on its own gives.
+    std::vector<Bounds> receivers{{{-500, -2, -500}, {500, -1, 500}}, {{3, 0, 3}, {3, 2, 3}}};
+    std::uint32_t seed = 7;
+    auto next = [&seed](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    for (int i = 0; i < 40; ++i) receivers.push_back({{-4, -0.5f, i * 4.0f}, {4, 0, i * 4.0f + 4}});
+    for (int i = 0; i < 300; ++i) {
+        Vector3 at{next(-6, 6), next(0, 3), next(-5, 170)}, half{next(0.05f, 3), next(0.1f, 1), next(0.05f, 3)};
+        receivers.push_back({at - half, at + half});
+    }
+    std::vector<Bounds> casters{{{2.5f, 2, 2.5f}, {3.5f, 3, 3.5f}}};  // right over the point
+    for (int i = 0; i < 500; ++i) {
+        Vector3 at{next(-8, 8), next(0, 9), next(-10, 180)};
+        float r = next(0.1f, 0.8f);
+        casters.push_back({at - Vector3::one() * r, at + Vector3::one() * r});
+    }
+    auto together = PlaceBlobShadows(casters, receivers);
+    auto alone = EveryPair(casters, receivers);
+    ASSERT_EQ(together.size(), alone.size());
+    for (std::size_t i = 0; i < alone.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(together[i].centre, alone[i].centre);
+        EXPECT_EQ(together[i].radius, alone[i].radius);
+        EXPECT_EQ(together[i].strength, alone[i].strength);
+    }
+    EXPECT_EQ(PlaceBlobShadows(casters, {}).size(), 0u);
 }
 
 class QueueScene : public ::testing::Test {
@@ -106,14 +155,17 @@ TEST_F(QueueScene, MeshesOutOfViewAreLeftOutButStillCastAndReceiveShadows) {
         queue.Collect(s, view);
         EXPECT_EQ(queue.OpaqueCount(PrimitiveMesh::Sphere), c.drawn ? 1u : 0u);
     }
-    // A ball in view over a ground that reaches far behind the eye: the ground is still drawn,
-    // and a ball out of view still shades it.
+    // A ground that reaches far behind the eye is still drawn. A ball above the view still
+    // shades the ground in view; balls whose blobs would be out of view cast none.
     Mesh(PrimitiveMesh::Cube, {0, -0.5f, 0}, Color::white())->transform().setLocalScale({40, 1, 40});
-    Mesh(PrimitiveMesh::Sphere, {0, 0.5f, -14}, Color::white())->castShadow = true;
+    Mesh(PrimitiveMesh::Sphere, {0, 4, -6}, Color::white())->castShadow = true;   // over the top edge
+    Mesh(PrimitiveMesh::Sphere, {0, 0.5f, -14}, Color::white())->castShadow = true;  // behind the eye
+    Mesh(PrimitiveMesh::Sphere, {-15, 0.5f, 0}, Color::white())->castShadow = true;  // far to the left
     queue.Collect(scene, view);
     EXPECT_EQ(queue.OpaqueCount(PrimitiveMesh::Cube), 1u);
     EXPECT_EQ(queue.OpaqueCount(PrimitiveMesh::Sphere), 0u);
-    EXPECT_EQ(queue.shadows.size(), 1u);
+    ASSERT_EQ(queue.shadows.size(), 1u);
+    EXPECT_FLOAT_EQ(queue.shadows[0].centre.z, -6);
 }
 
 TEST_F(QueueScene, RoundMeshesSmallOnScreenUseACoarserMesh) {
