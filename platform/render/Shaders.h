@@ -1,8 +1,14 @@
 #pragma once
 // GLSL ES 3.00 sources of the renderer's programs.
+#include <string>
+
 namespace platform::shaders {
 
-// Solid meshes, instanced: per-instance model matrix (attributes 2..5) and colour (6).
+// A source with "#define <name>" added after its first line (the #version line).
+std::string WithDefine(const char* source, const std::string& define);
+
+// Solid meshes, instanced: per-instance model matrix (attributes 2..5) and colour (6). Built
+// with FLAT_FACES defined for the flat-sided primitives (lit once per corner).
 // Toon sun (two soft bands), hemisphere ambient, a faint rim and distance fog toward the sky,
 // then the frame's backdrop (u_backdrop: a flat colour mixed in by its alpha; 0 for none).
 extern const char* const kMeshVertex;

@@ -320,11 +320,8 @@ UiRenderer::~UiRenderer() {
 
 bool UiRenderer::Init(const Font* font) {
     font_ = font;
-    const std::string fragment = shaders::kUiFragment;
-    const std::size_t afterVersion = fragment.find('\n') + 1;
     for (int kind = 0; kind < kKinds; ++kind) {
-        std::string source = fragment.substr(0, afterVersion) + "#define KIND " + std::to_string(kind) + "\n" +
-                             fragment.substr(afterVersion);
+        const std::string source = shaders::WithDefine(shaders::kUiFragment, "KIND " + std::to_string(kind));
         if (!programs_[kind].Build("ui", shaders::kUiVertex, source.c_str())) return false;
     }
     glGenVertexArrays(1, &vao_);

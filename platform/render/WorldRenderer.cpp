@@ -1,6 +1,7 @@
 #include "platform/render/WorldRenderer.h"
 
 #include <cstddef>
+#include <string>
 
 #include "platform/render/Light.h"
 #include "platform/render/Shaders.h"
@@ -46,7 +47,10 @@ WorldRenderer::~WorldRenderer() {
 }
 
 bool WorldRenderer::Init() {
+    const std::string flatVertex = shaders::WithDefine(shaders::kMeshVertex, "FLAT_FACES");
+    const std::string flatFragment = shaders::WithDefine(shaders::kMeshFragment, "FLAT_FACES");
     if (!meshProgram_.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment) ||
+        !flatMeshProgram_.Build("flat mesh", flatVertex.c_str(), flatFragment.c_str()) ||
         !depthProgram_.Build("depth", shaders::kMeshVertex, shaders::kDepthFragment) ||
         !blobProgram_.Build("blob shadow", shaders::kBlobVertex, shaders::kBlobFragment) ||
         !gradientProgram_.Build("gradient", shaders::kFullScreenVertex, shaders::kGradientFragment) ||
@@ -173,23 +177,13 @@ void WorldRenderer::DrawQueue(const RenderQueue& queue, const RenderView& view, 
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
 
-    meshProgram_.Use();
-    glUniformMatrix4fv(meshProgram_.Uniform("u_viewProj"), 1, GL_FALSE, view.viewProjection.m);
-    Vector3 sun = light ? light->direction() : kDefaultSun;
-    if (sun.sqrMagnitude() == 0) sun = kDefaultSun;
-    SetVec3(meshProgram_.Uniform("u_lightDir"), sun);
-    SetColor3(meshProgram_.Uniform("u_lightColor"), light ? light->color : Light::kDefaultColor, light ? light->intensity : 1.0f);
-    SetColor3(meshProgram_.Uniform("u_ambientSky"), light ? light->ambientSky : Light::kDefaultAmbientSky);
-    SetColor3(meshProgram_.Uniform("u_ambientGround"), light ? light->ambientGround : Light::kDefaultAmbientGround);
-    SetVec3(meshProgram_.Uniform("u_eye"), view.eye);
-    SetColor3(meshProgram_.Uniform("u_fogColor"), look.skyHorizon);
-    glUniform2f(meshProgram_.Uniform("u_fogRange"), look.fogStart, look.fogEnd);
-    SetColor4(meshProgram_.Uniform("u_backdrop"), backdrop);
     // Round things before the flat ones: the big ground blocks come last, so the depth test
     // skips the ground behind everything standing on it instead of shading it twice.
-    for (bool flat : {false, true})
+    for (bool flat : {false, true}) {
+        UseMeshProgram(flat ? flatMeshProgram_ : meshProgram_, view, light, look, backdrop);
         for (std::size_t i = 0; i < meshes_.size(); ++i)
             if (IsFlat(i) == flat) DrawInstances(meshes_[i], queue.opaque[i]);
+    }
 
     // The sky where no solid is: at the far plane, behind everything already drawn.
     glDisable(GL_CULL_FACE);
@@ -201,7 +195,7 @@ void WorldRenderer::DrawQueue(const RenderQueue& queue, const RenderView& view, 
     DrawShadows(queue, view, look, backdrop);
 
     if (!queue.transparent.empty()) {
-        meshProgram_.Use();
+        UseMeshProgram(meshProgram_, view, light, look, backdrop);  // one program for runs of any primitive
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);  // the frame stays opaque
         glDepthMask(GL_FALSE);
@@ -214,6 +208,22 @@ void WorldRenderer::DrawQueue(const RenderQueue& queue, const RenderView& view, 
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glBindVertexArray(0);
+}
+
+void WorldRenderer::UseMeshProgram(const GlProgram& program, const RenderView& view, const Light* light,
+                                   const WorldLook& look, Color backdrop) {
+    program.Use();
+    glUniformMatrix4fv(program.Uniform("u_viewProj"), 1, GL_FALSE, view.viewProjection.m);
+    Vector3 sun = light ? light->direction() : kDefaultSun;
+    if (sun.sqrMagnitude() == 0) sun = kDefaultSun;
+    SetVec3(program.Uniform("u_lightDir"), sun);
+    SetColor3(program.Uniform("u_lightColor"), light ? light->color : Light::kDefaultColor, light ? light->intensity : 1.0f);
+    SetColor3(program.Uniform("u_ambientSky"), light ? light->ambientSky : Light::kDefaultAmbientSky);
+    SetColor3(program.Uniform("u_ambientGround"), light ? light->ambientGround : Light::kDefaultAmbientGround);
+    SetVec3(program.Uniform("u_eye"), view.eye);
+    SetColor3(program.Uniform("u_fogColor"), look.skyHorizon);
+    glUniform2f(program.Uniform("u_fogRange"), look.fogStart, look.fogEnd);
+    SetColor4(program.Uniform("u_backdrop"), backdrop);
 }
 
 void WorldRenderer::DrawShadows(const RenderQueue& queue, const RenderView& view, const WorldLook& look, Color backdrop) {

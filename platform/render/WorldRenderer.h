@@ -57,7 +57,10 @@ private:
     void DrawShadows(const RenderQueue& queue, const RenderView& view, const WorldLook& look, Color backdrop);
     void DrawEffects(const RenderQueue& queue, const RenderView& view, Color backdrop);
 
-    GlProgram meshProgram_, depthProgram_, blobProgram_, gradientProgram_, effectProgram_;
+    void UseMeshProgram(const GlProgram& program, const RenderView& view, const Light* light, const WorldLook& look,
+                        Color backdrop);
+
+    GlProgram meshProgram_, flatMeshProgram_, depthProgram_, blobProgram_, gradientProgram_, effectProgram_;
     std::array<GpuMesh, kPrimitiveMeshCount * kMeshDetailLevels> meshes_{};  // by RenderQueue::MeshSlot
     GLuint instanceBuffer_ = 0;
     GLuint blobVao_ = 0, blobCornerBuffer_ = 0, blobInstanceBuffer_ = 0;
