@@ -62,15 +62,20 @@ struct Frustum {
     }
 };
 
-// The detail level for a mesh with these world bounds, by its size on screen (flat-sided
-// primitives have one level: all of them stay in one batch).
-int DetailFor(PrimitiveMesh mesh, const Bounds& b, const RenderView& view) {
+// The detail level for a mesh by the size on screen of its round outline (flat-sided
+// primitives have one level: all of them stay in one batch). The outline is the primitive's
+// circle of radius 0.5, stretched by the model's axes across which it is round: x and z for a
+// cylinder or cone, all three for a sphere or a capsule's ends. A long or turned shape keeps the
+// radius of its outline, not of its bounds.
+int DetailFor(PrimitiveMesh mesh, const Bounds& b, const Matrix4x4& m, const RenderView& view) {
     if (mesh == PrimitiveMesh::Cube || mesh == PrimitiveMesh::Plane) return 0;
+    auto axis = [&m](int c) { return Vector3{m.at(0, c), m.at(1, c), m.at(2, c)}.magnitude(); };
+    float round = std::max(axis(0), axis(2));
+    if (mesh == PrimitiveMesh::Sphere || mesh == PrimitiveMesh::Capsule) round = std::max(round, axis(1));
     Vector3 centre = (b.min + b.max) * 0.5f, half = (b.max - b.min) * 0.5f;
     float depth = Vector3::Dot(centre - view.eye, view.forward);
-    float radius = std::max({half.x, half.y, half.z});
-    if (depth <= radius) return 0;  // up close, or around the eye
-    return DetailForRadius(radius * view.PixelsPerUnitAt(depth));
+    if (depth <= std::max({half.x, half.y, half.z})) return 0;  // up close, or around the eye
+    return DetailForRadius(0.5f * round * view.PixelsPerUnitAt(depth));
 }
 
 struct Gatherer {
@@ -131,7 +136,7 @@ struct Gatherer {
         }
         Bounds bounds = WorldBounds(mesh, m);
         // Out of view it is not drawn, but it still casts and receives shadows that may be in view.
-        if (frustum.MayShow(bounds)) queue.opaque[RenderQueue::MeshSlot(mr.mesh, DetailFor(mr.mesh, bounds, view))].push_back(inst);
+        if (frustum.MayShow(bounds)) queue.opaque[RenderQueue::MeshSlot(mr.mesh, DetailFor(mr.mesh, bounds, m, view))].push_back(inst);
         (mr.castShadow ? casters : receivers).push_back(bounds);
     }
 

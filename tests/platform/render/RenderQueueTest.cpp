@@ -169,20 +169,30 @@ TEST_F(QueueScene, MeshesOutOfViewAreLeftOutButStillCastAndReceiveShadows) {
 }
 
 TEST_F(QueueScene, RoundMeshesSmallOnScreenUseACoarserMesh) {
-    // 960 px tall at 60 degrees: 1 unit 10 units ahead is about 83 px.
+    // 960 px tall at 60 degrees: 1 unit 10 units ahead is about 83 px. What counts is the radius
+    // of the round outline: a tall thin post is as coarse as a thin ball, turned or not.
     struct Case {
-        float scale, distance;
+        PrimitiveMesh mesh;
+        Vector3 scale;
+        float distance, turn;
         int detail;
     };
-    for (const Case& c : {Case{1, 10, 0}, Case{0.3f, 10, 1}, Case{1, 60, 1}, Case{0.1f, 10, 2}, Case{1, 85, 2}}) {
-        SCOPED_TRACE(testing::Message() << "scale " << c.scale << " at " << c.distance);
+    for (const Case& c : {Case{PrimitiveMesh::Sphere, {1, 1, 1}, 10, 0, 0}, Case{PrimitiveMesh::Sphere, {0.3f, 0.3f, 0.3f}, 10, 0, 1},
+                          Case{PrimitiveMesh::Sphere, {1, 1, 1}, 60, 0, 1}, Case{PrimitiveMesh::Sphere, {0.1f, 0.1f, 0.1f}, 10, 0, 2},
+                          Case{PrimitiveMesh::Sphere, {1, 1, 1}, 85, 0, 2}, Case{PrimitiveMesh::Sphere, {0.3f, 1, 0.3f}, 10, 0, 0},
+                          Case{PrimitiveMesh::Cylinder, {0.3f, 4, 0.3f}, 10, 0, 1}, Case{PrimitiveMesh::Cylinder, {0.3f, 4, 0.3f}, 10, 60, 1},
+                          Case{PrimitiveMesh::Cylinder, {1, 0.2f, 1}, 10, 0, 0}, Case{PrimitiveMesh::Capsule, {0.16f, 0.32f, 0.16f}, 10, 0, 1},
+                          Case{PrimitiveMesh::Cone, {0.1f, 3, 0.1f}, 10, 0, 2}}) {
+        SCOPED_TRACE(testing::Message() << EnumNames<PrimitiveMesh>::names[static_cast<int>(c.mesh)] << " " << c.scale.x << "x"
+                                        << c.scale.y << " at " << c.distance << " turned " << c.turn);
         Scene s;
         SceneObject* o = s.CreateObject("Ball");
         o->transform().setPosition({0, 0, c.distance - 10});
-        o->transform().setLocalScale(Vector3::one() * c.scale);
-        o->AddComponent<MeshRenderer>()->mesh = PrimitiveMesh::Sphere;
+        o->transform().setLocalScale(c.scale);
+        o->transform().setLocalEulerAngles({0, 0, c.turn});
+        o->AddComponent<MeshRenderer>()->mesh = c.mesh;
         queue.Collect(s, view);
-        EXPECT_EQ(queue.opaque[RenderQueue::MeshSlot(PrimitiveMesh::Sphere, c.detail)].size(), 1u);
+        EXPECT_EQ(queue.opaque[RenderQueue::MeshSlot(c.mesh, c.detail)].size(), 1u);
     }
 }
 
