@@ -8,10 +8,27 @@
 namespace platform {
 namespace {
 unsigned long g_stampCounter = 0;
+std::vector<Transform*> g_moved;
+}
+
+Transform::~Transform() {
+    if (movedSlot_ >= 0) g_moved[static_cast<std::size_t>(movedSlot_)] = nullptr;
+}
+
+const std::vector<Transform*>& Transform::Moved() { return g_moved; }
+
+void Transform::ClearMoved() {
+    for (Transform* t : g_moved)
+        if (t) t->movedSlot_ = -1;
+    g_moved.clear();
 }
 
 void Transform::MarkMoved() {
     stamp_ = ++g_stampCounter;
+    if (movedSlot_ < 0) {
+        movedSlot_ = static_cast<long>(g_moved.size());
+        g_moved.push_back(this);
+    }
     Invalidate();
 }
 

@@ -72,14 +72,15 @@ void Retire(BodyRecord& owner, std::unique_ptr<btCollisionShape>& shape) {
 
 // ---- colliders -----------------------------------------------------------------------------
 
-void World::SyncCollider(ColliderRecord& c) {
+void World::SyncCollider(ColliderRecord& c, bool moved) {
     Collider& col = *c.ref;
     Transform& t = col.transform();
     SceneObject& obj = col.gameObject();
     ColliderValues v{col.Describe(), col.center, col.isTrigger, col.friction, col.bounciness, std::clamp(obj.layer, 0, 31)};
-    unsigned long stamp = t.changeStamp();
-    if (c.synced && stamp == c.stamp && c.ownerEpoch == ownerEpoch_ && c.filterEpoch == LayerMatrix::epoch() &&
-        v == c.values)
+    // Not due: neither it nor an ancestor moved since the last sync, and no body came or went above it.
+    moved = moved || !c.synced;
+    unsigned long stamp = moved ? t.changeStamp() : c.stamp;
+    if (c.synced && stamp == c.stamp && !c.ownerStale && c.filterEpoch == LayerMatrix::epoch() && v == c.values)
         return;  // nothing moved, nothing changed: the common case for static scenery
     aabbsStale_ = true;
 
@@ -99,7 +100,7 @@ void World::SyncCollider(ColliderRecord& c) {
         if (v.desc.kind == ShapeKind::Sphere) {
             // Balls grow every step: resize in place instead of rebuilding.
             static_cast<btSphereShape*>(c.shape.get())->setUnscaledRadius(size.x());
-            if (c.placement == Placement::Child) c.owner->massDirty = true;
+            if (c.placement == Placement::Child) MarkDue(*c.owner).massDirty = true;
         } else {
             ReplaceShape(c, MakeShape(v.desc, size));
         }
@@ -114,7 +115,7 @@ void World::SyncCollider(ColliderRecord& c) {
         Place(c, owner);
     } else if (c.placement == Placement::Child && onBodyObject != c.onBodyObject) {
         c.onBodyObject = onBodyObject;
-        c.owner->shapeDirty = true;
+        MarkDue(*c.owner).shapeDirty = true;
     }
 
     // 4. Pose.
@@ -130,16 +131,16 @@ void World::SyncCollider(ColliderRecord& c) {
             c.local = local;
             if (c.owner->compound && c.childIndex >= 0 && !c.owner->shapeDirty) {
                 c.owner->compound->updateChildTransform(c.childIndex, local, false);
-                c.owner->massDirty = true;
+                MarkDue(*c.owner).massDirty = true;
             } else {
-                c.owner->shapeDirty = true;
+                MarkDue(*c.owner).shapeDirty = true;
             }
         }
     }
-    if (c.placement == Placement::Child && valuesChanged) c.owner->tagDirty = true;
+    if (c.placement == Placement::Child && valuesChanged) MarkDue(*c.owner).tagDirty = true;
 
     c.stamp = stamp;
-    c.ownerEpoch = ownerEpoch_;
+    c.ownerStale = false;
     c.filterEpoch = LayerMatrix::epoch();
     c.synced = true;
 }
@@ -151,7 +152,7 @@ void World::Place(ColliderRecord& c, BodyRecord* owner) {
         auto at = std::lower_bound(owner->solids.begin(), owner->solids.end(), c.id,
                                    [](const ColliderRecord* r, std::uint64_t id) { return r->id < id; });
         owner->solids.insert(at, &c);
-        owner->shapeDirty = true;
+        MarkDue(*owner).shapeDirty = true;
         c.childIndex = -1;
         c.local = btTransform::getIdentity();
         if (!c.onBodyObject) c.local = BodyPose(owner->ref->transform()).inverseTimes(ColliderPose(c.ref->transform(), c.values.center));
@@ -177,7 +178,7 @@ void World::Place(ColliderRecord& c, BodyRecord* owner) {
 void World::Unplace(ColliderRecord& c) {
     if (c.placement == Placement::Child && c.owner) {
         std::erase(c.owner->solids, &c);
-        c.owner->shapeDirty = true;
+        MarkDue(*c.owner).shapeDirty = true;
         // The owner's Bullet shape may still point at it until the owner is rebuilt.
         Retire(*c.owner, c.shape);
     } else if (c.placement == Placement::Own && c.object) {
@@ -189,13 +190,14 @@ void World::Unplace(ColliderRecord& c) {
     c.owner = nullptr;
     c.childIndex = -1;
     c.synced = false;
+    MarkDue(c, true);
 }
 
 void World::ReplaceShape(ColliderRecord& c, std::unique_ptr<btCollisionShape> shape) {
     shape->setUserPointer(&c);
     if (c.placement == Placement::Child) {
         Retire(*c.owner, c.shape);
-        c.owner->shapeDirty = true;
+        MarkDue(*c.owner).shapeDirty = true;
     } else if (c.placement == Placement::Own) {
         c.object->setCollisionShape(shape.get());
         // Cached pair algorithms were made for the old shape.
@@ -217,7 +219,7 @@ void World::ApplyTag(ColliderRecord& c) {
 
 // ---- bodies --------------------------------------------------------------------------------
 
-void World::SyncBody(BodyRecord& b, float dt) {
+void World::SyncBody(BodyRecord& b, float dt, bool moved) {
     Rigidbody& rb = *b.ref;
     if (!b.body || b.shapeDirty) RebuildShape(b);
     if (b.tagDirty) ApplySurface(b);
@@ -227,6 +229,7 @@ void World::SyncBody(BodyRecord& b, float dt) {
         ApplyDamping(b);
     }
     // Moved by code since our last write: teleport (kinematic bodies sweep there in the step).
+    if (!moved) return;  // neither it nor an ancestor moved since the last sync
     Transform& t = rb.transform();
     unsigned long stamp = t.changeStamp();
     if (stamp == b.stamp) return;
