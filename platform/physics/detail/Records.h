@@ -80,6 +80,7 @@ struct BodyRecord {
     bool tagDirty = true;     // layers or surface values of the solids changed
     unsigned long stamp = 0;  // Transform stamp after our last write or teleport
     bool due = false;         // in the world's due list: moved, new, or a dirty flag was raised
+    bool boundsDue = false;   // in the world's list of bodies whose broadphase bounds may lag
     float dampingDt = -1;     // step length the damping was worked out for
     bool wasActive = true;
     btVector3 preStepVelocity{0, 0, 0};

@@ -239,11 +239,13 @@ void World::SyncBody(BodyRecord& b, float dt, bool moved) {
     b.body->setWorldTransform(want);
     if (!b.kinematic) b.body->setInterpolationWorldTransform(want);
     b.body->activate(true);
+    MarkBoundsDue(b);
     aabbsStale_ = true;
 }
 
 void World::RebuildShape(BodyRecord& b) {
     aabbsStale_ = true;
+    MarkBoundsDue(b);
     // The old shapes stay alive until the body no longer uses them.
     std::unique_ptr<btCompoundShape> oldCompound = std::move(b.compound);
     std::vector<std::unique_ptr<btCollisionShape>> oldRetired = std::move(b.retired);
@@ -304,6 +306,7 @@ void World::HandOver(BodyRecord& b) {
 
 void World::ApplyMass(BodyRecord& b) {
     Rigidbody& rb = *b.ref;
+    MarkBoundsDue(b);  // a compound's bounds follow its children
     if (b.compound) b.compound->recalculateLocalAabb();
     if (b.kinematic) {
         b.body->setMassProps(0, btVector3(0, 0, 0));
@@ -350,6 +353,7 @@ void World::ApplyDamping(BodyRecord& b) {
 
 void World::RefreshBodyType(BodyRecord& b) {
     Rigidbody& rb = *b.ref;
+    MarkBoundsDue(b);
     bool inWorld = b.body->isInWorld();
     bool typeChanges = b.kinematic != rb.isKinematic_;
     // The world sorts bodies by kind when they join, and pairs were filtered for the old kind.

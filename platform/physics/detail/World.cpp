@@ -110,6 +110,10 @@ void World::Teardown(BodyRecord& b) {
         dynamics_->removeRigidBody(b.body.get());
         b.body.reset();
     }
+    if (b.boundsDue) {
+        std::erase(boundsDue_, &b);
+        b.boundsDue = false;
+    }
     b.compound.reset();
     b.retired.clear();
     b.solids.clear();
@@ -181,6 +185,12 @@ void World::MarkDue(ColliderRecord& c, bool ownerStale) {
     if (c.due) return;
     c.due = true;
     dueColliders_.push_back(&c);
+}
+
+void World::MarkBoundsDue(BodyRecord& b) {
+    if (b.boundsDue) return;
+    b.boundsDue = true;
+    boundsDue_.push_back(&b);
 }
 
 BodyRecord& World::MarkDue(BodyRecord& b) {
@@ -277,6 +287,11 @@ void World::Step(float dt) {
     }
     dynamics_->stepSimulation(dt, 0, dt);
     movedObjects_.clear();  // the step refreshed every bound before it moved the bodies
+    for (BodyRecord* b : boundsDue_) b->boundsDue = false;
+    boundsDue_.clear();
+    // Only dynamic bodies awake during the step moved after that refresh.
+    for (auto& b : bodies_)
+        if (b->body && !b->kinematic && (b->wasActive || b->body->isActive())) MarkBoundsDue(*b);
     aabbsStale_ = true;
     WriteBack();
     Deliver(contacts_.Update(*dispatcher_));
@@ -299,11 +314,15 @@ void World::WriteBack() {
 void World::PrepareQuery() {
     SyncDue(0, false);
     if (!aabbsStale_) return;
-    // Only bounds that can have changed since the step's own full refresh: the bodies' and
-    // those of the colliders the sync just posed. The rest are current, and refreshing them
-    // would leave the broadphase as it is. In the world's order, as the full refresh goes.
-    for (auto& b : bodies_)
+    // Only bounds that can have changed since the step's own full refresh: the bodies the step
+    // moved or the sync posed, and the colliders the sync posed. The rest are current, and
+    // refreshing them would leave the broadphase as it is. In the world's order, as the full
+    // refresh goes.
+    for (BodyRecord* b : boundsDue_) {
         if (b->body && b->body->isInWorld()) movedObjects_.push_back(b->body.get());
+        b->boundsDue = false;
+    }
+    boundsDue_.clear();
     std::sort(movedObjects_.begin(), movedObjects_.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
         return a->getWorldArrayIndex() < b->getWorldArrayIndex();
     });

@@ -60,6 +60,7 @@ private:
     void MarkSubtree(const Transform& t, bool ownerStale);
     void MarkDue(ColliderRecord& c, bool ownerStale);
     BodyRecord& MarkDue(BodyRecord& b);
+    void MarkBoundsDue(BodyRecord& b);
     void Place(ColliderRecord& c, BodyRecord* owner);
     void Unplace(ColliderRecord& c);
     void ReplaceShape(ColliderRecord& c, std::unique_ptr<btCollisionShape> shape);
@@ -89,6 +90,9 @@ private:
     float stepDt_ = 0.02f;     // the last step's length (damping is worked out for it)
     bool aabbsStale_ = true;   // bounds in the broadphase lag behind poses (queries refresh them)
     std::vector<btCollisionObject*> movedObjects_;  // colliders of their own posed since the last refresh
+    // Bodies whose bounds may have changed since Bullet last refreshed them: those the step moved,
+    // and those teleported, rebuilt or resized since. Every other body's bounds are current.
+    std::vector<BodyRecord*> boundsDue_;
     std::uint64_t nextId_ = 1;
     // What the next sync must look at: records whose pose, owner or build may have changed.
     // Everything else kept its pose since the last sync (see Transform::Moved).
