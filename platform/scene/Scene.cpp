@@ -128,7 +128,42 @@ void Scene::PropagateActive(SceneObject& obj, bool nowActive) {
 void Scene::List(Component& c) {
     if (c.listed_) return;
     c.listed_ = true;
-    updateList_.push_back(&c);
+    auto add = [&](int list) {
+        c.slots_[list] = static_cast<int>(lists_[list].items.size());
+        lists_[list].items.push_back(&c);
+    };
+    if (c.moments_ & kFixedUpdateMoment) add(kFixedList);
+    if (c.moments_ & kUpdateMoment) add(kUpdateList);
+    if (c.moments_ & kLateUpdateMoment) add(kLateList);
+    if (!c.started_) add(kStartList);
+}
+
+void Scene::Unlist(Component& c, int list) {
+    int& slot = c.slots_[list];
+    if (slot < 0) return;
+    lists_[list].items[static_cast<std::size_t>(slot)] = nullptr;
+    ++lists_[list].holes;
+    slot = -1;
+}
+
+void Scene::Unlist(Component& c) {
+    for (int list = 0; list < kListCount; ++list) Unlist(c, list);
+}
+
+void Scene::CloseHoles() {
+    if (running_ > 0) return;
+    for (int list = 0; list < kListCount; ++list) {
+        MomentList& l = lists_[list];
+        if (l.holes == 0 || l.holes * 4 < l.items.size()) continue;  // amortised: a quarter empty
+        std::size_t kept = 0;
+        for (Component* c : l.items) {
+            if (!c) continue;
+            c->slots_[list] = static_cast<int>(kept);
+            l.items[kept++] = c;
+        }
+        l.items.resize(kept);
+        l.holes = 0;
+    }
 }
 
 void Scene::AttachRoot(Transform& t) { roots_.push_back(&t); }
@@ -180,44 +215,44 @@ bool Runnable(const Component* c) { return c && c->enabled() && !c->isDestroying
 }  // namespace
 
 void Scene::RunStarts() {
-    // Start runs once, before a component's first FixedUpdate or Update.
-    std::size_t n = updateList_.size();
+    // Start runs once, before a component's first FixedUpdate or Update; one enabled later
+    // waits in the list.
+    ++running_;
+    std::size_t n = lists_[kStartList].items.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = updateList_[i];
+        Component* c = lists_[kStartList].items[i];
         if (!c || c->started_ || !c->enableCalled_ || c->destroying_) continue;
         c->started_ = true;
+        Unlist(*c, kStartList);
         Call(*c, "Start", [c] { c->Start(); });
     }
+    --running_;
+    CloseHoles();
+}
+
+template <class F>
+void Scene::RunMoment(int list, const char* moment, F&& f) {
+    ++running_;
+    std::size_t n = lists_[list].items.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = lists_[list].items[i];
+        if (!c || !c->started_ || !c->enableCalled_ || !Runnable(c)) continue;
+        Call(*c, moment, [&f, c] { f(*c); });
+    }
+    --running_;
 }
 
 void Scene::RunFixedUpdate() {
     RunStarts();
-    std::size_t n = updateList_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = updateList_[i];
-        if (!c || !c->started_ || !c->enableCalled_ || !Runnable(c)) continue;
-        Call(*c, "FixedUpdate", [c] { c->FixedUpdate(); });
-    }
+    RunMoment(kFixedList, "FixedUpdate", [](Component& c) { c.FixedUpdate(); });
 }
 
 void Scene::RunStartAndUpdate() {
     RunStarts();
-    std::size_t n = updateList_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = updateList_[i];
-        if (!c || !c->started_ || !c->enableCalled_ || !Runnable(c)) continue;
-        Call(*c, "Update", [c] { c->Update(); });
-    }
+    RunMoment(kUpdateList, "Update", [](Component& c) { c.Update(); });
 }
 
-void Scene::RunLateUpdate() {
-    std::size_t n = updateList_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = updateList_[i];
-        if (!c || !c->started_ || !c->enableCalled_ || !Runnable(c)) continue;
-        Call(*c, "LateUpdate", [c] { c->LateUpdate(); });
-    }
-}
+void Scene::RunLateUpdate() { RunMoment(kLateList, "LateUpdate", [](Component& c) { c.LateUpdate(); }); }
 
 void Scene::TearDown(Component& c) {
     if (c.enableCalled_) Disable(c);
@@ -260,9 +295,8 @@ void Scene::FlushDestroyed() {
 
 void Scene::FreeComponents(const std::unordered_set<const Component*>& dead) {
     if (dead.empty()) return;
-    for (Component*& c : updateList_)
-        if (c && dead.count(c)) c = nullptr;
-    std::erase(updateList_, nullptr);
+    for (const Component* c : dead) Unlist(const_cast<Component&>(*c));
+    CloseHoles();
     for (const Component* c : dead) {
         auto& list = c->gameObject().components_;
         std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
@@ -272,12 +306,9 @@ void Scene::FreeComponents(const std::unordered_set<const Component*>& dead) {
 void Scene::FreeObjects(const std::vector<SceneObject*>& tops, const std::vector<SceneObject*>& all) {
     if (all.empty()) return;
     std::unordered_set<const SceneObject*> dead(all.begin(), all.end());
-    std::unordered_set<const Component*> deadComps;
     for (const SceneObject* o : all)
-        for (auto& c : o->components_) deadComps.insert(c.get());
-    for (Component*& c : updateList_)
-        if (c && deadComps.count(c)) c = nullptr;
-    std::erase(updateList_, nullptr);
+        for (auto& c : o->components_) Unlist(*c);
+    CloseHoles();
     for (SceneObject* o : tops) {
         Transform& t = o->transform();
         if (Transform* p = t.parent()) {
