@@ -9,7 +9,10 @@ namespace platform {
 namespace {
 unsigned long g_stampCounter = 0;
 std::vector<Transform*> g_moved;
+unsigned long g_hierarchyEpoch = 1;
 }
+
+unsigned long Transform::HierarchyEpoch() { return g_hierarchyEpoch; }
 
 Transform::~Transform() {
     if (movedSlot_ >= 0) g_moved[static_cast<std::size_t>(movedSlot_)] = nullptr;
@@ -114,6 +117,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     else
         scene.DetachRoot(*this);
     parent_ = newParent;
+    ++g_hierarchyEpoch;
     if (parent_)
         parent_->children_.push_back(this);
     else

@@ -66,6 +66,8 @@ public:
     // else has kept its pose. The physics world reads this instead of polling every collider.
     static const std::vector<Transform*>& Moved();
     static void ClearMoved();
+    // Grows whenever any transform changes parent: what is above an object changed somewhere.
+    static unsigned long HierarchyEpoch();
 
     ~Transform() override;
 

@@ -54,6 +54,7 @@ struct ColliderRecord {
     bool synced = false;
     bool due = false;         // in the world's due list: its pose or owner may have changed
     bool ownerStale = false;  // a body joined or left above it
+    unsigned long hierarchyEpoch = 0;  // Transform::HierarchyEpoch when its owner was looked up
     ShapeDesc builtDesc;          // what the shape was made for
     btVector3 sizedFor{0, 0, 0};  // its scaled dimensions
     std::unique_ptr<btCollisionShape> shape;

@@ -85,7 +85,10 @@ void World::SyncCollider(ColliderRecord& c, bool moved) {
     aabbsStale_ = true;
 
     // 1. Where it belongs: a solid part of the nearest body, or an object of its own.
-    BodyRecord* owner = OwnerOf(t);
+    // The owner found last time holds while no body came or went above it and nothing was re-parented.
+    bool ownerKnown = c.placement != Placement::None && !c.ownerStale && c.hierarchyEpoch == Transform::HierarchyEpoch();
+    BodyRecord* owner = ownerKnown ? c.owner : OwnerOf(t);
+    c.hierarchyEpoch = Transform::HierarchyEpoch();
     Placement want = owner && !v.trigger ? Placement::Child : Placement::Own;
     if (c.placement != Placement::None && (c.placement != want || c.owner != owner)) Unplace(c);
     bool valuesChanged = !(v == c.values) || c.filterEpoch != LayerMatrix::epoch();
