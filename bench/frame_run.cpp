@@ -13,10 +13,19 @@
 //     layer shows. That step still syncs Transforms, writes poses back and delivers contact
 //     moments to the level's components; it leaves out everything else the frame does. The
 //     frame right after the fork pays its copy-on-write page faults and is left out of the timing.
-// The run stops when the level ends (won or lost) or after 40 game seconds of steady state.
+//   - level changes as the bot makes them after the steady state (next after a win, retry after
+//     a loss): the CPU time of the whole process (the writer thread's share of a save included)
+//     from the frame after the end of the level through the new level's first play frame, split
+//     into the end screen, the frame of the press (the save and the reload) and the menu;
+//   - reload frames: a retry's (the scene reloaded), and a level advance's (the record saved and
+//     the scene reloaded in the same frame), and what writing the record to the disk takes on
+//     the writer thread. The save folder is on a real disk (/var/tmp, not a tmpfs /tmp), so the
+//     disk's flushes cost what they cost a player.
+// The steady state stops when the level ends (won or lost) or after 40 game seconds.
 // Figures are printed, never checked: speed depends on the machine.
 #include <LinearMath/btAlignedAllocator.h>
 #include <sys/resource.h>
+#include <time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,10 +38,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <new>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/BenchLevels.h"
@@ -130,6 +141,35 @@ constexpr int kSnapshotFrame = kWarmupFrames + 20 * 60;  // 20 s into the steady
 constexpr int kPhysicsWarmupSteps = 20;                // the fork's copy-on-write faults land here
 constexpr int kPhysicsSteps = 1000;                    // 20 s of fixed steps
 constexpr float kFixedStep = 0.02f;
+constexpr int kLevelChanges = 3;                       // level changes the bot makes after the steady state
+constexpr int kLevelChangeFrameLimit = 300 * 60;       // game frames allowed for them all
+constexpr int kReloadSamples = 5;
+
+double CpuMsNow() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+double MsSince(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// The save folder: on a real disk where there is one (/var/tmp survives reboots, so it is never
+// a tmpfs), else the system's temporary folder.
+std::filesystem::path SaveFolderBase() {
+    std::error_code ec;
+    return std::filesystem::is_directory("/var/tmp", ec) ? std::filesystem::path("/var/tmp")
+                                                         : std::filesystem::temp_directory_path();
+}
+
+// One level change from the end of a level to the next one's first play frame.
+struct LevelChange {
+    bool advance = false;  // next level (a win) or retry (a loss)
+    double endScreenCpuMs = 0, pressCpuMs = 0, pressWallMs = 0, menuCpuMs = 0;
+    int endScreenFrames = 0, menuFrames = 0;
+    double TotalCpuMs() const { return endScreenCpuMs + pressCpuMs + menuCpuMs; }
+};
 
 // What stepping the physics world alone cost; plain data so it can cross a pipe.
 struct PhysicsAlone {
@@ -204,7 +244,7 @@ int main() {
     std::printf("level: %s (list entry %d, finish at z %.1f, %ju bytes)\n", level.name.c_str(), level.index,
                 level.finishZ.value_or(0.0f), level.bytes);
 
-    std::string saveTemplate = (std::filesystem::temp_directory_path() / "frame_run.XXXXXX").string();
+    std::string saveTemplate = (SaveFolderBase() / "frame_run.XXXXXX").string();
     if (!mkdtemp(saveTemplate.data())) {
         std::perror("frame_run: cannot make a save folder");
         return 1;
@@ -228,7 +268,9 @@ int main() {
         platform::GameHooks hooks = session.Hooks();
         double botMs = 0;
         AllocCount botSpent{0, 0, 0};
-        hooks.beforeFrame = [inner = hooks.beforeFrame, &botMs, &botSpent] {
+        std::function<void()> inFrame;  // run once at the start of the next frame, inside it
+        hooks.beforeFrame = [inner = hooks.beforeFrame, &botMs, &botSpent, &inFrame] {
+            if (inFrame) std::exchange(inFrame, nullptr)();
             AllocCount before = AllocCount::Now();
             auto t0 = std::chrono::steady_clock::now();
             if (inner) inner();
@@ -236,11 +278,20 @@ int main() {
             botSpent = AllocCount::Now() - before;
         };
         platform::Application app(o, std::move(hooks));
+        // What the bus raised during the last frame, for the level changes.
+        bool sawEnd = false, sawStart = false;
+        std::optional<bool> sawPress;  // true: next level, false: retry
         platform::Trace::AddListener([&](const nlohmann::json& r) {
-            if (r.value("kind", "") == "event" && r.value("name", "") == "EndGame" && !won) {
+            if (r.value("kind", "") != "event") return;
+            const std::string name = r.value("name", "");
+            if (name == "EndGame" && !won) {
                 won = r.value("state", false);
                 endFrame = r.value("frame", -1L);
             }
+            if (name == "EndGame") sawEnd = true;
+            if (name == "StartGame") sawStart = true;
+            if (name == "NextLevel") sawPress = true;
+            if (name == "RestartGame") sawPress = false;
         });
         if (!app.Start()) {
             std::fprintf(stderr, "frame_run: the game did not start\n");
@@ -326,23 +377,88 @@ int main() {
             // A 60 fps frame runs 0.02 s fixed steps 5 times in 6 frames.
             double physicsPerFrame = physics->meanMs * kFrameDelta / kFixedStep;
             std::printf("  physics share of a frame: %.3f ms of %.3f ms\n", physicsPerFrame, Mean(frameMs));
-            // A retry: the scene reloads at the end of a frame. And what a level advance adds to
-            // its frame: writing the saved record (the level number) through the save store.
-            std::vector<double> reloadMs, saveMs;
-            for (int i = 0; i < 5; ++i) {
+            // Level changes as the bot makes them, from the frame after the end through the new
+            // level's first play frame.
+            enum class Phase { Playing, EndScreen, Menu } phase = won ? Phase::EndScreen : Phase::Playing;
+            std::vector<LevelChange> changes;
+            LevelChange change;
+            for (int f = 0; f < kLevelChangeFrameLimit && static_cast<int>(changes.size()) < kLevelChanges; ++f) {
+                sawEnd = sawStart = false;
+                sawPress.reset();
+                const double cpu0 = CpuMsNow();
+                const auto t0 = std::chrono::steady_clock::now();
+                app.Frame(kFrameDelta);
+                const double wallMs = MsSince(t0);
+                const double cpuMs = CpuMsNow() - cpu0;
+                if (phase == Phase::Playing) {
+                    if (sawEnd) phase = Phase::EndScreen, change = LevelChange{};
+                } else if (phase == Phase::EndScreen) {
+                    if (sawPress) {
+                        change.advance = *sawPress;
+                        change.pressCpuMs = cpuMs;
+                        change.pressWallMs = wallMs;
+                        phase = Phase::Menu;
+                    } else {
+                        change.endScreenCpuMs += cpuMs;
+                        ++change.endScreenFrames;
+                    }
+                } else {
+                    change.menuCpuMs += cpuMs;
+                    ++change.menuFrames;
+                    if (sawStart) {
+                        changes.push_back(change);
+                        phase = Phase::Playing;
+                    }
+                }
+            }
+            for (const LevelChange& c : changes)
+                std::printf("level change (%s): %.2f ms CPU in all; end screen %.2f ms over %d frames, the press "
+                            "frame %.2f ms CPU (%.3f ms wall), menu %.2f ms over %d frames\n",
+                            c.advance ? "next level" : "retry", c.TotalCpuMs(), c.endScreenCpuMs, c.endScreenFrames,
+                            c.pressCpuMs, c.pressWallMs, c.menuCpuMs, c.menuFrames);
+            if (static_cast<int>(changes.size()) < kLevelChanges)
+                std::printf("level changes: only %zu of %d within %d frames\n", changes.size(), kLevelChanges,
+                            kLevelChangeFrameLimit);
+
+            // Reload frames: a retry (the scene reloads at the end of the frame), and a level
+            // advance (the record saved, then the reload, in one frame, as the next-level press
+            // does). Then what the save's disk write takes, now on the writer thread: Flush waits
+            // for it.
+            auto& store = platform::SaveStore::Main();
+            std::vector<double> retryMs, advanceMs, saveCallMs, diskMs;
+            for (int i = 0; i < kReloadSamples; ++i) {
                 app.scene().RequestReload();
                 auto r0 = std::chrono::steady_clock::now();
                 app.Frame(kFrameDelta);
-                reloadMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - r0).count());
+                retryMs.push_back(MsSince(r0));
                 for (int f = 0; f < 30; ++f) app.Frame(kFrameDelta);
-                auto& store = platform::SaveStore::Main();
+
+                store.Flush();
+                inFrame = [&] {
+                    store.SaveJson(kUserDataKey, store.LoadJson(kUserDataKey));
+                    app.scene().RequestReload();
+                };
+                auto a0 = std::chrono::steady_clock::now();
+                app.Frame(kFrameDelta);
+                advanceMs.push_back(MsSince(a0));
+                store.Flush();
+                for (int f = 0; f < 30; ++f) app.Frame(kFrameDelta);
+
                 nlohmann::json record = store.LoadJson(kUserDataKey);
                 auto s0 = std::chrono::steady_clock::now();
                 store.SaveJson(kUserDataKey, record);
-                saveMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - s0).count());
+                saveCallMs.push_back(MsSince(s0));
+                auto d0 = std::chrono::steady_clock::now();
+                store.Flush();
+                diskMs.push_back(MsSince(d0));
             }
-            std::printf("reload frame (retry): median %.3f ms, max %.3f ms; saving the record: median %.3f ms, max %.3f ms\n",
-                        Percentile(reloadMs, 50), Max(reloadMs), Percentile(saveMs, 50), Max(saveMs));
+            std::printf("reload frame, retry: median %.3f ms, max %.3f ms; level advance (save + reload): median %.3f ms, "
+                        "max %.3f ms\n",
+                        Percentile(retryMs, 50), Max(retryMs), Percentile(advanceMs, 50), Max(advanceMs));
+            std::printf("saving the record (save folder in %s): on the frame median %.3f ms, max %.3f ms; the disk "
+                        "write on the writer thread median %.3f ms, max %.3f ms\n",
+                        saveDir.parent_path().c_str(), Percentile(saveCallMs, 50), Max(saveCallMs),
+                        Percentile(diskMs, 50), Max(diskMs));
             app.Stop();
         }
     }

@@ -21,5 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     store.Open(folder);
     Mirel::UserData record = Mirel::GameBooter::LoadRecord();
     store.Save(Mirel::kUserDataKey, Mirel::UserData{record.levelNo < INT32_MAX ? record.levelNo + 1 : record.levelNo});
+    store.Flush();  // on the disk before the next input replaces the folder
     return 0;
 }

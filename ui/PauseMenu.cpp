@@ -6,6 +6,7 @@
 #include "platform/core/Time.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/services/SaveStore.h"
 
 namespace Code {
 
@@ -43,6 +44,7 @@ void PauseMenu::Pause() {
     if (paused_ || Data()->GameState() != GameState::Game) return;
     paused_ = true;
     platform::Time::setPaused(true);
+    platform::SaveStore::Main().Flush();  // a paused game may be closed or killed next
     if (pauseButton) pauseButton->Hide();
     if (pausePanel) pausePanel->Show();
     platform::Audio::Main().Play("click");

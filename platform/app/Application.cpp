@@ -9,6 +9,7 @@
 #include <emscripten.h>
 #endif
 
+#include "platform/app/AppEvents.h"
 #include "platform/app/DeviceHaptics.h"
 #include "platform/app/Screenshot.h"
 #include "platform/app/Trace.h"
@@ -59,6 +60,7 @@ Application::~Application() {
     Trace::SetOutput(nullptr);
     Text::OnTextChanged.Unsubscribe(this);
     Panel::OnActiveChanged.Unsubscribe(this);
+    AppEvents::OnFocusLost.Unsubscribe(this);
     Analytics::ClearListeners();
 }
 
@@ -222,6 +224,8 @@ bool Application::Start() {
 
     std::filesystem::path saveDir = options_.saveDir.empty() ? SaveStore::DefaultFolder() : std::filesystem::path(options_.saveDir);
     SaveStore::Main().Open(saveDir);
+    // The program may be stopped for good while in the background: the saves go to the disk first.
+    AppEvents::OnFocusLost.Subscribe(this, [] { SaveStore::Main().Flush(); });
     Analytics::SetSink(std::make_unique<FileAnalyticsSink>(saveDir));
 
     MainThreadQueue::Main().BindToCurrentThread();
@@ -343,11 +347,13 @@ void Application::Frame(double unscaledDelta) {
         PhysicsWorld::Main().Reset();
         LoadMainScene();
     }
+    SaveStore::Main().Poll();  // what the writer thread's saves did, said on this thread
 }
 
 void Application::Stop() {
     if (!started_) return;
     started_ = false;
+    SaveStore::Main().Flush();  // the run ends with its saves on the disk
     nlohmann::json fields = {{"frames", Time::frameCount()}};
     if (hooks_.summary) {
         nlohmann::json game = hooks_.summary();

@@ -49,12 +49,63 @@ void SyncFolder(const fs::path& folder) {
     ::fsync(fd);
     ::close(fd);
 }
+
+// `file`, or the file its chain of links ends at; empty (and `error` set) when unfollowable.
+std::optional<fs::path> WriteTarget(const fs::path& file, std::string& error) {
+    fs::path p = file;
+    for (int hops = 0; hops < 40; ++hops) {
+        std::error_code ec;
+        const fs::file_status status = fs::symlink_status(p, ec);
+        if (status.type() == fs::file_type::not_found) return p;  // made by the save
+        if (ec) {
+            error = "cannot inspect " + Quoted(p) + ": " + ec.message();
+            return std::nullopt;
+        }
+        if (status.type() != fs::file_type::symlink) return p;
+        const fs::path next = fs::read_symlink(p, ec);
+        if (ec) {
+            error = "cannot follow the link " + Quoted(p) + ": " + ec.message();
+            return std::nullopt;
+        }
+        p = next.is_absolute() ? next : p.parent_path() / next;
+    }
+    error = "cannot follow the link " + Quoted(file) + ": too many levels of links";
+    return std::nullopt;
+}
+
+// One save, start to end: the folder made if missing, the text into a synced temporary beside
+// the file (where a link leads), renamed over it, the folder synced. Runs on the writer thread,
+// so it touches nothing but the disk. Empty on success, else what failed.
+std::string WriteSave(const SaveJob& job) {
+    std::error_code ec;
+    fs::create_directories(job.folder, ec);
+    if (ec) return "cannot create save folder " + Quoted(job.folder) + ": " + ec.message();
+    // A linked save.json is replaced where the link leads, so the link and its target stay one.
+    std::string failure;
+    const std::optional<fs::path> target = WriteTarget(job.folder / kFileName, failure);
+    if (!target) return failure;
+    fs::path tmp = *target;
+    tmp += ".tmp";
+    failure = WriteDurably(tmp, job.text);
+    if (failure.empty() && ::rename(tmp.c_str(), target->c_str()) != 0)
+        failure = "cannot replace " + Quoted(*target) + ": " + LastError();
+    if (!failure.empty()) {
+        ::unlink(tmp.c_str());  // the good file stays as it was
+        return failure;
+    }
+    SyncFolder(target->parent_path());
+    return {};
+}
 }  // namespace
 
 SaveStore& SaveStore::Main() {
     static SaveStore store;
     return store;
 }
+
+SaveStore::SaveStore(bool background) : writer_(&WriteSave, background) {}
+
+SaveStore::~SaveStore() = default;
 
 fs::path SaveStore::DefaultFolder() {
     // The XDG rule: a relative XDG_DATA_HOME is ignored.
@@ -69,6 +120,7 @@ fs::path SaveStore::FilePath() const { return folder_ / kFileName; }
 
 void SaveStore::Open(fs::path folder) {
     if (folder.empty()) throw std::invalid_argument("SaveStore::Open: empty folder path");
+    Flush();  // the last folder's saves end before this one is read
     folder_ = std::move(folder);
     entries_ = nlohmann::json::object();
     opened_ = true;
@@ -165,28 +217,6 @@ void SaveStore::WriteFailed(const std::string& what) {
     writeFailing_ = true;
 }
 
-std::optional<fs::path> SaveStore::WriteTarget(std::string& error) const {
-    fs::path p = FilePath();
-    for (int hops = 0; hops < 40; ++hops) {
-        std::error_code ec;
-        const fs::file_status status = fs::symlink_status(p, ec);
-        if (status.type() == fs::file_type::not_found) return p;  // made by the save
-        if (ec) {
-            error = "cannot inspect " + Quoted(p) + ": " + ec.message();
-            return std::nullopt;
-        }
-        if (status.type() != fs::file_type::symlink) return p;
-        const fs::path next = fs::read_symlink(p, ec);
-        if (ec) {
-            error = "cannot follow the link " + Quoted(p) + ": " + ec.message();
-            return std::nullopt;
-        }
-        p = next.is_absolute() ? next : p.parent_path() / next;
-    }
-    error = "cannot follow the link " + Quoted(FilePath()) + ": too many levels of links";
-    return std::nullopt;
-}
-
 void SaveStore::WriteFile() {
     if (!opened_) {
         if (!warnedUnopened_) Log::Warning("SaveStore: saved before Open; keeping saves in memory only");
@@ -194,33 +224,25 @@ void SaveStore::WriteFile() {
         return;
     }
     if (readBlocked_) return;  // never write over a file we could not read; reported at Open
-    std::error_code ec;
-    fs::create_directories(folder_, ec);
-    if (ec) {
-        WriteFailed("cannot create save folder " + Quoted(folder_) + ": " + ec.message());
-        return;
+    writer_.Submit({folder_, entries_.dump(2) + "\n"});
+    Poll();  // without a writer thread the write has ended already
+}
+
+void SaveStore::Poll() {
+    for (const std::string& failure : writer_.TakeOutcomes()) {
+        if (!failure.empty()) {
+            WriteFailed(failure);
+            continue;
+        }
+        if (writeFailing_) Log::Info("SaveStore: saving to " + Quoted(FilePath()) + " again");
+        writeFailing_ = false;
+        if (onWritten_) onWritten_();
     }
-    // A linked save.json is replaced where the link leads, so the link and its target stay one.
-    std::string failure;
-    const std::optional<fs::path> target = WriteTarget(failure);
-    if (!target) {
-        WriteFailed(failure);
-        return;
-    }
-    fs::path tmp = *target;
-    tmp += ".tmp";
-    failure = WriteDurably(tmp, entries_.dump(2) + "\n");
-    if (failure.empty() && ::rename(tmp.c_str(), target->c_str()) != 0)
-        failure = "cannot replace " + Quoted(*target) + ": " + LastError();
-    if (!failure.empty()) {
-        ::unlink(tmp.c_str());  // the good file stays as it was
-        WriteFailed(failure);
-        return;
-    }
-    SyncFolder(target->parent_path());
-    if (writeFailing_) Log::Info("SaveStore: saving to " + Quoted(FilePath()) + " again");
-    writeFailing_ = false;
-    if (onWritten_) onWritten_();
+}
+
+void SaveStore::Flush() {
+    writer_.Flush();
+    Poll();
 }
 
 bool SaveStore::HasKey(std::string_view key) const { return entries_.contains(std::string(key)); }
@@ -250,6 +272,7 @@ void SaveStore::SaveJson(std::string_view key, nlohmann::json value) {
 nlohmann::json SaveStore::LoadJson(std::string_view key) const { return Find(key); }
 
 bool SaveStore::Quarantine(std::string reason) {
+    Flush();  // no write of the rejected entries may land after the move
     entries_ = nlohmann::json::object();
     const fs::path file = FilePath();
     std::error_code ec;

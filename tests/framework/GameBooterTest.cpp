@@ -25,6 +25,7 @@ protected:
         Frame();
     }
     std::string SaveFileText() {
+        platform::SaveStore::Main().Flush();
         std::ifstream in(platform::SaveStore::Main().FilePath());
         std::stringstream s;
         s << in.rdbuf();

@@ -108,6 +108,7 @@ protected:
         platform::Resources::Clear();
         platform::Time::Reset();
         ResetBus();
+        platform::SaveStore::Main().Flush();  // no save may land in the folder after it is gone
         std::error_code ec;
         std::filesystem::remove_all(root, ec);
     }

@@ -5,6 +5,7 @@
 namespace testing_support {
 
 nlohmann::json GameRun::SavedRecord() const {
+    platform::SaveStore::Main().Flush();
     std::ifstream in(std::filesystem::path(options.saveDir) / "save.json");
     if (!in) return nullptr;
     return nlohmann::json::parse(in);

@@ -13,6 +13,7 @@
 #include "framework/MirelEvents.h"
 #include "game/GameSession.h"
 #include "platform/app/Application.h"
+#include "platform/services/SaveStore.h"
 #include "platform/app/Trace.h"
 #include "platform/core/Time.h"
 #include "platform/touch/Touch.h"
@@ -44,6 +45,7 @@ protected:
         }
         app.reset();
         session.reset();
+        platform::SaveStore::Main().Flush();  // no save may land in the folder after it is gone
         std::filesystem::remove_all(work);
     }
 

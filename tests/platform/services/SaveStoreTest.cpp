@@ -108,6 +108,7 @@ TEST_F(SaveStoreTest, SaveReplacesTheFileAtomicallyLeavingNoTemporary) {
     store.Open(folder);
     store.Save("UserData", Progress{1});
     store.Save("UserData", Progress{2});
+    store.Flush();
     EXPECT_EQ(FilesIn(folder), std::set<std::string>{"save.json"});
     EXPECT_EQ(json::parse(ReadText(file))["UserData"]["levelNo"], 2);
 }
@@ -157,6 +158,7 @@ TEST_F(SaveStoreTest, TextThatIsNotUtf8IsRejectedAndTheStoreIsUnchanged) {
     store.Save("Name", std::string("ok"));
     EXPECT_THROW(store.Save("Name", std::string("\xff\xfe")), std::invalid_argument);
     EXPECT_EQ(store.Load<std::string>("Name"), "ok");
+    store.Flush();
     EXPECT_EQ(json::parse(ReadText(file))["Name"], "ok");
 }
 
@@ -183,6 +185,7 @@ TEST_P(SaveStoreDamagedTest, IsMovedAsideWithAWarningAndTheStoreStartsEmpty) {
     EXPECT_EQ(Lines(LogLevel::Error), 0);
 
     store.Save("UserData", Progress{0});  // and it goes on saving normally
+    store.Flush();
     EXPECT_EQ(json::parse(ReadText(file))["UserData"]["levelNo"], 0);
     EXPECT_TRUE(store.IsPersistent());
 }
@@ -225,6 +228,7 @@ TEST_F(SaveStoreTest, FolderThatCannotBeCreatedIsReportedOnceAndSavesStayInMemor
     store.Open(impossible);
     store.Save("UserData", Progress{5});
     store.Save("UserData", Progress{6});
+    store.Flush();
 
     EXPECT_EQ(store.Load<Progress>("UserData").levelNo, 6);
     EXPECT_FALSE(store.IsPersistent());
@@ -241,13 +245,16 @@ TEST_F(SaveStoreTest, TheWrittenHookRunsOncePerSaveThatReachedTheFile) {
     store.SetOnWritten([&] { seen.push_back(ReadText(file)); });
     store.Open(folder);
     store.Save("UserData", Progress{1});
+    store.Flush();
     store.Save("UserData", Progress{2});
+    store.Flush();
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(json::parse(seen[0])["UserData"]["levelNo"], 1);
     EXPECT_EQ(json::parse(seen[1])["UserData"]["levelNo"], 2);
 
     fs::create_directories(folder / "save.json.tmp");  // the next write fails
     store.Save("UserData", Progress{3});
+    store.Flush();
     EXPECT_EQ(seen.size(), 2u);
 }
 
@@ -264,6 +271,7 @@ TEST_F(SaveStoreTest, FailedWriteKeepsTheGoodFileAndGoesOnInMemory) {
     store.Open(folder);
     store.Save("UserData", Progress{3});
     store.Save("UserData", Progress{4});
+    store.Flush();
 
     EXPECT_EQ(store.Load<Progress>("UserData").levelNo, 4);
     EXPECT_FALSE(store.IsPersistent());
@@ -295,11 +303,13 @@ TEST_P(SaveStoreRetryTest, AFailedSaveIsTriedAgainAtTheNextSave) {
     store.Open(folder);
     store.Save("UserData", Progress{3});
     store.Save("Other", 1);
+    store.Flush();
     EXPECT_FALSE(store.IsPersistent());
     EXPECT_EQ(Lines(LogLevel::Error), 1) << "reported once while it keeps failing";
 
     o.unblock(root, folder);
     store.Save("UserData", Progress{4});
+    store.Flush();
     EXPECT_TRUE(store.IsPersistent());
     EXPECT_EQ(json::parse(ReadText(file)), (json{{"UserData", {{"levelNo", 4}}}, {"Other", 1}}));
     EXPECT_EQ(Lines(LogLevel::Error), 1);
@@ -345,6 +355,7 @@ TEST_P(SaveStoreLinkTest, ASymlinkedSaveFileIsWrittenThroughItsTarget) {
     store.Open(folder);
     EXPECT_EQ(store.HasKey("UserData"), c.targetExists);
     store.Save("UserData", Progress{2});
+    store.Flush();
 
     EXPECT_TRUE(fs::is_symlink(file)) << "the link is kept";
     EXPECT_EQ(json::parse(ReadText(target))["UserData"]["levelNo"], 2);
@@ -370,6 +381,7 @@ TEST_F(SaveStoreTest, ASymlinkLoopIsReportedAndNothingIsReplaced) {
     SaveStore store;
     store.Open(folder);
     store.Save("UserData", Progress{2});
+    store.Flush();
     EXPECT_EQ(store.Load<Progress>("UserData").levelNo, 2);
     EXPECT_TRUE(fs::is_symlink(file));
     EXPECT_TRUE(fs::is_symlink(folder / "loop.json"));
@@ -391,6 +403,7 @@ TEST_F(SaveStoreTest, QuarantineMovesTheFileAsideAndEmptiesTheStore) {
     SaveStore store;
     store.Open(folder);
     store.Save("UserData", Progress{-1});
+    store.Flush();
     const std::string rejected = ReadText(file);
 
     EXPECT_TRUE(store.Quarantine("negative level number"));
@@ -401,6 +414,7 @@ TEST_F(SaveStoreTest, QuarantineMovesTheFileAsideAndEmptiesTheStore) {
     EXPECT_EQ(Lines(LogLevel::Warning, {file.string(), "negative level number", "save.json.damaged"}), 1);
 
     store.Save("UserData", Progress{0});
+    store.Flush();
     SaveStore restarted;
     restarted.Open(folder);
     EXPECT_EQ(restarted.Load<Progress>("UserData").levelNo, 0);
