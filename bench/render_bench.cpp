@@ -4,6 +4,10 @@
 //                         as a multiple of the floor measured just before in the same process;
 //                         smooth:1 adds the (optional) edge smoothing, to show what it costs
 //   BM_OffscreenSwapMemory  resident memory after 60 and 600 off-screen frames swapped unpaced
+//   BM_GatherFrame/copies:N  the CPU side alone (no GL): gathering the level frame's meshes and
+//                         blob shadows and building its UI, with N more copies of the level's
+//                         content far down the lane, out of view: the cost should follow what
+//                         is in view, not what exists
 //   BM_RenderScreen/...   the real game's menu, play and end screens at 1080x1920 (the game runs
 //                         headless to that moment, then its scene is drawn again and again): fps
 // Every timed case also prints cpu_ms, the CPU time of all threads per frame: the work itself,
@@ -35,7 +39,9 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/GlProgram.h"
+#include "platform/render/RenderQueue.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/UiRenderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -297,6 +303,51 @@ void BM_OffscreenSwapMemory(benchmark::State& state) {
     Scene::SetActive(nullptr);
 }
 BENCHMARK(BM_OffscreenSwapMemory)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// Copies of a stretch of lane far ahead of the camera, out of view: ground, balloons that cast
+// shadows, blocks, and characters with a world-space count over them.
+void BuildFarContent(Scene& s, int copies) {
+    const Color strip{0.56f, 0.86f, 0.62f, 1}, balloon{1.0f, 0.36f, 0.42f, 1};
+    for (int k = 0; k < copies; ++k) {
+        SceneObject* root = s.CreateObject("Far");
+        root->transform().setPosition({0, 0, 400.0f + k * 140.0f});
+        Transform* t = &root->transform();
+        for (int i = 0; i < 33; ++i) Piece(s, t, PrimitiveMesh::Cube, {0, -0.25f, i * 4.0f}, {8, 0.5f, 4}, strip);
+        for (int i = 0; i < 40; ++i)
+            Piece(s, t, PrimitiveMesh::Sphere, {(i % 5) * 1.4f - 2.8f, 0.35f, (i / 5) * 6.0f}, {0.7f, 0.7f, 0.7f}, balloon, true);
+        for (int i = 0; i < 10; ++i)
+            Piece(s, t, PrimitiveMesh::Cube, {(i % 3) * 2.5f - 2.5f, 0.75f, i * 9.0f}, {1.5f, 1.5f, 1.5f}, strip);
+        for (int i = 0; i < 4; ++i) {
+            Transform* enemy = Character(s, {(i % 2) * 3.0f - 1.5f, 0, 400.0f + k * 140.0f + i * 18.0f}, balloon, strip);
+            SceneObject* label = s.CreateObject("Count", enemy);
+            label->transform().setLocalPosition({0, 2.3f, 0});
+            auto* text = label->AddComponent<Text>();
+            text->worldSpace = true;
+            text->SetText("3");
+        }
+    }
+}
+
+void BM_GatherFrame(benchmark::State& state) {
+    Camera::SetScreenSize(kWidth, kHeight);
+    Scene scene;
+    Scene::SetActive(&scene);
+    BuildLevel(scene);
+    BuildFarContent(scene, static_cast<int>(state.range(0)));
+    RenderView view = MakeRenderView(*Camera::main(), kWidth, kHeight);
+    RenderQueue queue;
+    UiRenderer ui;  // no font: texts are laid out by nothing, the walk for them still runs
+    for (auto _ : state) {
+        queue.Collect(scene, view);
+        ui.Build(scene, &view, kWidth, kHeight);
+        benchmark::DoNotOptimize(ui.vertices().data());
+    }
+    state.counters["objects"] = static_cast<double>(scene.objectCount());
+    state.counters["shadows"] = static_cast<double>(queue.shadows.size());
+    state.counters["ui_quads"] = static_cast<double>(ui.vertices().size() / 4);
+    Scene::SetActive(nullptr);
+}
+BENCHMARK(BM_GatherFrame)->ArgName("copies")->Arg(0)->Arg(10)->Arg(50)->Unit(benchmark::kMicrosecond);
 
 enum class Screen { Menu, Play, End };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "platform/effects/ParticleSystem.h"
 #include "platform/render/LineRenderer.h"
@@ -61,15 +62,20 @@ struct Frustum {
     }
 };
 
-// The detail level for a mesh with these world bounds, by its size on screen (flat-sided
-// primitives have one level: all of them stay in one batch).
-int DetailFor(PrimitiveMesh mesh, const Bounds& b, const RenderView& view) {
+// The detail level for a mesh by the size on screen of its round outline (flat-sided
+// primitives have one level: all of them stay in one batch). The outline is the primitive's
+// circle of radius 0.5, stretched by the model's axes across which it is round: x and z for a
+// cylinder or cone, all three for a sphere or a capsule's ends. A long or turned shape keeps the
+// radius of its outline, not of its bounds.
+int DetailFor(PrimitiveMesh mesh, const Bounds& b, const Matrix4x4& m, const RenderView& view) {
     if (mesh == PrimitiveMesh::Cube || mesh == PrimitiveMesh::Plane) return 0;
+    auto axis = [&m](int c) { return Vector3{m.at(0, c), m.at(1, c), m.at(2, c)}.magnitude(); };
+    float round = std::max(axis(0), axis(2));
+    if (mesh == PrimitiveMesh::Sphere || mesh == PrimitiveMesh::Capsule) round = std::max(round, axis(1));
     Vector3 centre = (b.min + b.max) * 0.5f, half = (b.max - b.min) * 0.5f;
     float depth = Vector3::Dot(centre - view.eye, view.forward);
-    float radius = std::max({half.x, half.y, half.z});
-    if (depth <= radius) return 0;  // up close, or around the eye
-    return DetailForRadius(radius * view.PixelsPerUnitAt(depth));
+    if (depth <= std::max({half.x, half.y, half.z})) return 0;  // up close, or around the eye
+    return DetailForRadius(0.5f * round * view.PixelsPerUnitAt(depth));
 }
 
 struct Gatherer {
@@ -130,7 +136,7 @@ struct Gatherer {
         }
         Bounds bounds = WorldBounds(mesh, m);
         // Out of view it is not drawn, but it still casts and receives shadows that may be in view.
-        if (frustum.MayShow(bounds)) queue.opaque[RenderQueue::MeshSlot(mr.mesh, DetailFor(mr.mesh, bounds, view))].push_back(inst);
+        if (frustum.MayShow(bounds)) queue.opaque[RenderQueue::MeshSlot(mr.mesh, DetailFor(mr.mesh, bounds, m, view))].push_back(inst);
         (mr.castShadow ? casters : receivers).push_back(bounds);
     }
 
@@ -141,6 +147,14 @@ struct Gatherer {
             if (queue.transparent.empty() || queue.transparent.back().mesh != s.mesh) queue.transparent.push_back({s.mesh, {}});
             queue.transparent.back().instances.push_back(s.instance);
         }
+        // A caster whose blob cannot be in view casts none: the blob lies under it, no lower
+        // than the fade height, no wider than its radius.
+        std::erase_if(casters, [this](const Bounds& c) {
+            const float reach = 0.6f * std::max(c.max.x - c.min.x, c.max.z - c.min.z);
+            const Vector3 centre = (c.min + c.max) * 0.5f;
+            return !frustum.MayShow({{centre.x - reach, c.min.y - kShadowFadeHeight, centre.z - reach},
+                                     {centre.x + reach, c.min.y + kShadowSink, centre.z + reach}});
+        });
         queue.shadows = PlaceBlobShadows(casters, receivers);
         std::stable_sort(queue.effects.begin(), queue.effects.end(),
                          [](const EffectQuad& a, const EffectQuad& b) { return a.depth > b.depth; });
@@ -225,17 +239,109 @@ void RenderQueue::AddParticle(Vector3 centre, float size, Color color, bool roun
     effects.push_back(q);
 }
 
+namespace {
+
+// Receivers bucketed by where they lie across the ground (x and z), so that a caster looks only
+// at those around its centre. Cells are sized for about one receiver each; a receiver that
+// would fill very many cells (a huge floor) is kept apart and looked at by every caster.
+class ReceiverGrid {
+public:
+    explicit ReceiverGrid(const std::vector<Bounds>& receivers) : receivers_(receivers) {
+        // Cells the size of a typical receiver (the median one across x or z). Receivers far
+        // larger than that (a floor under everything) are kept apart, so that they neither
+        // stretch the grid nor fill many of its cells.
+        std::vector<float> sizes;
+        sizes.reserve(receivers.size());
+        for (const Bounds& r : receivers)
+            if (Finite(r)) sizes.push_back(Size(r));
+        if (sizes.empty()) return;  // nothing to land on
+        std::nth_element(sizes.begin(), sizes.begin() + static_cast<std::ptrdiff_t>(sizes.size() / 2), sizes.end());
+        const float cell = std::max(sizes[sizes.size() / 2], 1e-3f);
+        wideSize_ = cell * kWideCells;
+        lo_ = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+        hi_ = {std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
+        for (std::size_t i = 0; i < receivers.size(); ++i) {
+            const Bounds& r = receivers[i];
+            if (!Finite(r)) continue;
+            if (Size(r) > wideSize_) {
+                wide_.push_back(i);
+                continue;
+            }
+            lo_ = {std::min(lo_.x, r.min.x), std::min(lo_.y, r.min.z)};
+            hi_ = {std::max(hi_.x, r.max.x), std::max(hi_.y, r.max.z)};
+        }
+        if (lo_.x > hi_.x) return;  // every receiver is a wide one
+        const auto side = [cell](float extent) {
+            return static_cast<int>(std::clamp(extent / cell + 1, 1.0f, static_cast<float>(kMaxSide)));
+        };
+        columns_ = side(hi_.x - lo_.x);
+        rows_ = side(hi_.y - lo_.y);
+        cellX_ = static_cast<float>(columns_) / std::max(hi_.x - lo_.x, 1e-6f);
+        cellZ_ = static_cast<float>(rows_) / std::max(hi_.y - lo_.y, 1e-6f);
+        // Two passes over the receivers: count per cell, then fill (one array for all cells).
+        starts_.assign(static_cast<std::size_t>(columns_) * rows_ + 1, 0);
+        ForEachCell([&](std::size_t cell, std::size_t) { ++starts_[cell + 1]; });
+        for (std::size_t i = 1; i < starts_.size(); ++i) starts_[i] += starts_[i - 1];
+        members_.resize(starts_.back());
+        std::vector<std::size_t> next(starts_.begin(), starts_.end() - 1);
+        ForEachCell([&](std::size_t cell, std::size_t index) { members_[next[cell]++] = index; });
+    }
+
+    // Calls f(receiver) for every receiver whose xz extent may hold the point.
+    template <class F>
+    void Near(float x, float z, F&& f) const {
+        for (std::size_t i : wide_) f(receivers_[i]);
+        if (columns_ == 0 || x < lo_.x || z < lo_.y || x > hi_.x || z > hi_.y) return;  // beyond every receiver
+        const std::size_t cell = static_cast<std::size_t>(Row(z)) * columns_ + Column(x);
+        for (std::size_t k = starts_[cell]; k < starts_[cell + 1]; ++k) f(receivers_[members_[k]]);
+    }
+
+private:
+    static constexpr int kMaxSide = 256;      // cells along x and along z at most
+    static constexpr float kWideCells = 8;    // a receiver wider than this many cells is a wide one
+    static float Size(const Bounds& r) { return std::max(r.max.x - r.min.x, r.max.z - r.min.z); }
+    static bool Finite(const Bounds& b) {
+        return std::isfinite(b.min.x) && std::isfinite(b.min.z) && std::isfinite(b.max.x) && std::isfinite(b.max.z);
+    }
+    // Monotonic in x (and z): a receiver spanning a point spans that point's cell.
+    int Column(float x) const { return std::clamp(static_cast<int>((x - lo_.x) * cellX_), 0, columns_ - 1); }
+    int Row(float z) const { return std::clamp(static_cast<int>((z - lo_.y) * cellZ_), 0, rows_ - 1); }
+
+    template <class F>
+    void ForEachCell(F&& f) {
+        for (std::size_t i = 0; i < receivers_.size(); ++i) {
+            const Bounds& r = receivers_[i];
+            if (!Finite(r) || Size(r) > wideSize_) continue;
+            const int x0 = Column(r.min.x), x1 = Column(r.max.x), z0 = Row(r.min.z), z1 = Row(r.max.z);
+            for (int z = z0; z <= z1; ++z)
+                for (int x = x0; x <= x1; ++x) f(static_cast<std::size_t>(z) * columns_ + x, i);
+        }
+    }
+
+    const std::vector<Bounds>& receivers_;
+    Vector2 lo_, hi_;
+    float cellX_ = 0, cellZ_ = 0;  // cells per unit
+    float wideSize_ = 0;
+    int columns_ = 0, rows_ = 0;
+    std::vector<std::size_t> starts_, members_, wide_;
+};
+
+}  // namespace
+
 std::vector<BlobShadow> PlaceBlobShadows(const std::vector<Bounds>& casters, const std::vector<Bounds>& receivers) {
     std::vector<BlobShadow> out;
+    if (casters.empty() || receivers.empty()) return out;
+    const ReceiverGrid grid(receivers);
     for (const Bounds& c : casters) {
         Vector3 centre = (c.min + c.max) * 0.5f;
+        if (!std::isfinite(centre.x) || !std::isfinite(centre.z)) continue;
         bool found = false;
         float top = 0;
-        for (const Bounds& r : receivers) {
-            if (centre.x < r.min.x || centre.x > r.max.x || centre.z < r.min.z || centre.z > r.max.z) continue;
-            if (r.max.y > c.min.y + kShadowSink) continue;
+        grid.Near(centre.x, centre.z, [&](const Bounds& r) {
+            if (centre.x < r.min.x || centre.x > r.max.x || centre.z < r.min.z || centre.z > r.max.z) return;
+            if (r.max.y > c.min.y + kShadowSink) return;
             if (!found || r.max.y > top) top = r.max.y, found = true;
-        }
+        });
         if (!found) continue;
         float height = std::max(c.min.y - top, 0.0f);
         float fade = 1.0f - std::min(height / kShadowFadeHeight, 1.0f);

@@ -40,29 +40,36 @@ void Renderer::Render(const Scene& scene, const Camera* camera) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
     RenderView view;
+    if (camera) view = MakeRenderView(*camera, width, height);
+    // The UI first (no GL yet): a screen-covering backdrop in it is drawn by the world's programs.
+    ui_.Build(scene, camera ? &view : nullptr, width, height);
+    const Color backdrop = ui_.TakeBackdrop();
+    const bool hidden = backdrop.a >= UiRenderer::kOpaqueBackdrop;  // nothing of the world shows
+
     bool smoothed = false;
     if (camera) {
-        view = MakeRenderView(*camera, width, height);
         queue_.Collect(scene, view);
         if (view.wantsDepthTexture) world_.DrawDepthTexture(queue_, view);
         // The sky alone has no edges: only a frame with a world in it goes through the smoothing.
-        smoothed = smoothingReady_ && smoothing_.Begin(width, height);
+        smoothed = !hidden && smoothingReady_ && smoothing_.Begin(width, height);
         if (!smoothed) {
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             glViewport(0, 0, width, height);
         }
     }
-    if (camera)
-        world_.DrawQueue(queue_, view, scene.FindFirstObjectOfType<Light>(), options_.look);
-    else
-        world_.DrawSky(options_.look);
+    if (hidden) {
+        glClearColor(backdrop.r, backdrop.g, backdrop.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    } else if (camera) {
+        world_.DrawQueue(queue_, view, scene.FindFirstObjectOfType<Light>(), options_.look, backdrop);
+    } else {
+        world_.DrawSky(options_.look, backdrop);
+    }
     drawCalls_ = world_.drawCalls();
     if (smoothed) {
         smoothing_.Resolve(0);
         ++drawCalls_;
     }
-
-    ui_.Build(scene, camera ? &view : nullptr, width, height);
     drawCalls_ += ui_.Draw(width, height);
 }
 

@@ -2,6 +2,14 @@
 
 namespace platform::shaders {
 
+std::string WithDefine(const char* source, const std::string& define) {
+    const std::string text = source;
+    const std::size_t afterVersion = text.find('\n') + 1;
+    return text.substr(0, afterVersion) + "#define " + define + "\n" + text.substr(afterVersion);
+}
+
+// FLAT_FACES (cubes and planes): a face's normal is the same at all its corners, so the sun and
+// the ambient light are worked out once per corner instead of at every pixel, with the same result.
 const char* const kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -14,6 +22,13 @@ uniform mat4 u_viewProj;
 out vec3 v_normal;
 out vec3 v_world;
 out vec4 v_color;
+#ifdef FLAT_FACES
+uniform vec3 u_lightDir;
+uniform vec3 u_lightColor;
+uniform vec3 u_ambientSky;
+uniform vec3 u_ambientGround;
+out vec3 v_lit;
+#endif
 void main() {
     mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
     vec4 world = model * vec4(a_position, 1.0);
@@ -24,6 +39,15 @@ void main() {
     v_normal = cofactor * a_normal * handedness;
     v_world = world.xyz;
     v_color = i_color;
+#ifdef FLAT_FACES
+    // Drawn with back faces culled: the normal faces the eye.
+    vec3 n = normalize(v_normal);
+    v_normal = n;
+    float ndl = dot(n, -u_lightDir);
+    float sun = smoothstep(-0.03, 0.10, ndl) * 0.26 + smoothstep(0.45, 0.58, ndl) * 0.08;
+    vec3 ambient = mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5);
+    v_lit = i_color.rgb * (ambient + u_lightColor * sun);
+#endif
     gl_Position = u_viewProj * world;
 }
 )";
@@ -40,21 +64,32 @@ uniform vec3 u_ambientGround;
 uniform vec3 u_eye;
 uniform vec3 u_fogColor;
 uniform vec2 u_fogRange;       // start, end distance
+uniform vec4 u_backdrop;       // a flat colour over the whole frame, by its alpha (a dimmed world)
+#ifdef FLAT_FACES
+in vec3 v_lit;
+#endif
 out vec4 o_color;
 void main() {
+#ifdef FLAT_FACES
+    vec3 n = v_normal;
+    vec3 lit = v_lit;
+#else
     vec3 n = normalize(v_normal);
     if (!gl_FrontFacing) n = -n;
     float ndl = dot(n, -u_lightDir);
     // Toon: a soft terminator and a second, brighter band facing the sun.
     float sun = smoothstep(-0.03, 0.10, ndl) * 0.26 + smoothstep(0.45, 0.58, ndl) * 0.08;
     vec3 ambient = mix(u_ambientGround, u_ambientSky, n.y * 0.5 + 0.5);
+    vec3 lit = v_color.rgb * (ambient + u_lightColor * sun);
+#endif
     vec3 eyeOffset = u_eye - v_world;
     float eyeDistance = length(eyeOffset);
     float facing = 1.0 - clamp(dot(n, eyeOffset) / eyeDistance, 0.0, 1.0);
     float rim = facing * facing * facing * 0.14;
-    vec3 color = v_color.rgb * (ambient + u_lightColor * sun) + vec3(rim);
+    vec3 color = lit + vec3(rim);
     float fog = smoothstep(u_fogRange.x, u_fogRange.y, eyeDistance) * 0.75;
-    o_color = vec4(mix(color, u_fogColor, fog), v_color.a);
+    // Clamped as the frame would store it before the backdrop goes over it.
+    o_color = vec4(mix(clamp(mix(color, u_fogColor, fog), 0.0, 1.0), u_backdrop.rgb, u_backdrop.a), v_color.a);
 }
 )";
 
@@ -136,6 +171,7 @@ const char* const kEffectFragment = R"(#version 300 es
 precision mediump float;
 in vec3 v_uvShape;
 in vec4 v_color;
+uniform vec4 u_backdrop;  // as in the mesh program
 out vec4 o_color;
 void main() {
     vec4 c = v_color;
@@ -149,7 +185,7 @@ void main() {
         c.rgb *= shade;
         c.a *= 1.0 - smoothstep(0.85, 1.0, r2);
     }
-    o_color = c;
+    o_color = vec4(mix(clamp(c.rgb, 0.0, 1.0), u_backdrop.rgb, u_backdrop.a), c.a);
 }
 )";
 
@@ -229,6 +265,11 @@ void main() {
     float w = max(fwidth(d), 1e-4) * 0.7 * v_shape.z;
     float edge = 0.5 - v_shape.x;
     coverage = smoothstep(edge - w, edge + w, d);
+#elif KIND == 3
+    // A rectangle with square corners: the distance to the nearer edge, no square root (it
+    // differs from the true distance only at the corner pixel).
+    vec2 q = abs(v_local) - v_shape.xy;
+    coverage = clamp(0.5 - max(q.x, q.y), 0.0, 1.0);
 #else
     // Soft shadow of a pill (half size xy, fully rounded ends), blurred over z pixels each way.
     float radius = min(v_shape.x, v_shape.y);

@@ -1,9 +1,16 @@
 #pragma once
 // GLSL ES 3.00 sources of the renderer's programs.
+#include <string>
+
 namespace platform::shaders {
 
-// Solid meshes, instanced: per-instance model matrix (attributes 2..5) and colour (6).
-// Toon sun (two soft bands), hemisphere ambient, a faint rim and distance fog toward the sky.
+// A source with "#define <name>" added after its first line (the #version line).
+std::string WithDefine(const char* source, const std::string& define);
+
+// Solid meshes, instanced: per-instance model matrix (attributes 2..5) and colour (6). Built
+// with FLAT_FACES defined for the flat-sided primitives (lit once per corner).
+// Toon sun (two soft bands), hemisphere ambient, a faint rim and distance fog toward the sky,
+// then the frame's backdrop (u_backdrop: a flat colour mixed in by its alpha; 0 for none).
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
 // Depth only, for the camera's depth texture (same inputs as the mesh program).
@@ -21,8 +28,9 @@ extern const char* const kEffectFragment;
 // The edge-smoothing pass over the 3D frame (with kFullScreenVertex): blends across edges found
 // by luma contrast, along the edge, and copies flat areas unchanged.
 extern const char* const kEdgeSmoothingFragment;
-// UI in screen pixels: rounded rectangles, signed-distance text and soft pill shadows. The
-// fragment source is built once per kind with "#define KIND n" (0, 1, 2) after its first line.
+// UI in screen pixels: rounded rectangles, signed-distance text, soft pill shadows and
+// square-cornered rectangles. The fragment source is built once per kind with "#define KIND n"
+// (0, 1, 2, 3) after its first line.
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
 

@@ -21,7 +21,8 @@ namespace platform {
 namespace {
 
 constexpr float kCornerRadius = 28.0f;  // canvas units
-constexpr float kShapeKind = 0, kTextKind = 1, kSoftKind = 2;
+constexpr float kShapeKind = 0, kTextKind = 1, kSoftKind = 2, kSquareKind = 3;
+constexpr int kKinds = 4;
 
 // Slider look: a light track, a blue fill and a white knob with a soft shadow.
 constexpr Color kTrackColor{0.80f, 0.84f, 0.92f, 1};
@@ -87,6 +88,7 @@ public:
     // A shape over a local rectangle: radius (kind 0) or blur (kind 2) in screen pixels.
     void Shape(const Placement& p, Rect local, Color color, float radiusOrBlur, float kind) {
         if (color.a <= 0.001f) return;
+        if (kind == kShapeKind && radiusOrBlur <= 0) kind = kSquareKind;  // the cheaper program
         Vector2 half{local.size().x * p.scale.x * 0.5f, local.size().y * p.scale.y * 0.5f};
         // Grow the quad so the anti-aliased (or blurred) edge has room.
         float grow = kind == kSoftKind ? radiusOrBlur + 1 : 1;
@@ -135,8 +137,17 @@ public:
         float radius = std::min(kCornerRadius * canvasScale * std::min(p.scale.x, p.scale.y), shortSide * 0.5f);
         if (image.sprite == "square" || fullScreen) radius = 0;
         if (image.sprite == "circle") radius = shortSide * 0.5f;
+        std::size_t before = out_.size();
         Shape(p, Rect{{0, 0}, p.size}, color, radius, kShapeKind);
+        // Unturned and covering every pixel whole: a flat layer over all drawn before it.
+        Vector2 lo = p.ToScreen({0, 0}), hi = p.ToScreen(p.size);
+        if (out_.size() > before && radius == 0 && p.turns.empty() && firstCover_ == kNone && lo.x <= 0 && lo.y <= 0 &&
+            hi.x >= static_cast<float>(width_) && hi.y >= static_cast<float>(height_))
+            firstCover_ = before / 4;
     }
+
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::size_t firstCover() const { return firstCover_; }
 
     void ScreenText(const platform::Text& text, const Placement& p, Color tint, float canvasScale) {
         if (!font_ || text.text().empty()) return;
@@ -187,6 +198,7 @@ private:
     std::vector<UiVertex>& out_;
     const Font* font_;
     int width_, height_;
+    std::size_t firstCover_ = kNone;  // quad index
 };
 
 struct Walker {
@@ -201,8 +213,8 @@ struct Walker {
     std::vector<Pending> worldTexts;
     std::vector<const SceneObject*> screenObjects;
 
+    // One object's UI components (its place in the order is found by the caller).
     void Visit(const SceneObject& obj) {
-        if (!obj.activeSelf() || obj.isDestroying()) return;
         bool screenUi = false;
         for (const auto& c : obj.components()) {
             if (!c->enabled() || c->isDestroying()) continue;
@@ -217,7 +229,6 @@ struct Walker {
             }
         }
         if (screenUi) screenObjects.push_back(&obj);
-        for (const Transform* child : obj.transform().children()) Visit(child->gameObject());
     }
 
     Color TintOf(const Graphic* g) const {
@@ -241,6 +252,63 @@ struct Walker {
     }
 };
 
+// The scene's drawing order for a few objects, without walking the scene: each object's path
+// from its root (the root's place among the roots, then its place among its siblings at each
+// level down), compared as words are, so a parent comes before its children.
+class HierarchyOrder {
+public:
+    explicit HierarchyOrder(const Scene& scene) : scene_(scene) {}
+
+    // Adds `obj` unless it or an ancestor is inactive or being destroyed, or it is in another scene.
+    void Add(const SceneObject& obj, const void* payload) {
+        if (&obj.scene() != &scene_) return;
+        const std::size_t start = steps_.size();
+        const Transform* t = &obj.transform();
+        for (; t->parent(); t = t->parent()) {
+            const SceneObject& o = t->gameObject();
+            if (!o.activeSelf() || o.isDestroying()) return steps_.resize(start);
+            const auto& siblings = t->parent()->children();
+            steps_.push_back(static_cast<int>(std::find(siblings.begin(), siblings.end(), t) - siblings.begin()));
+        }
+        const SceneObject& root = t->gameObject();
+        if (!root.activeSelf() || root.isDestroying()) return steps_.resize(start);
+        steps_.push_back(RootIndex(t));
+        std::reverse(steps_.begin() + static_cast<std::ptrdiff_t>(start), steps_.end());
+        entries_.push_back({&obj, payload, start, steps_.size() - start});
+    }
+
+    struct Entry {
+        const SceneObject* obj;
+        const void* payload;
+        std::size_t first, count;  // its path in steps_
+    };
+    // The entries in scene order (entries of one object keep the order they were added in).
+    const std::vector<Entry>& Sorted() {
+        std::stable_sort(entries_.begin(), entries_.end(), [this](const Entry& a, const Entry& b) {
+            auto ai = steps_.begin() + static_cast<std::ptrdiff_t>(a.first), bi = steps_.begin() + static_cast<std::ptrdiff_t>(b.first);
+            return std::lexicographical_compare(ai, ai + static_cast<std::ptrdiff_t>(a.count), bi, bi + static_cast<std::ptrdiff_t>(b.count));
+        });
+        return entries_;
+    }
+
+private:
+    int RootIndex(const Transform* root) {
+        for (const auto& [t, i] : roots_)
+            if (t == root) return i;
+        const auto& all = scene_.roots();
+        int i = static_cast<int>(std::find(all.begin(), all.end(), root) - all.begin());
+        roots_.push_back({root, i});
+        return i;
+    }
+
+    const Scene& scene_;
+    std::vector<int> steps_;
+    std::vector<Entry> entries_;
+    std::vector<std::pair<const Transform*, int>> roots_;  // the few roots UI lives under
+};
+
+bool Live(const Component& c) { return c.attached() && c.enabled() && !c.isDestroying(); }
+
 }  // namespace
 
 UiRenderer::~UiRenderer() {
@@ -252,11 +320,8 @@ UiRenderer::~UiRenderer() {
 
 bool UiRenderer::Init(const Font* font) {
     font_ = font;
-    const std::string fragment = shaders::kUiFragment;
-    const std::size_t afterVersion = fragment.find('\n') + 1;
-    for (int kind = 0; kind < 3; ++kind) {
-        std::string source = fragment.substr(0, afterVersion) + "#define KIND " + std::to_string(kind) + "\n" +
-                             fragment.substr(afterVersion);
+    for (int kind = 0; kind < kKinds; ++kind) {
+        const std::string source = shaders::WithDefine(shaders::kUiFragment, "KIND " + std::to_string(kind));
         if (!programs_[kind].Build("ui", shaders::kUiVertex, source.c_str())) return false;
     }
     glGenVertexArrays(1, &vao_);
@@ -298,14 +363,50 @@ void UiRenderer::Build(const Scene& scene, const RenderView* view, int width, in
     vertices_.clear();
     Builder builder(vertices_, font_, width, height);
     Walker walker{builder, view, {}, {}, {}};
-    for (const Selectable* s : scene.FindObjectsOfType<Selectable>())
-        if (s->enabled() && s->targetGraphic) walker.tints[s->targetGraphic.get()] = s->tintColor();
-    for (const Transform* root : scene.roots()) walker.Visit(root->gameObject());
+    // Only the UI's own components are looked at, from their lists, never the whole scene.
+    HierarchyOrder controls(scene), drawn(scene);
+    for (const Selectable* s : Selectable::All()) {
+        if (!Live(*s)) continue;
+        if (s->targetGraphic) controls.Add(s->gameObject(), s);
+        if (dynamic_cast<const Slider*>(s)) drawn.Add(s->gameObject(), nullptr);
+    }
+    // In scene order, so that of two controls tinting one graphic the later one wins.
+    for (const auto& e : controls.Sorted()) {
+        auto* s = static_cast<const Selectable*>(e.payload);
+        walker.tints[s->targetGraphic.get()] = s->tintColor();
+    }
+    for (const Graphic* g : Graphic::All())
+        if (Live(*g)) drawn.Add(g->gameObject(), nullptr);
+    const SceneObject* last = nullptr;
+    for (const auto& e : drawn.Sorted()) {
+        if (e.obj != last) walker.Visit(*e.obj);  // an object with several UI components once
+        last = e.obj;
+    }
 
     std::stable_sort(walker.worldTexts.begin(), walker.worldTexts.end(),
                      [](const auto& a, const auto& b) { return a.depth > b.depth; });
     for (const auto& w : walker.worldTexts) builder.WorldText(*w.text, w.screen, w.pixelSize);
     for (const SceneObject* obj : walker.screenObjects) walker.DrawScreenObject(*obj);
+    firstCover_ = builder.firstCover();
+}
+
+Color UiRenderer::TakeBackdrop() {
+    if (firstCover_ >= vertices_.size() / 4) return Color::clear();
+    const float* c = vertices_[firstCover_ * 4].color;
+    const Color backdrop{c[0], c[1], c[2], c[3]};
+    const auto coverBegin = vertices_.begin() + static_cast<std::ptrdiff_t>(firstCover_ * 4);
+    if (backdrop.a >= kOpaqueBackdrop) {
+        // Nothing drawn before it shows.
+        vertices_.erase(vertices_.begin(), coverBegin + 4);
+    } else {
+        // Blending is linear: a colour mixed toward the backdrop and then blended lands where
+        // blending first and laying the backdrop over would.
+        for (auto v = vertices_.begin(); v != coverBegin; ++v)
+            for (int i = 0; i < 3; ++i) v->color[i] += (c[i] - v->color[i]) * backdrop.a;
+        vertices_.erase(coverBegin, coverBegin + 4);
+    }
+    firstCover_ = static_cast<std::size_t>(-1);
+    return backdrop;
 }
 
 int UiRenderer::Draw(int width, int height) {
@@ -325,7 +426,7 @@ int UiRenderer::Draw(int width, int height) {
     glBindTexture(GL_TEXTURE_2D, atlasTexture_);
     int draws = 0;
     for (std::size_t first = 0; first < quads;) {
-        const int kind = std::clamp(static_cast<int>(vertices_[first * 4].shape[3] + 0.5f), 0, 2);
+        const int kind = std::clamp(static_cast<int>(vertices_[first * 4].shape[3] + 0.5f), 0, kKinds - 1);
         std::size_t end = first + 1;
         while (end < quads && static_cast<int>(vertices_[end * 4].shape[3] + 0.5f) == kind) ++end;
         const GlProgram& program = programs_[kind];

@@ -30,8 +30,8 @@ struct UiVertex {
     float u, v;            // atlas coordinates (text)
     float color[4];
     float localX, localY;  // pixels from the shape's centre
-    // Shapes (kind 0): half width, half height, corner radius; text (1): grow, -, edge softness;
-    // soft pill shadows (2): half width, half height, blur. All in screen pixels.
+    // Shapes (kind 0, or 3 with square corners): half width, half height, corner radius; text (1):
+    // grow, -, edge softness; soft pill shadows (2): half width, half height, blur. All in screen pixels.
     float shape[4];
 };
 
@@ -52,18 +52,27 @@ public:
     void Build(const Scene& scene, const RenderView* view, int width, int height);
     const std::vector<UiVertex>& vertices() const { return vertices_; }
 
+    // A backdrop is the first image that covers the whole screen unturned with square corners
+    // (the end screen's dark background). Blending it over the full frame would cost a pass over
+    // every pixel; instead the world's programs mix its colour in as they draw. This takes it out
+    // of what Build made and returns its colour (alpha 0 when there is none): the elements drawn
+    // before it get their colours mixed toward it, or are dropped when it is opaque.
+    Color TakeBackdrop();
+    static constexpr float kOpaqueBackdrop = 0.999f;
+
     // Draws what Build made, in order: one draw call per run of elements of one kind (none when
     // empty). Returns the draw calls made.
     int Draw(int width, int height);
 
 private:
-    // One program per kind of element (shape, text, soft shadow): a shader with all three in
-    // branches pays for all three on every pixel under a software GL.
-    GlProgram programs_[3];
+    // One program per kind of element (rounded shape, text, soft shadow, square shape): a shader
+    // with all of them in branches pays for all of them on every pixel under a software GL.
+    GlProgram programs_[4];
     GLuint vao_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0, atlasTexture_ = 0;
     std::size_t indexCapacity_ = 0;
     const Font* font_ = nullptr;
     std::vector<UiVertex> vertices_;
+    std::size_t firstCover_ = static_cast<std::size_t>(-1);  // the backdrop's quad in vertices_
 };
 
 }  // namespace platform

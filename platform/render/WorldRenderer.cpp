@@ -1,6 +1,7 @@
 #include "platform/render/WorldRenderer.h"
 
 #include <cstddef>
+#include <string>
 
 #include "platform/render/Light.h"
 #include "platform/render/Shaders.h"
@@ -15,6 +16,13 @@ const Vector3 kDefaultSun = Vector3{0.35f, -1.0f, 0.55f}.normalized();
 void SetVec3(GLint loc, Vector3 v) { glUniform3f(loc, v.x, v.y, v.z); }
 void SetColor3(GLint loc, Color c, float k = 1) { glUniform3f(loc, c.r * k, c.g * k, c.b * k); }
 void SetColor4(GLint loc, Color c) { glUniform4f(loc, c.r, c.g, c.b, c.a); }
+
+// A colour with the backdrop laid over it (blending is linear, so mixing a source colour before
+// it is blended gives the same frame as laying the backdrop over afterwards).
+Color UnderBackdrop(Color c, Color backdrop) {
+    return {c.r + (backdrop.r - c.r) * backdrop.a, c.g + (backdrop.g - c.g) * backdrop.a,
+            c.b + (backdrop.b - c.b) * backdrop.a, c.a};
+}
 
 bool IsFlat(std::size_t slot) {
     auto mesh = static_cast<PrimitiveMesh>(slot / kMeshDetailLevels);
@@ -39,7 +47,10 @@ WorldRenderer::~WorldRenderer() {
 }
 
 bool WorldRenderer::Init() {
+    const std::string flatVertex = shaders::WithDefine(shaders::kMeshVertex, "FLAT_FACES");
+    const std::string flatFragment = shaders::WithDefine(shaders::kMeshFragment, "FLAT_FACES");
     if (!meshProgram_.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment) ||
+        !flatMeshProgram_.Build("flat mesh", flatVertex.c_str(), flatFragment.c_str()) ||
         !depthProgram_.Build("depth", shaders::kMeshVertex, shaders::kDepthFragment) ||
         !blobProgram_.Build("blob shadow", shaders::kBlobVertex, shaders::kBlobFragment) ||
         !gradientProgram_.Build("gradient", shaders::kFullScreenVertex, shaders::kGradientFragment) ||
@@ -121,20 +132,20 @@ bool WorldRenderer::Init() {
 static_assert(offsetof(BlobShadow, radius) == offsetof(BlobShadow, centre) + 3 * sizeof(float),
               "blob centre and radius are read as one vec4");
 
-void WorldRenderer::DrawSky(const WorldLook& look) {
+void WorldRenderer::DrawSky(const WorldLook& look, Color backdrop) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glClearDepthf(1.0f);
     glClear(GL_DEPTH_BUFFER_BIT);
-    DrawGradient(look, 0.0f);
+    DrawGradient(look, 0.0f, backdrop);
 }
 
-void WorldRenderer::DrawGradient(const WorldLook& look, float depth) {
+void WorldRenderer::DrawGradient(const WorldLook& look, float depth, Color backdrop) {
     gradientProgram_.Use();
-    SetColor4(gradientProgram_.Uniform("u_bottom"), look.skyHorizon);
-    SetColor4(gradientProgram_.Uniform("u_top"), look.skyTop);
+    SetColor4(gradientProgram_.Uniform("u_bottom"), UnderBackdrop(look.skyHorizon, backdrop));
+    SetColor4(gradientProgram_.Uniform("u_top"), UnderBackdrop(look.skyTop, backdrop));
     glUniform1f(gradientProgram_.Uniform("u_depth"), depth);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -151,7 +162,8 @@ void WorldRenderer::DrawInstances(const GpuMesh& mesh, const std::vector<MeshIns
     ++drawCalls_;
 }
 
-void WorldRenderer::DrawQueue(const RenderQueue& queue, const RenderView& view, const Light* light, const WorldLook& look) {
+void WorldRenderer::DrawQueue(const RenderQueue& queue, const RenderView& view, const Light* light, const WorldLook& look,
+                              Color backdrop) {
     glViewport(0, 0, view.width, view.height);
     glDepthMask(GL_TRUE);
     glClearDepthf(1.0f);
@@ -165,41 +177,32 @@ void WorldRenderer::DrawQueue(const RenderQueue& queue, const RenderView& view, 
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
 
-    meshProgram_.Use();
-    glUniformMatrix4fv(meshProgram_.Uniform("u_viewProj"), 1, GL_FALSE, view.viewProjection.m);
-    Vector3 sun = light ? light->direction() : kDefaultSun;
-    if (sun.sqrMagnitude() == 0) sun = kDefaultSun;
-    SetVec3(meshProgram_.Uniform("u_lightDir"), sun);
-    SetColor3(meshProgram_.Uniform("u_lightColor"), light ? light->color : Light::kDefaultColor, light ? light->intensity : 1.0f);
-    SetColor3(meshProgram_.Uniform("u_ambientSky"), light ? light->ambientSky : Light::kDefaultAmbientSky);
-    SetColor3(meshProgram_.Uniform("u_ambientGround"), light ? light->ambientGround : Light::kDefaultAmbientGround);
-    SetVec3(meshProgram_.Uniform("u_eye"), view.eye);
-    SetColor3(meshProgram_.Uniform("u_fogColor"), look.skyHorizon);
-    glUniform2f(meshProgram_.Uniform("u_fogRange"), look.fogStart, look.fogEnd);
     // Round things before the flat ones: the big ground blocks come last, so the depth test
     // skips the ground behind everything standing on it instead of shading it twice.
-    for (bool flat : {false, true})
+    for (bool flat : {false, true}) {
+        UseMeshProgram(flat ? flatMeshProgram_ : meshProgram_, view, light, look, backdrop);
         for (std::size_t i = 0; i < meshes_.size(); ++i)
             if (IsFlat(i) == flat) DrawInstances(meshes_[i], queue.opaque[i]);
+    }
 
     // The sky where no solid is: at the far plane, behind everything already drawn.
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
-    DrawGradient(look, 1.0f);
+    DrawGradient(look, 1.0f, backdrop);
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
 
-    DrawShadows(queue, view, look);
+    DrawShadows(queue, view, look, backdrop);
 
     if (!queue.transparent.empty()) {
-        meshProgram_.Use();
+        UseMeshProgram(meshProgram_, view, light, look, backdrop);  // one program for runs of any primitive
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);  // the frame stays opaque
         glDepthMask(GL_FALSE);
         for (const MeshRun& run : queue.transparent) DrawInstances(meshes_[RenderQueue::MeshSlot(run.mesh)], run.instances);
         glDepthMask(GL_TRUE);
     }
-    DrawEffects(queue, view);
+    DrawEffects(queue, view, backdrop);
 
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
@@ -207,7 +210,23 @@ void WorldRenderer::DrawQueue(const RenderQueue& queue, const RenderView& view, 
     glBindVertexArray(0);
 }
 
-void WorldRenderer::DrawShadows(const RenderQueue& queue, const RenderView& view, const WorldLook& look) {
+void WorldRenderer::UseMeshProgram(const GlProgram& program, const RenderView& view, const Light* light,
+                                   const WorldLook& look, Color backdrop) {
+    program.Use();
+    glUniformMatrix4fv(program.Uniform("u_viewProj"), 1, GL_FALSE, view.viewProjection.m);
+    Vector3 sun = light ? light->direction() : kDefaultSun;
+    if (sun.sqrMagnitude() == 0) sun = kDefaultSun;
+    SetVec3(program.Uniform("u_lightDir"), sun);
+    SetColor3(program.Uniform("u_lightColor"), light ? light->color : Light::kDefaultColor, light ? light->intensity : 1.0f);
+    SetColor3(program.Uniform("u_ambientSky"), light ? light->ambientSky : Light::kDefaultAmbientSky);
+    SetColor3(program.Uniform("u_ambientGround"), light ? light->ambientGround : Light::kDefaultAmbientGround);
+    SetVec3(program.Uniform("u_eye"), view.eye);
+    SetColor3(program.Uniform("u_fogColor"), look.skyHorizon);
+    glUniform2f(program.Uniform("u_fogRange"), look.fogStart, look.fogEnd);
+    SetColor4(program.Uniform("u_backdrop"), backdrop);
+}
+
+void WorldRenderer::DrawShadows(const RenderQueue& queue, const RenderView& view, const WorldLook& look, Color backdrop) {
     if (queue.shadows.empty()) return;
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
@@ -234,14 +253,14 @@ void WorldRenderer::DrawShadows(const RenderQueue& queue, const RenderView& view
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glBlendFuncSeparate(GL_ONE_MINUS_DST_ALPHA, GL_DST_ALPHA, GL_ONE, GL_ZERO);
         glUniform1f(blobProgram_.Uniform("u_tintPass"), 1.0f);
-        SetColor3(blobProgram_.Uniform("u_tint"), look.shadowTint);
+        SetColor3(blobProgram_.Uniform("u_tint"), UnderBackdrop(look.shadowTint, backdrop));
         glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(queue.shadows.size()));
         drawCalls_ += 2;
     } else {
         // No alpha in this frame: plain blending (overlaps stack).
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
         glUniform1f(blobProgram_.Uniform("u_tintPass"), 2.0f);
-        SetColor3(blobProgram_.Uniform("u_tint"), look.shadowTint);
+        SetColor3(blobProgram_.Uniform("u_tint"), UnderBackdrop(look.shadowTint, backdrop));
         glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(queue.shadows.size()));
         ++drawCalls_;
     }
@@ -251,7 +270,7 @@ void WorldRenderer::DrawShadows(const RenderQueue& queue, const RenderView& view
     glEnable(GL_CULL_FACE);
 }
 
-void WorldRenderer::DrawEffects(const RenderQueue& queue, const RenderView& view) {
+void WorldRenderer::DrawEffects(const RenderQueue& queue, const RenderView& view, Color backdrop) {
     if (queue.effects.empty()) return;
     std::size_t quads = queue.effects.size();
     glBindVertexArray(effectVao_);
@@ -259,13 +278,14 @@ void WorldRenderer::DrawEffects(const RenderQueue& queue, const RenderView& view
     glBindBuffer(GL_ARRAY_BUFFER, effectBuffer_);
     static_assert(sizeof(EffectQuad) >= 4 * sizeof(EffectVertex));
     // The quads hold their corners first; copy them out tightly.
-    std::vector<EffectVertex> vertices;
-    vertices.reserve(quads * 4);
+    std::vector<EffectVertex>& vertices = effectVertices_;
+    vertices.clear();
     for (const EffectQuad& q : queue.effects) vertices.insert(vertices.end(), std::begin(q.corners), std::end(q.corners));
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(EffectVertex)), vertices.data(),
                  GL_STREAM_DRAW);
     effectProgram_.Use();
     glUniformMatrix4fv(effectProgram_.Uniform("u_viewProj"), 1, GL_FALSE, view.viewProjection.m);
+    SetColor4(effectProgram_.Uniform("u_backdrop"), backdrop);  // after the particles' shading, which is not linear
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);

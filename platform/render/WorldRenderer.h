@@ -32,10 +32,12 @@ public:
     bool Init();
 
     // Clears to the sky (a frame without a world). Counts as one draw.
-    void DrawSky(const WorldLook& look);
+    void DrawSky(const WorldLook& look, Color backdrop = Color::clear());
     // Draws the queue into the bound framebuffer (solids, the sky where they leave it, shadows,
-    // see-through, effects); every pixel is written.
-    void DrawQueue(const RenderQueue& queue, const RenderView& view, const Light* light, const WorldLook& look);
+    // see-through, effects); every pixel is written. `backdrop` is a flat colour laid over the
+    // whole frame by its alpha, mixed in by every program as it draws (no pass of its own).
+    void DrawQueue(const RenderQueue& queue, const RenderView& view, const Light* light, const WorldLook& look,
+                   Color backdrop = Color::clear());
     // Renders the queue's solid meshes' depth into depthTexture() (resized to the view).
     void DrawDepthTexture(const RenderQueue& queue, const RenderView& view);
     // The depth texture of the last DrawDepthTexture (GL_DEPTH_COMPONENT24), or 0.
@@ -50,17 +52,21 @@ private:
         GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
         GLsizei indexCount = 0;
     };
-    void DrawGradient(const WorldLook& look, float depth);
+    void DrawGradient(const WorldLook& look, float depth, Color backdrop);
     void DrawInstances(const GpuMesh& mesh, const std::vector<MeshInstance>& instances);
-    void DrawShadows(const RenderQueue& queue, const RenderView& view, const WorldLook& look);
-    void DrawEffects(const RenderQueue& queue, const RenderView& view);
+    void DrawShadows(const RenderQueue& queue, const RenderView& view, const WorldLook& look, Color backdrop);
+    void DrawEffects(const RenderQueue& queue, const RenderView& view, Color backdrop);
 
-    GlProgram meshProgram_, depthProgram_, blobProgram_, gradientProgram_, effectProgram_;
+    void UseMeshProgram(const GlProgram& program, const RenderView& view, const Light* light, const WorldLook& look,
+                        Color backdrop);
+
+    GlProgram meshProgram_, flatMeshProgram_, depthProgram_, blobProgram_, gradientProgram_, effectProgram_;
     std::array<GpuMesh, kPrimitiveMeshCount * kMeshDetailLevels> meshes_{};  // by RenderQueue::MeshSlot
     GLuint instanceBuffer_ = 0;
     GLuint blobVao_ = 0, blobCornerBuffer_ = 0, blobInstanceBuffer_ = 0;
     GLuint effectVao_ = 0, effectBuffer_ = 0, effectIndexBuffer_ = 0;
     std::size_t effectIndexCapacity_ = 0;  // quads the index buffer covers
+    std::vector<EffectVertex> effectVertices_;  // kept between frames: no allocation per frame
     GLuint emptyVao_ = 0;
     GLuint depthFramebuffer_ = 0, depthTexture_ = 0;
     int depthWidth_ = 0, depthHeight_ = 0;

@@ -2,6 +2,8 @@
 // Something the UI draws: a colour with alpha, and whether it catches pointers. An active
 // raycast target catches pointers whatever its alpha (an invisible blocker is a valid use); mark
 // decorative overlays raycastTarget = false.
+#include <vector>
+
 #include "platform/core/Color.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Registry.h"
@@ -10,6 +12,15 @@ namespace platform {
 
 class Graphic : public Component {
 public:
+    Graphic();
+    ~Graphic() override;
+    Graphic(const Graphic&) = delete;
+    Graphic& operator=(const Graphic&) = delete;
+
+    // Every graphic that exists, in any scene, attached or not: the UI renderer draws from this
+    // list instead of searching the whole scene.
+    static const std::vector<Graphic*>& All();
+
     bool raycastTarget = true;
 
     Color color() const { return color_; }

@@ -2,7 +2,21 @@
 
 #include "platform/scene/SceneObject.h"
 
+#include <algorithm>
+
 namespace platform {
+
+namespace {
+// Never destroyed: a control may outlive the other statics at exit.
+std::vector<Selectable*>& AllSelectables() {
+    static auto* all = new std::vector<Selectable*>;
+    return *all;
+}
+}  // namespace
+
+Selectable::Selectable() { AllSelectables().push_back(this); }
+Selectable::~Selectable() { std::erase(AllSelectables(), this); }
+const std::vector<Selectable*>& Selectable::All() { return AllSelectables(); }
 
 void Selectable::Awake() {
     if (!targetGraphic) targetGraphic = Ref<Graphic>(GetComponent<Graphic>());

@@ -2,6 +2,8 @@
 // The base of UI controls that take pointer presses (Button, Slider). The event system calls the
 // pointer moments on the control found at or above the graphic under the finger; each control
 // checks IsInteractable() itself, so a disabled control still swallows the pointer.
+#include <vector>
+
 #include "platform/core/Color.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
@@ -13,6 +15,14 @@ namespace platform {
 
 class Selectable : public Component {
 public:
+    Selectable();
+    ~Selectable() override;
+    Selectable(const Selectable&) = delete;
+    Selectable& operator=(const Selectable&) = delete;
+
+    // Every control that exists, in any scene, attached or not (the UI renderer's tints and sliders).
+    static const std::vector<Selectable*>& All();
+
     // How the control shows its state: not at all, or by tinting its target graphic.
     enum class Transition { None, ColorTint };
 

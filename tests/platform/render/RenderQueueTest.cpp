@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderQueue.h"
@@ -43,6 +45,53 @@ TEST(BlobShadows, LandOnTheHighestSurfaceUnderTheCasterAndFadeWithHeight) {
     auto high = PlaceBlobShadows({ball({-3, 4.5f, 0}, 0.5f)}, {ground});
     EXPECT_GT(low[0].strength, high[0].strength);
     EXPECT_GT(high[0].strength, 0);
+}
+
+// The blobs as every caster against every receiver, one pair at a time, places them: of the
+// receivers a caster would cast on, the highest one takes its blob.
+std::vector<BlobShadow> EveryPair(const std::vector<Bounds>& casters, const std::vector<Bounds>& receivers) {
+    std::vector<BlobShadow> out;
+    for (const Bounds& c : casters) {
+        std::vector<BlobShadow> best;
+        for (const Bounds& r : receivers)
+            for (const BlobShadow& b : PlaceBlobShadows({c}, {r}))
+                if (best.empty() || b.centre.y > best[0].centre.y) best = {b};
+        out.insert(out.end(), best.begin(), best.end());
+    }
+    return out;
+}
+
+TEST(BlobShadows, ManyReceiversAtOnceGiveWhatEachPairGives) {
+    // A lane of strips, blocks of all sizes, one floor under everything and one receiver that is
+    // a single point; casters everywhere, some over nothing. Placed all at once, each caster must
+    // get the blob that trying every receiver on its own gives.
+    std::vector<Bounds> receivers{{{-500, -2, -500}, {500, -1, 500}}, {{3, 0, 3}, {3, 2, 3}}};
+    std::uint32_t seed = 7;
+    auto next = [&seed](float lo, float hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + (hi - lo) * static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    for (int i = 0; i < 40; ++i) receivers.push_back({{-4, -0.5f, i * 4.0f}, {4, 0, i * 4.0f + 4}});
+    for (int i = 0; i < 300; ++i) {
+        Vector3 at{next(-6, 6), next(0, 3), next(-5, 170)}, half{next(0.05f, 3), next(0.1f, 1), next(0.05f, 3)};
+        receivers.push_back({at - half, at + half});
+    }
+    std::vector<Bounds> casters{{{2.5f, 2, 2.5f}, {3.5f, 3, 3.5f}}};  // right over the point
+    for (int i = 0; i < 500; ++i) {
+        Vector3 at{next(-8, 8), next(0, 9), next(-10, 180)};
+        float r = next(0.1f, 0.8f);
+        casters.push_back({at - Vector3::one() * r, at + Vector3::one() * r});
+    }
+    auto together = PlaceBlobShadows(casters, receivers);
+    auto alone = EveryPair(casters, receivers);
+    ASSERT_EQ(together.size(), alone.size());
+    for (std::size_t i = 0; i < alone.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(together[i].centre, alone[i].centre);
+        EXPECT_EQ(together[i].radius, alone[i].radius);
+        EXPECT_EQ(together[i].strength, alone[i].strength);
+    }
+    EXPECT_EQ(PlaceBlobShadows(casters, {}).size(), 0u);
 }
 
 class QueueScene : public ::testing::Test {
@@ -106,31 +155,44 @@ TEST_F(QueueScene, MeshesOutOfViewAreLeftOutButStillCastAndReceiveShadows) {
         queue.Collect(s, view);
         EXPECT_EQ(queue.OpaqueCount(PrimitiveMesh::Sphere), c.drawn ? 1u : 0u);
     }
-    // A ball in view over a ground that reaches far behind the eye: the ground is still drawn,
-    // and a ball out of view still shades it.
+    // A ground that reaches far behind the eye is still drawn. A ball above the view still
+    // shades the ground in view; balls whose blobs would be out of view cast none.
     Mesh(PrimitiveMesh::Cube, {0, -0.5f, 0}, Color::white())->transform().setLocalScale({40, 1, 40});
-    Mesh(PrimitiveMesh::Sphere, {0, 0.5f, -14}, Color::white())->castShadow = true;
+    Mesh(PrimitiveMesh::Sphere, {0, 4, -6}, Color::white())->castShadow = true;   // over the top edge
+    Mesh(PrimitiveMesh::Sphere, {0, 0.5f, -14}, Color::white())->castShadow = true;  // behind the eye
+    Mesh(PrimitiveMesh::Sphere, {-15, 0.5f, 0}, Color::white())->castShadow = true;  // far to the left
     queue.Collect(scene, view);
     EXPECT_EQ(queue.OpaqueCount(PrimitiveMesh::Cube), 1u);
     EXPECT_EQ(queue.OpaqueCount(PrimitiveMesh::Sphere), 0u);
-    EXPECT_EQ(queue.shadows.size(), 1u);
+    ASSERT_EQ(queue.shadows.size(), 1u);
+    EXPECT_FLOAT_EQ(queue.shadows[0].centre.z, -6);
 }
 
 TEST_F(QueueScene, RoundMeshesSmallOnScreenUseACoarserMesh) {
-    // 960 px tall at 60 degrees: 1 unit 10 units ahead is about 83 px.
+    // 960 px tall at 60 degrees: 1 unit 10 units ahead is about 83 px. What counts is the radius
+    // of the round outline: a tall thin post is as coarse as a thin ball, turned or not.
     struct Case {
-        float scale, distance;
+        PrimitiveMesh mesh;
+        Vector3 scale;
+        float distance, turn;
         int detail;
     };
-    for (const Case& c : {Case{1, 10, 0}, Case{0.3f, 10, 1}, Case{1, 60, 1}, Case{0.1f, 10, 2}, Case{1, 85, 2}}) {
-        SCOPED_TRACE(testing::Message() << "scale " << c.scale << " at " << c.distance);
+    for (const Case& c : {Case{PrimitiveMesh::Sphere, {1, 1, 1}, 10, 0, 0}, Case{PrimitiveMesh::Sphere, {0.3f, 0.3f, 0.3f}, 10, 0, 1},
+                          Case{PrimitiveMesh::Sphere, {1, 1, 1}, 60, 0, 1}, Case{PrimitiveMesh::Sphere, {0.1f, 0.1f, 0.1f}, 10, 0, 2},
+                          Case{PrimitiveMesh::Sphere, {1, 1, 1}, 85, 0, 2}, Case{PrimitiveMesh::Sphere, {0.3f, 1, 0.3f}, 10, 0, 0},
+                          Case{PrimitiveMesh::Cylinder, {0.3f, 4, 0.3f}, 10, 0, 1}, Case{PrimitiveMesh::Cylinder, {0.3f, 4, 0.3f}, 10, 60, 1},
+                          Case{PrimitiveMesh::Cylinder, {1, 0.2f, 1}, 10, 0, 0}, Case{PrimitiveMesh::Capsule, {0.16f, 0.32f, 0.16f}, 10, 0, 1},
+                          Case{PrimitiveMesh::Cone, {0.1f, 3, 0.1f}, 10, 0, 2}}) {
+        SCOPED_TRACE(testing::Message() << EnumNames<PrimitiveMesh>::names[static_cast<int>(c.mesh)] << " " << c.scale.x << "x"
+                                        << c.scale.y << " at " << c.distance << " turned " << c.turn);
         Scene s;
         SceneObject* o = s.CreateObject("Ball");
         o->transform().setPosition({0, 0, c.distance - 10});
-        o->transform().setLocalScale(Vector3::one() * c.scale);
-        o->AddComponent<MeshRenderer>()->mesh = PrimitiveMesh::Sphere;
+        o->transform().setLocalScale(c.scale);
+        o->transform().setLocalEulerAngles({0, 0, c.turn});
+        o->AddComponent<MeshRenderer>()->mesh = c.mesh;
         queue.Collect(s, view);
-        EXPECT_EQ(queue.opaque[RenderQueue::MeshSlot(PrimitiveMesh::Sphere, c.detail)].size(), 1u);
+        EXPECT_EQ(queue.opaque[RenderQueue::MeshSlot(c.mesh, c.detail)].size(), 1u);
     }
 }
 

@@ -164,4 +164,86 @@ TEST_F(UiBuild, TextsFollowTheirScaleAndWorldTextsNeedAView) {
     EXPECT_NEAR(world.size().y, expectedHeight * 0.75f, expectedHeight * 0.2f);  // digits fill ~3/4 of the size
 }
 
+TEST_F(UiBuild, DrawOrderIsTheScenesOrderWhateverTheOrderOfMaking) {
+    // Made in one order, arranged in another: the hierarchy decides, not the order of making.
+    SceneObject* late = Box("Late", canvas, {{0, 0}, {100, 100}});
+    late->AddComponent<Image>()->setColor({0.3f, 0, 0, 1});
+    SceneObject* early = Box("Early", canvas, {{0, 0}, {100, 100}});
+    early->AddComponent<Image>()->setColor({0.1f, 0, 0, 1});
+    SceneObject* child = Box("Child", early, {{0, 0}, {50, 50}});
+    child->AddComponent<Image>()->setColor({0.2f, 0, 0, 1});
+    late->transform().SetParent(nullptr);  // now a root after the canvas
+    late->transform().SetParent(&canvas->transform());
+    SceneObject* otherRoot = scene.CreateObject("Other");
+    Box("Inner", otherRoot, {{0, 0}, {10, 10}})->AddComponent<Image>()->setColor({0.4f, 0, 0, 1});
+    Scene elsewhere;
+    SceneObject* foreign = elsewhere.CreateObject("Foreign");
+    foreign->AddComponent<Image>()->setColor({0.9f, 0, 0, 1});
+
+    const auto& v = Build();
+    ASSERT_EQ(v.size(), 16u);
+    for (std::size_t q = 0; q < 4; ++q) EXPECT_FLOAT_EQ(v[q * 4].color[0], 0.1f * static_cast<float>(q + 1)) << q;
+
+    // A hidden parent hides its children; a destroyed image is gone the same frame.
+    early->SetActive(false);
+    EXPECT_EQ(Build().size(), 8u);
+    scene.Destroy(*otherRoot);
+    EXPECT_EQ(Build().size(), 4u);
+}
+
+TEST_F(UiBuild, AScreenCoveringSquareImageBecomesTheBackdrop) {
+    struct Case {
+        const char* what;
+        Rect rect;
+        const char* sprite;
+        float turn, alpha;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"the dark background", {{0, 0}, {1080, 1920}}, "", 0, 0.6f, true},
+        {"larger than the screen", {{-50, -50}, {1200, 2000}}, "square", 0, 0.6f, true},
+        {"opaque", {{0, 0}, {1080, 1920}}, "square", 0, 1, true},
+        {"a pixel short", {{0, 0}, {1078, 1920}}, "square", 0, 0.6f, false},
+        {"turned", {{-50, -50}, {1200, 2000}}, "square", 10, 0.6f, false},
+        {"round ends", {{-50, -50}, {1200, 2000}}, "circle", 0, 0.6f, false},
+        {"invisible", {{0, 0}, {1080, 1920}}, "square", 0, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneObject* under = Box("Under", canvas, {{100, 100}, {300, 300}});
+        under->AddComponent<Image>()->setColor({1, 1, 1, 0.5f});
+        SceneObject* cover = Box("Cover", canvas, c.rect);
+        cover->transform().setLocalEulerAngles({0, 0, c.turn});
+        auto* image = cover->AddComponent<Image>();
+        image->sprite = c.sprite;
+        image->setColor({0.2f, 0.1f, 0.4f, c.alpha});
+        SceneObject* over = Box("Over", canvas, {{100, 100}, {300, 300}});
+        over->AddComponent<Image>()->setColor({1, 0.5f, 0, 1});
+
+        const std::size_t built = Build().size();
+        Color backdrop = ui.TakeBackdrop();
+        const auto& v = ui.vertices();
+        if (!c.taken) {
+            EXPECT_EQ(backdrop.a, 0);
+            EXPECT_EQ(v.size(), built);
+        } else if (c.alpha < 1) {
+            EXPECT_FLOAT_EQ(backdrop.a, c.alpha);
+            EXPECT_FLOAT_EQ(backdrop.b, 0.4f);
+            ASSERT_EQ(v.size(), 8u);
+            // Under it: mixed toward it by its alpha, own alpha kept; over it: untouched.
+            EXPECT_FLOAT_EQ(v[0].color[0], 1 + (0.2f - 1) * 0.6f);
+            EXPECT_FLOAT_EQ(v[0].color[2], 1 + (0.4f - 1) * 0.6f);
+            EXPECT_FLOAT_EQ(v[0].color[3], 0.5f);
+            EXPECT_FLOAT_EQ(v[4].color[1], 0.5f);
+        } else {
+            EXPECT_FLOAT_EQ(backdrop.a, 1);
+            ASSERT_EQ(v.size(), 4u);  // nothing under an opaque backdrop shows
+            EXPECT_FLOAT_EQ(v[0].color[1], 0.5f);
+        }
+        EXPECT_EQ(ui.TakeBackdrop().a, 0);  // taken once
+        for (SceneObject* o : {under, cover, over}) scene.Destroy(*o);
+        scene.FlushDestroyed();
+    }
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -8,6 +10,7 @@
 #include "OffscreenFixture.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectLayout.h"
+#include "platform/effects/ParticleSystem.h"
 #include "platform/ui/Text.h"
 
 using namespace platform;
@@ -171,6 +174,52 @@ TEST_F(UiRendering, ScreenshotIsAPngOfTheFrameTheRightWayUp) {
 
     EXPECT_FALSE(WriteFramePng("/nonexistent-dir/frame.png", kWidth, kHeight));
     EXPECT_FALSE(WriteFramePng(path, 0, kHeight));
+}
+
+TEST_F(UiRendering, AScreenCoveringBackdropLooksAsIfBlendedOverTheWholeFrame) {
+    // A world with every kind of drawing under the backdrop: lit solids, a blob shadow, the sky,
+    // a see-through mesh, particles, a world-space text, and a screen image drawn before it.
+    camera->transform().setPosition({0, 4, -7});
+    camera->transform().LookAt({0, 0, 0});
+    Mesh("Ground", PrimitiveMesh::Cube, {0, -0.5f, 0}, {0.6f, 0.9f, 0.6f, 1}, {6, 1, 6});
+    Mesh("Ball", PrimitiveMesh::Sphere, {0, 1.2f, 0}, {1, 0.3f, 0.3f, 1})->castShadow = true;
+    Mesh("Glass", PrimitiveMesh::Cube, {1.5f, 0.8f, -1}, {0.3f, 0.5f, 1, 0.5f});
+    SceneObject* burst = scene.CreateObject("Burst");
+    burst->transform().setPosition({-1.5f, 1, -1});
+    auto* particles = burst->AddComponent<ParticleSystem>();
+    particles->count = 20;
+    particles->destroyOnFinish = false;
+    particles->Play();
+    particles->Simulate(0.2f);
+    SceneObject* count = scene.CreateObject("Count");
+    count->transform().setPosition({0, 2.4f, 0});
+    auto* text = count->AddComponent<Text>();
+    text->worldSpace = true;
+    text->SetText("5");
+    Box("Under", canvas, {{20, 20}, {80, 80}})->AddComponent<Image>()->setColor({1, 1, 0, 0.7f});
+    SceneObject* dark = Box("Dark", canvas, {{0, 0}, {180, 320}});
+    auto* image = dark->AddComponent<Image>();
+    dark->SetActive(false);
+    Draw();
+    const auto plain = frame;
+
+    dark->SetActive(true);
+    const Color tint{0.09f, 0.08f, 0.24f, 1};
+    const float tintRgb[3] = {tint.r, tint.g, tint.b};
+    for (float alpha : {0.6f, 1.0f}) {
+        SCOPED_TRACE(alpha);
+        image->setColor(tint.WithAlpha(alpha));
+        Draw();
+        int off = 0, worst = 0;
+        for (std::size_t i = 0; i < frame.size(); i += 4)
+            for (int k = 0; k < 3; ++k) {
+                float expected = plain[i + k] + (tintRgb[k] * 255 - plain[i + k]) * alpha;
+                int d = static_cast<int>(std::lround(std::fabs(frame[i + k] - expected)));
+                worst = std::max(worst, d);
+                off += d > 2;
+            }
+        EXPECT_EQ(off, 0) << "worst " << worst;
+    }
 }
 
 }  // namespace
