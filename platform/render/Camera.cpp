@@ -83,28 +83,78 @@ float ScreenRect::OverlapArea(const ScreenRect& o) const {
     return w > 0 && h > 0 ? w * h : 0;
 }
 
+namespace {
+// A primitive's vertex positions, each once: the seams, poles and rims where faces meet repeat
+// a position with another normal, and a repeat cannot move the rectangle.
+const std::vector<Vector3>& OutlinePoints(PrimitiveMesh kind) {
+    static std::vector<Vector3> points[kPrimitiveMeshCount];
+    static bool built[kPrimitiveMeshCount] = {};
+    const int k = static_cast<int>(kind);
+    if (!built[k]) {
+        for (const MeshVertex& v : PrimitiveMeshData(kind).vertices)
+            if (std::find(points[k].begin(), points[k].end(), v.position) == points[k].end()) points[k].push_back(v.position);
+        built[k] = true;
+    }
+    return points[k];
+}
+}  // namespace
+
 bool Camera::ScreenRectOf(const SceneObject& root, ScreenRect& out) const {
     // Every vertex of every drawn mesh through one view-projection: the rectangle hugs the
-    // silhouette (a sphere's box would make it larger by half again).
+    // silhouette (a sphere's box would make it larger by half again). A part whose bounding box
+    // lands well inside what the parts before it covered cannot widen the rectangle, so its
+    // vertices are skipped; the biggest boxes go first to cover the most.
     const Matrix4x4 worldToView = worldToCameraMatrix();
     const Matrix4x4 projection = projectionMatrix();
     const Vector2 screen = Screen();
-    bool any = false;
-    ScreenRect r;
+    auto project = [&](const Matrix4x4& toView, Vector3 local, Vector2& p) {
+        const Vector3 view = toView.MultiplyPoint3x4(local);
+        if (-view.z < nearClipPlane) return false;  // behind the eye the projection folds over
+        const Vector3 ndc = projection.MultiplyPoint(view);
+        p = {(ndc.x * 0.5f + 0.5f) * screen.x, (ndc.y * 0.5f + 0.5f) * screen.y};
+        return true;
+    };
+    struct Part {
+        const MeshRenderer* renderer;
+        Matrix4x4 toView;
+        ScreenRect box;  // of its bounds' corners
+        bool boxed;      // every corner in front of the eye
+    };
+    thread_local std::vector<Part> parts;
+    parts.clear();
     // Visited, not listed: the camera rig asks every frame.
     root.ForEachInChildren<MeshRenderer>([&](const MeshRenderer* mr) {
         if (!mr->enabled() || mr->color.a <= 0.001f) return;  // what the renderer skips too
-        const Matrix4x4 toView = worldToView * mr->transform().localToWorldMatrix();
-        for (const MeshVertex& v : PrimitiveMeshData(mr->mesh).vertices) {
-            const Vector3 view = toView.MultiplyPoint3x4(v.position);
-            if (-view.z < nearClipPlane) continue;  // behind the eye the projection folds over
-            const Vector3 ndc = projection.MultiplyPoint(view);
-            const Vector2 p{(ndc.x * 0.5f + 0.5f) * screen.x, (ndc.y * 0.5f + 0.5f) * screen.y};
+        Part part{mr, worldToView * mr->transform().localToWorldMatrix(), {}, true};
+        const MeshData& mesh = PrimitiveMeshData(mr->mesh);
+        for (int corner = 0; corner < 8 && part.boxed; ++corner) {
+            Vector3 c{corner & 1 ? mesh.boundsMax.x : mesh.boundsMin.x, corner & 2 ? mesh.boundsMax.y : mesh.boundsMin.y,
+                      corner & 4 ? mesh.boundsMax.z : mesh.boundsMin.z};
+            Vector2 p;
+            part.boxed = project(part.toView, c, p);
+            part.box.min = corner ? Vector2::Min(part.box.min, p) : p;
+            part.box.max = corner ? Vector2::Max(part.box.max, p) : p;
+        }
+        parts.push_back(part);
+    });
+    auto area = [](const Part& p) { return p.boxed ? p.box.width() * p.box.height() : 1e30f; };
+    // Any order gives the same rectangle; std::sort, unlike stable_sort, needs no buffer.
+    std::sort(parts.begin(), parts.end(), [&](const Part& a, const Part& b) { return area(a) > area(b); });
+    constexpr float kInside = 0.01f;  // pixels: far beyond any rounding of a vertex on its box
+    bool any = false;
+    ScreenRect r;
+    for (const Part& part : parts) {
+        if (any && part.boxed && part.box.min.x > r.min.x + kInside && part.box.min.y > r.min.y + kInside &&
+            part.box.max.x < r.max.x - kInside && part.box.max.y < r.max.y - kInside)
+            continue;
+        for (const Vector3& position : OutlinePoints(part.renderer->mesh)) {
+            Vector2 p;
+            if (!project(part.toView, position, p)) continue;
             r.min = any ? Vector2::Min(r.min, p) : p;
             r.max = any ? Vector2::Max(r.max, p) : p;
             any = true;
         }
-    });
+    }
     if (!any) return false;
     r.min = Vector2::Max(r.min, Vector2{0, 0});
     r.max = Vector2::Min(r.max, screen);

@@ -3,7 +3,9 @@
 // order of the Application: Awake when created, OnEnable/OnDisable as it becomes (in)active,
 // Start before its first Update, FixedUpdate every physics step, Update and LateUpdate every
 // frame, contact moments after the physics step, OnDestroy when the end-of-frame flush frees it.
+#include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/scene/Object.h"
@@ -14,6 +16,18 @@ class SceneObject;
 class Transform;
 class Collider;
 struct Collision;
+
+// The per-frame moments a component class overrides: the scene calls each moment only on the
+// components whose class has it.
+enum Moment : std::uint8_t { kFixedUpdateMoment = 1, kUpdateMoment = 2, kLateUpdateMoment = 4, kEveryMoment = 7 };
+
+class Component;
+template <class T>
+constexpr std::uint8_t MomentsOf();
+// Records which moments T overrides on a component of class T (creators call this; a component
+// made any other way runs every moment).
+template <class T>
+T* WithMoments(T* c);
 
 class Component : public Object {
 public:
@@ -62,7 +76,11 @@ public:
 private:
     friend class SceneObject;
     friend class Scene;
+    template <class T>
+    friend T* WithMoments(T* c);
     SceneObject* owner_ = nullptr;
+    std::uint8_t moments_ = kEveryMoment;
+    int slots_[4] = {-1, -1, -1, -1};  // its places in the scene's moment lists and unstarted list
     bool enabled_ = true;
     bool awoken_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
@@ -70,5 +88,35 @@ private:
     bool destroying_ = false;
     bool listed_ = false;        // in the scene's update list
 };
+
+template <class T>
+constexpr std::uint8_t MomentsOf() {
+    // A moment still named as Component's own (public) one is not overridden; one redeclared
+    // out of reach is.
+    using Base = void (Component::*)();
+    std::uint8_t m = 0;
+    if constexpr (requires { &T::FixedUpdate; }) {
+        if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), Base>) m |= kFixedUpdateMoment;
+    } else {
+        m |= kFixedUpdateMoment;
+    }
+    if constexpr (requires { &T::Update; }) {
+        if constexpr (!std::is_same_v<decltype(&T::Update), Base>) m |= kUpdateMoment;
+    } else {
+        m |= kUpdateMoment;
+    }
+    if constexpr (requires { &T::LateUpdate; }) {
+        if constexpr (!std::is_same_v<decltype(&T::LateUpdate), Base>) m |= kLateUpdateMoment;
+    } else {
+        m |= kLateUpdateMoment;
+    }
+    return m;
+}
+
+template <class T>
+T* WithMoments(T* c) {
+    c->moments_ = MomentsOf<T>();
+    return c;
+}
 
 }  // namespace platform

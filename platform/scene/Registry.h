@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/scene/Component.h"
 #include "platform/scene/FieldCodec.h"
 #include "platform/scene/Object.h"
 
@@ -258,7 +259,12 @@ private:
         auto info = std::make_unique<TypeInfo>();
         info->name = name;
         info->isComponent = isComponent;
-        info->create = [] { return std::unique_ptr<Object>(new T()); };
+        info->create = [] {
+            if constexpr (std::is_base_of_v<Component, T>)
+                return std::unique_ptr<Object>(WithMoments(new T()));
+            else
+                return std::unique_ptr<Object>(new T());
+        };
         info->isInstance = [](const Object& o) { return dynamic_cast<const T*>(&o) != nullptr; };
         info->self = [](Object& o) -> void* { return static_cast<T*>(&o); };
         TypeInfo* raw = info.get();

@@ -150,7 +150,42 @@ void Scene::PropagateActive(SceneObject& obj, bool nowActive) {
 void Scene::List(Component& c) {
     if (c.listed_) return;
     c.listed_ = true;
-    updateList_.push_back(&c);
+    auto add = [&](int list) {
+        c.slots_[list] = static_cast<int>(lists_[list].items.size());
+        lists_[list].items.push_back(&c);
+    };
+    if (c.moments_ & kFixedUpdateMoment) add(kFixedList);
+    if (c.moments_ & kUpdateMoment) add(kUpdateList);
+    if (c.moments_ & kLateUpdateMoment) add(kLateList);
+    if (!c.started_) add(kStartList);
+}
+
+void Scene::Unlist(Component& c, int list) {
+    int& slot = c.slots_[list];
+    if (slot < 0) return;
+    lists_[list].items[static_cast<std::size_t>(slot)] = nullptr;
+    ++lists_[list].holes;
+    slot = -1;
+}
+
+void Scene::Unlist(Component& c) {
+    for (int list = 0; list < kListCount; ++list) Unlist(c, list);
+}
+
+void Scene::CloseHoles() {
+    if (running_ > 0) return;
+    for (int list = 0; list < kListCount; ++list) {
+        MomentList& l = lists_[list];
+        if (l.holes == 0 || l.holes * 4 < l.items.size()) continue;  // amortised: a quarter empty
+        std::size_t kept = 0;
+        for (Component* c : l.items) {
+            if (!c) continue;
+            c->slots_[list] = static_cast<int>(kept);
+            l.items[kept++] = c;
+        }
+        l.items.resize(kept);
+        l.holes = 0;
+    }
 }
 
 void Scene::AttachRoot(Transform& t) { roots_.push_back(&t); }
@@ -202,44 +237,44 @@ bool Runnable(const Component* c) { return c && c->enabled() && !c->isDestroying
 }  // namespace
 
 void Scene::RunStarts() {
-    // Start runs once, before a component's first FixedUpdate or Update.
-    std::size_t n = updateList_.size();
+    // Start runs once, before a component's first FixedUpdate or Update; one enabled later
+    // waits in the list.
+    ++running_;
+    std::size_t n = lists_[kStartList].items.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = updateList_[i];
+        Component* c = lists_[kStartList].items[i];
         if (!c || c->started_ || !c->enableCalled_ || c->destroying_) continue;
         c->started_ = true;
+        Unlist(*c, kStartList);
         Call(*c, "Start", [c] { c->Start(); });
     }
+    --running_;
+    CloseHoles();
+}
+
+template <class F>
+void Scene::RunMoment(int list, const char* moment, F&& f) {
+    ++running_;
+    std::size_t n = lists_[list].items.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = lists_[list].items[i];
+        if (!c || !c->started_ || !c->enableCalled_ || !Runnable(c)) continue;
+        Call(*c, moment, [&f, c] { f(*c); });
+    }
+    --running_;
 }
 
 void Scene::RunFixedUpdate() {
     RunStarts();
-    std::size_t n = updateList_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = updateList_[i];
-        if (!c || !c->started_ || !c->enableCalled_ || !Runnable(c)) continue;
-        Call(*c, "FixedUpdate", [c] { c->FixedUpdate(); });
-    }
+    RunMoment(kFixedList, "FixedUpdate", [](Component& c) { c.FixedUpdate(); });
 }
 
 void Scene::RunStartAndUpdate() {
     RunStarts();
-    std::size_t n = updateList_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = updateList_[i];
-        if (!c || !c->started_ || !c->enableCalled_ || !Runnable(c)) continue;
-        Call(*c, "Update", [c] { c->Update(); });
-    }
+    RunMoment(kUpdateList, "Update", [](Component& c) { c.Update(); });
 }
 
-void Scene::RunLateUpdate() {
-    std::size_t n = updateList_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = updateList_[i];
-        if (!c || !c->started_ || !c->enableCalled_ || !Runnable(c)) continue;
-        Call(*c, "LateUpdate", [c] { c->LateUpdate(); });
-    }
-}
+void Scene::RunLateUpdate() { RunMoment(kLateList, "LateUpdate", [](Component& c) { c.LateUpdate(); }); }
 
 void Scene::TearDown(Component& c) {
     if (c.enableCalled_) Disable(c);
@@ -304,10 +339,8 @@ void Scene::FlushDestroyed() {
 
 void Scene::FreeComponents(std::vector<const Component*>& dead) {
     if (dead.empty()) return;
-    SortUnique(dead);
-    for (Component*& c : updateList_)
-        if (c && Holds(dead, static_cast<const Component*>(c))) c = nullptr;
-    std::erase(updateList_, nullptr);
+    for (const Component* c : dead) Unlist(const_cast<Component&>(*c));
+    CloseHoles();
     for (const Component* c : dead) {
         SceneObject& owner = c->gameObject();
         if (owner.pooled_) {
@@ -326,14 +359,9 @@ void Scene::FreeObjects(const std::vector<SceneObject*>& tops, const std::vector
     std::vector<const SceneObject*>& dead = destroyLists_.deadObjs;
     dead.assign(all.begin(), all.end());
     SortUnique(dead);
-    std::vector<const Component*>& deadComps = destroyLists_.deadObjectComps;
-    deadComps.clear();
     for (const SceneObject* o : all)
-        for (auto& c : o->components_) deadComps.push_back(c.get());
-    SortUnique(deadComps);
-    for (Component*& c : updateList_)
-        if (c && Holds(deadComps, static_cast<const Component*>(c))) c = nullptr;
-    std::erase(updateList_, nullptr);
+        for (auto& c : o->components_) Unlist(*c);
+    CloseHoles();
     for (SceneObject* o : tops) {
         Transform& t = o->transform();
         if (Transform* p = t.parent()) {

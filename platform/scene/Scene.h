@@ -122,19 +122,32 @@ public:
     void FreeNow(SceneObject& root);
 
 private:
+    // The moment lists: for each of FixedUpdate, Update and LateUpdate the components whose class
+    // has that moment, in order of first enabling; and the components not started yet, in the
+    // same order. A freed component leaves a hole, closed when no moment is running.
+    enum ListIndex { kFixedList, kUpdateList, kLateList, kStartList, kListCount };
+    struct MomentList {
+        std::vector<Component*> items;
+        std::size_t holes = 0;
+    };
     void List(Component& c);
+    void Unlist(Component& c);
+    void Unlist(Component& c, int list);
+    void CloseHoles();
+    template <class F> void RunMoment(int list, const char* moment, F&& f);
     void AttachRoot(Transform& t);
     void DetachRoot(Transform& t);
 
     std::vector<std::unique_ptr<SceneObject>> objects_;
     std::vector<Transform*> roots_;
-    std::vector<Component*> updateList_;  // components in order of first enabling; null once freed
+    MomentList lists_[kListCount];
+    int running_ = 0;  // moments in progress: lists may grow but keep their places
     std::vector<Component*> pendingComponents_;  // destroyed components whose objects live on
     std::vector<SceneObject*> pendingObjects_;
     struct DestroyLists {  // room the end-of-frame flush reuses
         std::vector<Component*> comps;
         std::vector<SceneObject*> objs, order;
-        std::vector<const Component*> deadComps, deadObjectComps;
+        std::vector<const Component*> deadComps;
         std::vector<const SceneObject*> deadObjs;
     };
     DestroyLists destroyLists_;

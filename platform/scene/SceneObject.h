@@ -35,7 +35,7 @@ public:
     // Adds a component; on an object already built and active it is created and enabled at once.
     template <class T, class... A>
     T* AddComponent(A&&... args) {
-        return static_cast<T*>(AddComponent(std::make_unique<T>(std::forward<A>(args)...)));
+        return static_cast<T*>(AddComponent(std::unique_ptr<Component>(WithMoments(new T(std::forward<A>(args)...)))));
     }
     Component* AddComponent(std::unique_ptr<Component> c);
 

@@ -8,10 +8,30 @@
 namespace platform {
 namespace {
 unsigned long g_stampCounter = 0;
+std::vector<Transform*> g_moved;
+unsigned long g_hierarchyEpoch = 1;
+}
+
+unsigned long Transform::HierarchyEpoch() { return g_hierarchyEpoch; }
+
+Transform::~Transform() {
+    if (movedSlot_ >= 0) g_moved[static_cast<std::size_t>(movedSlot_)] = nullptr;
+}
+
+const std::vector<Transform*>& Transform::Moved() { return g_moved; }
+
+void Transform::ClearMoved() {
+    for (Transform* t : g_moved)
+        if (t) t->movedSlot_ = -1;
+    g_moved.clear();
 }
 
 void Transform::MarkMoved() {
     stamp_ = ++g_stampCounter;
+    if (movedSlot_ < 0) {
+        movedSlot_ = static_cast<long>(g_moved.size());
+        g_moved.push_back(this);
+    }
     Invalidate();
 }
 
@@ -97,6 +117,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     else
         scene.DetachRoot(*this);
     parent_ = newParent;
+    ++g_hierarchyEpoch;
     if (parent_)
         parent_->children_.push_back(this);
     else

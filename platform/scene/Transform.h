@@ -61,6 +61,16 @@ public:
     // Grows whenever this transform or an ancestor is moved by code; physics uses it to teleport bodies.
     unsigned long changeStamp() const;
 
+    // The transforms moved since the last TakeMoved, each once, in the order of their first move
+    // (a destroyed one reads as null). Whatever lies below them may have moved too; everything
+    // else has kept its pose. The physics world reads this instead of polling every collider.
+    static const std::vector<Transform*>& Moved();
+    static void ClearMoved();
+    // Grows whenever any transform changes parent: what is above an object changed somewhere.
+    static unsigned long HierarchyEpoch();
+
+    ~Transform() override;
+
 private:
     friend class Scene;
     // The world matrix, rotation and scale are worked out on the first read after a change of
@@ -75,6 +85,7 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     unsigned long stamp_ = 0;
+    long movedSlot_ = -1;  // index in the moved list, while in it
     mutable Matrix4x4 world_;
     mutable Quaternion worldRotation_{};
     mutable Vector3 worldScale_{1, 1, 1};

@@ -50,9 +50,11 @@ struct ColliderRecord {
     BodyRecord* owner = nullptr;
     ColliderValues values;
     unsigned long stamp = 0;
-    unsigned long ownerEpoch = 0;
     unsigned long filterEpoch = 0;
     bool synced = false;
+    bool due = false;         // in the world's due list: its pose or owner may have changed
+    bool ownerStale = false;  // a body joined or left above it
+    unsigned long hierarchyEpoch = 0;  // Transform::HierarchyEpoch when its owner was looked up
     ShapeDesc builtDesc;          // what the shape was made for
     btVector3 sizedFor{0, 0, 0};  // its scaled dimensions
     std::unique_ptr<btCollisionShape> shape;
@@ -78,6 +80,8 @@ struct BodyRecord {
     bool massDirty = true;    // sizes or mass changed: bounds and inertia
     bool tagDirty = true;     // layers or surface values of the solids changed
     unsigned long stamp = 0;  // Transform stamp after our last write or teleport
+    bool due = false;         // in the world's due list: moved, new, or a dirty flag was raised
+    bool boundsDue = false;   // in the world's list of bodies whose broadphase bounds may lag
     float dampingDt = -1;     // step length the damping was worked out for
     bool wasActive = true;
     btVector3 preStepVelocity{0, 0, 0};

@@ -72,19 +72,23 @@ void Retire(BodyRecord& owner, std::unique_ptr<btCollisionShape>& shape) {
 
 // ---- colliders -----------------------------------------------------------------------------
 
-void World::SyncCollider(ColliderRecord& c) {
+void World::SyncCollider(ColliderRecord& c, bool moved) {
     Collider& col = *c.ref;
     Transform& t = col.transform();
     SceneObject& obj = col.gameObject();
     ColliderValues v{col.Describe(), col.center, col.isTrigger, col.friction, col.bounciness, std::clamp(obj.layer, 0, 31)};
-    unsigned long stamp = t.changeStamp();
-    if (c.synced && stamp == c.stamp && c.ownerEpoch == ownerEpoch_ && c.filterEpoch == LayerMatrix::epoch() &&
-        v == c.values)
+    // Not due: neither it nor an ancestor moved since the last sync, and no body came or went above it.
+    moved = moved || !c.synced;
+    unsigned long stamp = moved ? t.changeStamp() : c.stamp;
+    if (c.synced && stamp == c.stamp && !c.ownerStale && c.filterEpoch == LayerMatrix::epoch() && v == c.values)
         return;  // nothing moved, nothing changed: the common case for static scenery
     aabbsStale_ = true;
 
     // 1. Where it belongs: a solid part of the nearest body, or an object of its own.
-    BodyRecord* owner = OwnerOf(t);
+    // The owner found last time holds while no body came or went above it and nothing was re-parented.
+    bool ownerKnown = c.placement != Placement::None && !c.ownerStale && c.hierarchyEpoch == Transform::HierarchyEpoch();
+    BodyRecord* owner = ownerKnown ? c.owner : OwnerOf(t);
+    c.hierarchyEpoch = Transform::HierarchyEpoch();
     Placement want = owner && !v.trigger ? Placement::Child : Placement::Own;
     if (c.placement != Placement::None && (c.placement != want || c.owner != owner)) Unplace(c);
     bool valuesChanged = !(v == c.values) || c.filterEpoch != LayerMatrix::epoch();
@@ -99,7 +103,7 @@ void World::SyncCollider(ColliderRecord& c) {
         if (v.desc.kind == ShapeKind::Sphere) {
             // Balls grow every step: resize in place instead of rebuilding.
             static_cast<btSphereShape*>(c.shape.get())->setUnscaledRadius(size.x());
-            if (c.placement == Placement::Child) c.owner->massDirty = true;
+            if (c.placement == Placement::Child) MarkDue(*c.owner).massDirty = true;
         } else {
             ReplaceShape(c, MakeShape(v.desc, size));
         }
@@ -114,7 +118,7 @@ void World::SyncCollider(ColliderRecord& c) {
         Place(c, owner);
     } else if (c.placement == Placement::Child && onBodyObject != c.onBodyObject) {
         c.onBodyObject = onBodyObject;
-        c.owner->shapeDirty = true;
+        MarkDue(*c.owner).shapeDirty = true;
     }
 
     // 4. Pose.
@@ -130,16 +134,16 @@ void World::SyncCollider(ColliderRecord& c) {
             c.local = local;
             if (c.owner->compound && c.childIndex >= 0 && !c.owner->shapeDirty) {
                 c.owner->compound->updateChildTransform(c.childIndex, local, false);
-                c.owner->massDirty = true;
+                MarkDue(*c.owner).massDirty = true;
             } else {
-                c.owner->shapeDirty = true;
+                MarkDue(*c.owner).shapeDirty = true;
             }
         }
     }
-    if (c.placement == Placement::Child && valuesChanged) c.owner->tagDirty = true;
+    if (c.placement == Placement::Child && valuesChanged) MarkDue(*c.owner).tagDirty = true;
 
     c.stamp = stamp;
-    c.ownerEpoch = ownerEpoch_;
+    c.ownerStale = false;
     c.filterEpoch = LayerMatrix::epoch();
     c.synced = true;
 }
@@ -151,7 +155,7 @@ void World::Place(ColliderRecord& c, BodyRecord* owner) {
         auto at = std::lower_bound(owner->solids.begin(), owner->solids.end(), c.id,
                                    [](const ColliderRecord* r, std::uint64_t id) { return r->id < id; });
         owner->solids.insert(at, &c);
-        owner->shapeDirty = true;
+        MarkDue(*owner).shapeDirty = true;
         c.childIndex = -1;
         c.local = btTransform::getIdentity();
         if (!c.onBodyObject) c.local = BodyPose(owner->ref->transform()).inverseTimes(ColliderPose(c.ref->transform(), c.values.center));
@@ -177,7 +181,7 @@ void World::Place(ColliderRecord& c, BodyRecord* owner) {
 void World::Unplace(ColliderRecord& c) {
     if (c.placement == Placement::Child && c.owner) {
         std::erase(c.owner->solids, &c);
-        c.owner->shapeDirty = true;
+        MarkDue(*c.owner).shapeDirty = true;
         // The owner's Bullet shape may still point at it until the owner is rebuilt.
         Retire(*c.owner, c.shape);
     } else if (c.placement == Placement::Own && c.object) {
@@ -189,13 +193,14 @@ void World::Unplace(ColliderRecord& c) {
     c.owner = nullptr;
     c.childIndex = -1;
     c.synced = false;
+    MarkDue(c, true);
 }
 
 void World::ReplaceShape(ColliderRecord& c, std::unique_ptr<btCollisionShape> shape) {
     shape->setUserPointer(&c);
     if (c.placement == Placement::Child) {
         Retire(*c.owner, c.shape);
-        c.owner->shapeDirty = true;
+        MarkDue(*c.owner).shapeDirty = true;
     } else if (c.placement == Placement::Own) {
         c.object->setCollisionShape(shape.get());
         // Cached pair algorithms were made for the old shape.
@@ -217,7 +222,7 @@ void World::ApplyTag(ColliderRecord& c) {
 
 // ---- bodies --------------------------------------------------------------------------------
 
-void World::SyncBody(BodyRecord& b, float dt) {
+void World::SyncBody(BodyRecord& b, float dt, bool moved) {
     Rigidbody& rb = *b.ref;
     if (!b.body || b.shapeDirty) RebuildShape(b);
     if (b.tagDirty) ApplySurface(b);
@@ -227,6 +232,7 @@ void World::SyncBody(BodyRecord& b, float dt) {
         ApplyDamping(b);
     }
     // Moved by code since our last write: teleport (kinematic bodies sweep there in the step).
+    if (!moved) return;  // neither it nor an ancestor moved since the last sync
     Transform& t = rb.transform();
     unsigned long stamp = t.changeStamp();
     if (stamp == b.stamp) return;
@@ -236,11 +242,13 @@ void World::SyncBody(BodyRecord& b, float dt) {
     b.body->setWorldTransform(want);
     if (!b.kinematic) b.body->setInterpolationWorldTransform(want);
     b.body->activate(true);
+    MarkBoundsDue(b);
     aabbsStale_ = true;
 }
 
 void World::RebuildShape(BodyRecord& b) {
     aabbsStale_ = true;
+    MarkBoundsDue(b);
     // The old shapes stay alive until the body no longer uses them.
     std::unique_ptr<btCompoundShape> oldCompound = std::move(b.compound);
     std::vector<std::unique_ptr<btCollisionShape>> oldRetired = std::move(b.retired);
@@ -301,6 +309,7 @@ void World::HandOver(BodyRecord& b) {
 
 void World::ApplyMass(BodyRecord& b) {
     Rigidbody& rb = *b.ref;
+    MarkBoundsDue(b);  // a compound's bounds follow its children
     if (b.compound) b.compound->recalculateLocalAabb();
     if (b.kinematic) {
         b.body->setMassProps(0, btVector3(0, 0, 0));
@@ -347,6 +356,7 @@ void World::ApplyDamping(BodyRecord& b) {
 
 void World::RefreshBodyType(BodyRecord& b) {
     Rigidbody& rb = *b.ref;
+    MarkBoundsDue(b);
     bool inWorld = b.body->isInWorld();
     bool typeChanges = b.kinematic != rb.isKinematic_;
     // The world sorts bodies by kind when they join, and pairs were filtered for the old kind.

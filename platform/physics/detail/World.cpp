@@ -46,8 +46,9 @@ void World::Add(Rigidbody& body) {
     rec->id = nextId_++;
     rec->tag.body = rec.get();
     body.record_ = rec.get();
+    MarkDue(*rec);
+    joiningBodies_.push_back(rec.get());
     bodies_.push_back(std::move(rec));
-    ++ownerEpoch_;
 }
 
 void World::Remove(Rigidbody& body) {
@@ -63,8 +64,9 @@ void World::Remove(Rigidbody& body) {
     for (BodyRecord* b : joinedBodies_) b->joined.clear();
     joinedBodies_.clear();
     body.record_ = nullptr;
+    if (rec->due) std::erase(dueBodies_, rec);
+    std::erase(joiningBodies_, rec);
     std::erase_if(bodies_, [rec](const auto& b) { return b.get() == rec; });
-    ++ownerEpoch_;
 }
 
 void World::Add(Collider& collider) {
@@ -74,6 +76,7 @@ void World::Add(Collider& collider) {
     rec->ref = Ref<Collider>(&collider);
     rec->id = nextId_++;
     collider.record_ = rec.get();
+    MarkDue(*rec, true);
     colliders_.push_back(std::move(rec));
 }
 
@@ -84,6 +87,7 @@ void World::Remove(Collider& collider) {
     Unplace(*rec);
     Teardown(*rec);
     collider.record_ = nullptr;
+    if (rec->due) std::erase(dueColliders_, rec);
     std::erase_if(colliders_, [rec](const auto& c) { return c.get() == rec; });
 }
 
@@ -106,11 +110,16 @@ void World::Teardown(BodyRecord& b) {
         dynamics_->removeRigidBody(b.body.get());
         b.body.reset();
     }
+    if (b.boundsDue) {
+        std::erase(boundsDue_, &b);
+        b.boundsDue = false;
+    }
     b.compound.reset();
     b.retired.clear();
     b.solids.clear();
     b.shapeDirty = b.massDirty = b.tagDirty = true;
     b.dampingDt = -1;
+    MarkDue(b);
 }
 
 void World::Teardown(ColliderRecord& c) {
@@ -138,31 +147,105 @@ void World::Reset() {
     for (auto& c : colliders_) Teardown(*c);
     for (BodyRecord* b : joinedBodies_) b->joined.clear();
     joinedBodies_.clear();
-    ++ownerEpoch_;
+    allDue_ = true;
 }
 
 // ---- the step ------------------------------------------------------------------------------
 
 void World::Sync(float dt) {
+    DropDead();
+    SyncDue(dt, true);
+}
+
+void World::DropDead() {
     // Handles, not trust: a component that died without leaving is dropped here.
     for (std::size_t i = 0; i < colliders_.size();) {
-        if (colliders_[i]->ref) { ++i; continue; }
-        if (colliders_[i]->contacts) contacts_.Forget(*colliders_[i]);
-        Unplace(*colliders_[i]);
-        Teardown(*colliders_[i]);
+        ColliderRecord* rec = colliders_[i].get();
+        if (rec->ref) { ++i; continue; }
+        if (rec->contacts) contacts_.Forget(*rec);
+        Unplace(*rec);
+        Teardown(*rec);
+        if (rec->due) std::erase(dueColliders_, rec);
         colliders_.erase(colliders_.begin() + static_cast<long>(i));
     }
     for (std::size_t i = 0; i < bodies_.size();) {
-        if (bodies_[i]->ref) { ++i; continue; }
         BodyRecord* rec = bodies_[i].get();
+        if (rec->ref) { ++i; continue; }
         for (auto& c : colliders_)
             if (c->owner == rec) Unplace(*c);
         Teardown(*rec);
+        if (rec->due) std::erase(dueBodies_, rec);
+        std::erase(joiningBodies_, rec);
         bodies_.erase(bodies_.begin() + static_cast<long>(i));
-        ++ownerEpoch_;
     }
-    for (auto& c : colliders_) SyncCollider(*c);
-    for (auto& b : bodies_) SyncBody(*b, dt);
+}
+
+void World::MarkDue(ColliderRecord& c, bool ownerStale) {
+    c.ownerStale = c.ownerStale || ownerStale;
+    if (c.due) return;
+    c.due = true;
+    dueColliders_.push_back(&c);
+}
+
+void World::MarkBoundsDue(BodyRecord& b) {
+    if (b.boundsDue) return;
+    b.boundsDue = true;
+    boundsDue_.push_back(&b);
+}
+
+BodyRecord& World::MarkDue(BodyRecord& b) {
+    if (!b.due) {
+        b.due = true;
+        dueBodies_.push_back(&b);
+    }
+    return b;
+}
+
+void World::MarkSubtree(const Transform& t, bool ownerStale) {
+    for (const auto& comp : t.gameObject().components()) {
+        if (auto* col = ComponentCast<Collider>(comp.get())) {
+            if (col->record_) MarkDue(*col->record_, ownerStale);
+        } else if (auto* rb = ComponentCast<Rigidbody>(comp.get())) {
+            if (rb->record_) MarkDue(*rb->record_);
+        }
+    }
+    for (const Transform* child : t.children()) MarkSubtree(*child, ownerStale);
+}
+
+void World::CollectMoved() {
+    for (BodyRecord* b : joiningBodies_)
+        if (Rigidbody* rb = b->ref.get()) MarkSubtree(rb->transform(), true);
+    joiningBodies_.clear();
+    for (const Transform* t : Transform::Moved())
+        if (t) MarkSubtree(*t, false);
+    Transform::ClearMoved();
+}
+
+void World::SyncDue(float dt, bool everything) {
+    CollectMoved();
+    if (LayerMatrix::epoch() != filterEpochSeen_) allDue_ = true;
+    auto byId = [](const auto* a, const auto* b) { return a->id < b->id; };
+    if (everything || allDue_) {
+        // In registration order, as records joined: Bullet's lists keep that order.
+        for (auto& c : colliders_) SyncCollider(*c, c->due || allDue_);
+        for (auto& c : colliders_) c->due = c->ownerStale = false;
+        dueColliders_.clear();
+        for (auto& b : bodies_) SyncBody(*b, dt, b->due || allDue_);
+        for (auto& b : bodies_) b->due = false;
+        dueBodies_.clear();
+        allDue_ = false;
+        filterEpochSeen_ = LayerMatrix::epoch();
+        return;
+    }
+    // A query between steps: only what moved, joined or changed owner; values wait for the step.
+    std::sort(dueColliders_.begin(), dueColliders_.end(), byId);
+    for (std::size_t i = 0; i < dueColliders_.size(); ++i) SyncCollider(*dueColliders_[i], true);
+    for (ColliderRecord* c : dueColliders_) c->due = c->ownerStale = false;
+    dueColliders_.clear();
+    std::sort(dueBodies_.begin(), dueBodies_.end(), byId);
+    for (std::size_t i = 0; i < dueBodies_.size(); ++i) SyncBody(*dueBodies_[i], dt, true);
+    for (BodyRecord* b : dueBodies_) b->due = false;
+    dueBodies_.clear();
 }
 
 void World::JoinSpringBodies() {
@@ -204,6 +287,11 @@ void World::Step(float dt) {
     }
     dynamics_->stepSimulation(dt, 0, dt);
     movedObjects_.clear();  // the step refreshed every bound before it moved the bodies
+    for (BodyRecord* b : boundsDue_) b->boundsDue = false;
+    boundsDue_.clear();
+    // Only dynamic bodies awake during the step moved after that refresh.
+    for (auto& b : bodies_)
+        if (b->body && !b->kinematic && (b->wasActive || b->body->isActive())) MarkBoundsDue(*b);
     aabbsStale_ = true;
     WriteBack();
     Deliver(contacts_.Update(*dispatcher_));
@@ -224,13 +312,17 @@ void World::WriteBack() {
 }
 
 void World::PrepareQuery() {
-    Sync();
+    SyncDue(0, false);
     if (!aabbsStale_) return;
-    // Only bounds that can have changed since the step's own full refresh: the bodies' and
-    // those of the colliders the sync just posed. The rest are current, and refreshing them
-    // would leave the broadphase as it is. In the world's order, as the full refresh goes.
-    for (auto& b : bodies_)
+    // Only bounds that can have changed since the step's own full refresh: the bodies the step
+    // moved or the sync posed, and the colliders the sync posed. The rest are current, and
+    // refreshing them would leave the broadphase as it is. In the world's order, as the full
+    // refresh goes.
+    for (BodyRecord* b : boundsDue_) {
         if (b->body && b->body->isInWorld()) movedObjects_.push_back(b->body.get());
+        b->boundsDue = false;
+    }
+    boundsDue_.clear();
     std::sort(movedObjects_.begin(), movedObjects_.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
         return a->getWorldArrayIndex() < b->getWorldArrayIndex();
     });

@@ -50,8 +50,18 @@ public:
     static BodyRecord* OwnerOf(const Transform& t);
 
 private:
-    void SyncCollider(ColliderRecord& c);
-    void SyncBody(BodyRecord& b, float dt);
+    // `moved`: the collider's or body's pose may have changed (it is due); otherwise only its
+    // authored values are compared.
+    void SyncCollider(ColliderRecord& c, bool moved);
+    void SyncBody(BodyRecord& b, float dt, bool moved);
+    void DropDead();
+    // Brings the due records up to date; `everything` also compares every collider's values.
+    void SyncDue(float dt, bool everything);
+    void CollectMoved();
+    void MarkSubtree(const Transform& t, bool ownerStale);
+    void MarkDue(ColliderRecord& c, bool ownerStale);
+    BodyRecord& MarkDue(BodyRecord& b);
+    void MarkBoundsDue(BodyRecord& b);
     void Place(ColliderRecord& c, BodyRecord* owner);
     void Unplace(ColliderRecord& c);
     void ReplaceShape(ColliderRecord& c, std::unique_ptr<btCollisionShape> shape);
@@ -82,8 +92,17 @@ private:
     float stepDt_ = 0.02f;     // the last step's length (damping is worked out for it)
     bool aabbsStale_ = true;   // bounds in the broadphase lag behind poses (queries refresh them)
     std::vector<btCollisionObject*> movedObjects_;  // colliders of their own posed since the last refresh
+    // Bodies whose bounds may have changed since Bullet last refreshed them: those the step moved,
+    // and those teleported, rebuilt or resized since. Every other body's bounds are current.
+    std::vector<BodyRecord*> boundsDue_;
     std::uint64_t nextId_ = 1;
-    unsigned long ownerEpoch_ = 1;  // grows whenever a body joins or leaves
+    // What the next sync must look at: records whose pose, owner or build may have changed.
+    // Everything else kept its pose since the last sync (see Transform::Moved).
+    std::vector<ColliderRecord*> dueColliders_;
+    std::vector<BodyRecord*> dueBodies_;
+    std::vector<BodyRecord*> joiningBodies_;  // the colliders below them may be theirs now
+    bool allDue_ = true;                      // after a reset or a change of the layer matrix
+    unsigned long filterEpochSeen_ = 0;
 };
 
 }  // namespace platform::detail

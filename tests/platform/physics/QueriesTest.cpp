@@ -1,3 +1,5 @@
+#include <optional>
+
 #include "PhysicsFixture.h"
 
 using namespace platform;
@@ -87,6 +89,66 @@ TEST_F(Queries, RaysSeeCollidersMovedOrAddedSinceTheLastStep) {
     fresh->GetComponent<Collider>()->setEnabled(false);
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, Vector3::back(), 100, 1 << 8));
 }
+
+// Queries between two steps see every pose change since the last query, also one that reaches a
+// collider only through an ancestor. The box hangs below a holder: holder at z 10, box 10 further.
+struct BetweenStepsCase {
+    const char* name;
+    void (*change)(SceneObject& holder, SceneObject& box);
+    std::optional<float> distance;  // of the hit along +z from the origin; none: a miss
+};
+
+class BetweenSteps : public PhysicsTest, public ::testing::WithParamInterface<BetweenStepsCase> {};
+
+std::optional<float> HitAlongZ() {
+    RaycastHit hit;
+    if (!Physics::Raycast({0, 0, 0}, Vector3::forward(), hit, 100, 1 << 12)) return std::nullopt;
+    return hit.distance;
+}
+
+TEST_P(BetweenSteps, AQuerySeesTheChange) {
+    SceneObject* holder = scene.CreateObject("holder");
+    holder->transform().setPosition({0, 0, 10});
+    SceneObject* box = scene.CreateObject("box", &holder->transform());
+    box->layer = 12;
+    box->transform().setLocalPosition({0, 0, 10});
+    box->AddComponent<BoxCollider>();
+    Step();
+    ASSERT_NEAR(HitAlongZ().value_or(-1), 19.5f, 1e-3f);
+    GetParam().change(*holder, *box);
+    std::optional<float> seen = HitAlongZ();
+    ASSERT_EQ(seen.has_value(), GetParam().distance.has_value());
+    if (seen) EXPECT_NEAR(*seen, *GetParam().distance, 1e-3f);
+    Step();
+    std::optional<float> stepped = HitAlongZ();
+    ASSERT_EQ(stepped.has_value(), seen.has_value()) << "the step agrees with the query";
+    if (stepped) EXPECT_NEAR(*stepped, *seen, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Queries, BetweenSteps,
+    ::testing::Values(
+        BetweenStepsCase{"HolderMoved", [](SceneObject& h, SceneObject&) { h.transform().setPosition({0, 0, 5}); }, 14.5f},
+        BetweenStepsCase{"HolderTurnedAside",
+                         [](SceneObject& h, SceneObject&) { h.transform().setRotation(Quaternion::Euler({0, 90, 0})); },
+                         std::nullopt},
+        BetweenStepsCase{"BoxMovedToTheRootKeepingItsLocalPose",
+                         [](SceneObject&, SceneObject& b) { b.transform().SetParent(nullptr, false); }, 9.5f},
+        BetweenStepsCase{"HolderBecomesAKinematicBodyAndMoves",
+                         [](SceneObject& h, SceneObject&) {
+                             h.AddComponent<Rigidbody>()->setIsKinematic(true);
+                             HitAlongZ();
+                             h.transform().setPosition({0, 0, 15});
+                         },
+                         24.5f},
+        BetweenStepsCase{"MovedAgainAfterAQuery",
+                         [](SceneObject& h, SceneObject&) {
+                             h.transform().setPosition({0, 0, 30});
+                             HitAlongZ();
+                             h.transform().setPosition({0, 0, 2});
+                         },
+                         11.5f}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Queries, ARayStartingInsideAColliderPassesOverIt) {
     RaycastHit hit;

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
 #include <utility>
 #include <vector>
 
+#include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Scene.h"
 
@@ -173,6 +176,57 @@ TEST_F(CameraTest, AScreenRectangleLeavesOutWhatIsNotDrawn) {
     EXPECT_NEAR(r.width(), 83.138f, 0.5f);
     SceneObject* empty = scene.CreateObject("Empty");
     EXPECT_FALSE(cam->ScreenRectOf(*empty, r));
+}
+
+// The rectangle is the one every vertex of every drawn part gives, to the last bit, however the
+// parts lie: skipping parts inside the others and repeated positions must never change it.
+TEST_F(CameraTest, AScreenRectangleIsExactlyTheOneOfEveryVertex) {
+    const PrimitiveMesh kinds[] = {PrimitiveMesh::Sphere, PrimitiveMesh::Capsule, PrimitiveMesh::Cube,
+                                   PrimitiveMesh::Cylinder, PrimitiveMesh::Cone};
+    std::mt19937 random(7);
+    auto in = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+    for (int figure = 0; figure < 40; ++figure) {
+        SCOPED_TRACE(figure);
+        SceneObject* root = scene.CreateObject("Figure");
+        // Near enough, some figures, that parts cross the near plane or leave the screen.
+        root->transform().setPosition({in(-3, 3), in(-3, 3), in(figure % 4 == 0 ? 0.2f : 4, 14)});
+        root->transform().setEulerAngles({in(0, 360), in(0, 360), in(0, 360)});
+        std::vector<MeshRenderer*> parts;
+        for (int i = 0; i < 1 + figure % 9; ++i) {
+            SceneObject* part = scene.CreateObject("Part", &root->transform());
+            part->transform().setLocalPosition({in(-1, 1), in(-1, 1), in(-1, 1)});
+            part->transform().setLocalEulerAngles({in(0, 360), in(0, 360), in(0, 360)});
+            part->transform().setLocalScale({in(0.1f, 2), in(0.1f, 2), in(0.1f, 2)});
+            MeshRenderer* mr = part->AddComponent<MeshRenderer>();
+            mr->mesh = kinds[static_cast<std::size_t>(i) % std::size(kinds)];
+            parts.push_back(mr);
+        }
+        bool any = false;
+        ScreenRect want;
+        const Matrix4x4 worldToView = cam->worldToCameraMatrix(), projection = cam->projectionMatrix();
+        for (MeshRenderer* mr : parts) {
+            const Matrix4x4 toView = worldToView * mr->transform().localToWorldMatrix();
+            for (const MeshVertex& v : PrimitiveMeshData(mr->mesh).vertices) {
+                const Vector3 view = toView.MultiplyPoint3x4(v.position);
+                if (-view.z < cam->nearClipPlane) continue;
+                const Vector3 ndc = projection.MultiplyPoint(view);
+                const Vector2 p{(ndc.x * 0.5f + 0.5f) * 540, (ndc.y * 0.5f + 0.5f) * 960};
+                want.min = any ? Vector2::Min(want.min, p) : p;
+                want.max = any ? Vector2::Max(want.max, p) : p;
+                any = true;
+            }
+        }
+        want.min = Vector2::Max(want.min, Vector2{0, 0});
+        want.max = Vector2::Min(want.max, Vector2{540, 960});
+        const bool seen = any && want.max.x > want.min.x && want.max.y > want.min.y;
+        ScreenRect r;
+        ASSERT_EQ(cam->ScreenRectOf(*root, r), seen);
+        if (!seen) continue;
+        EXPECT_EQ(r.min.x, want.min.x);
+        EXPECT_EQ(r.min.y, want.min.y);
+        EXPECT_EQ(r.max.x, want.max.x);
+        EXPECT_EQ(r.max.y, want.max.y);
+    }
 }
 
 TEST(ScreenRects, OverlapIsTheSharedArea) {
