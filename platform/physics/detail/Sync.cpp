@@ -185,7 +185,7 @@ void World::Unplace(ColliderRecord& c) {
         // The owner's Bullet shape may still point at it until the owner is rebuilt.
         Retire(*c.owner, c.shape);
     } else if (c.placement == Placement::Own && c.object) {
-        dynamics_->removeCollisionObject(c.object.get());
+        dynamics_->Leave(c.object.get());
         std::erase(movedObjects_, c.object.get());
         c.object.reset();
     }

@@ -16,7 +16,7 @@ World::World() {
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+    dynamics_ = std::make_unique<StepWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                           config_.get());
     gravity_ = ToBt(PhysicsSettings::gravity());
     dynamics_->setGravity(gravity_);
@@ -124,7 +124,7 @@ void World::Teardown(BodyRecord& b) {
 
 void World::Teardown(ColliderRecord& c) {
     if (c.object) {
-        dynamics_->removeCollisionObject(c.object.get());
+        dynamics_->Leave(c.object.get());
         std::erase(movedObjects_, c.object.get());
         c.object.reset();
     }
@@ -285,8 +285,11 @@ void World::Step(float dt) {
         b->preStepVelocity = b->body->getLinearVelocity();
         b->wasActive = b->body->isActive();
     }
+    SortMoved();
+    dynamics_->posed = &movedObjects_;
     dynamics_->stepSimulation(dt, 0, dt);
-    movedObjects_.clear();  // the step refreshed every bound before it moved the bodies
+    dynamics_->posed = nullptr;
+    movedObjects_.clear();  // the step refreshed every bound that can have changed before it moved the bodies
     for (BodyRecord* b : boundsDue_) b->boundsDue = false;
     boundsDue_.clear();
     // Only dynamic bodies awake during the step moved after that refresh.
@@ -323,13 +326,71 @@ void World::PrepareQuery() {
         b->boundsDue = false;
     }
     boundsDue_.clear();
+    SortMoved();
+    for (btCollisionObject* o : movedObjects_) dynamics_->Refresh(o);
+    movedObjects_.clear();
+    aabbsStale_ = false;
+}
+
+void World::SortMoved() {
     std::sort(movedObjects_.begin(), movedObjects_.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
         return a->getWorldArrayIndex() < b->getWorldArrayIndex();
     });
     movedObjects_.erase(std::unique(movedObjects_.begin(), movedObjects_.end()), movedObjects_.end());
-    for (btCollisionObject* o : movedObjects_) dynamics_->updateSingleAabb(o);
-    movedObjects_.clear();
-    aabbsStale_ = false;
+}
+
+void StepWorld::updateAabbs() {
+    static const std::vector<btCollisionObject*> none;
+    const std::vector<btCollisionObject*>& list = posed ? *posed : none;
+    auto next = list.begin();
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btCollisionObject* o = m_collisionObjects[i];
+        // Scenery: a collider of its own with no body (a body of no mass counts as static too).
+        if (o->isStaticObject() && !o->isKinematicObject() && o->getInternalType() == btCollisionObject::CO_COLLISION_OBJECT) {
+            while (next != list.end() && (*next)->getWorldArrayIndex() < i) ++next;
+            if (next == list.end() || *next != o) {
+                SetAside(o);  // scenery nothing posed: its bounds hold
+                continue;
+            }
+        }
+        Refresh(o);
+    }
+}
+
+void StepWorld::Refresh(btCollisionObject* o) {
+    BringBack(o);
+    updateSingleAabb(o);
+}
+
+void StepWorld::Leave(btCollisionObject* o) {
+    BringBack(o);
+    removeCollisionObject(o);
+}
+
+// The broadphase keeps its entries in lists by the step they last moved in, and an entry left
+// unmoved for two steps is moved to its tree of resting entries. An entry in none of the lists
+// stays put. Only scenery is ever set aside, and every path to Bullet's handling of an entry
+// (a bounds refresh, a removal) brings it back first.
+void StepWorld::SetAside(btCollisionObject* o) {
+    auto* p = static_cast<btDbvtProxy*>(o->getBroadphaseHandle());
+    auto* bp = static_cast<btDbvtBroadphase*>(getBroadphase());
+    if (!p || p->stage == btDbvtBroadphase::STAGECOUNT) return;
+    btDbvtProxy*& list = bp->m_stageRoots[p->stage];
+    if (!p->links[0] && !p->links[1] && list != p) return;  // already aside
+    if (p->links[0]) p->links[0]->links[1] = p->links[1]; else list = p->links[1];
+    if (p->links[1]) p->links[1]->links[0] = p->links[0];
+    p->links[0] = p->links[1] = nullptr;
+}
+
+void StepWorld::BringBack(btCollisionObject* o) {
+    auto* p = static_cast<btDbvtProxy*>(o->getBroadphaseHandle());
+    auto* bp = static_cast<btDbvtBroadphase*>(getBroadphase());
+    if (!p || p->stage == btDbvtBroadphase::STAGECOUNT) return;
+    btDbvtProxy*& list = bp->m_stageRoots[p->stage];
+    if (p->links[0] || p->links[1] || list == p) return;  // in its list
+    p->links[1] = list;
+    if (list) list->links[0] = p;
+    list = p;
 }
 
 BodyRecord* World::OwnerOf(const Transform& t) {

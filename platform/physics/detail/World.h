@@ -13,6 +13,27 @@
 
 namespace platform::detail {
 
+// Bullet refreshes the bounds of every object before each step. For scenery nothing posed that
+// refresh changes nothing but the broadphase's bookkeeping of when each entry last moved (which
+// keeps it in the broadphase's moving tree, where the pairs are found in the same order as
+// always). Here such scenery is instead set aside from that bookkeeping, so it stays where it is
+// at no cost, and comes back into it just before Bullet next touches its entry.
+class StepWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override;
+    // Refreshes one object's bounds now (a query between steps).
+    void Refresh(btCollisionObject* o);
+    // Takes an object out of the world.
+    void Leave(btCollisionObject* o);
+    // Scenery posed since the last step, in the world's order (others in the list are skipped).
+    const std::vector<btCollisionObject*>* posed = nullptr;
+
+private:
+    void SetAside(btCollisionObject* o);
+    void BringBack(btCollisionObject* o);
+};
+
 class World {
 public:
     World();
@@ -74,12 +95,14 @@ private:
     void WriteBack();
     void ApplyDamping(BodyRecord& b);
     void PrepareQuery();
+    // Puts movedObjects_ in the world's order, each once.
+    void SortMoved();
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
-    std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
+    std::unique_ptr<StepWorld> dynamics_;
     OverlapFilter filter_;
     btVector3 gravity_{0, 0, 0};
 

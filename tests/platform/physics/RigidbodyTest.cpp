@@ -251,3 +251,53 @@ TEST_F(Rigidbodies, DisablingTheBodyLeavesItsColliderStaticAndTheVelocityKept) {
 }
 
 }  // namespace
+
+// Scenery that rested untouched for a while and is then brought under a floating ball by code
+// catches the ball once it falls; scenery left where it was does not. A second piece far away
+// rests through it all, and one more leaves the world while resting.
+struct RestingSceneryCase {
+    const char* name;
+    void (*change)(SceneObject& holder, SceneObject& slab);
+    bool catches;
+};
+
+class RestingScenery : public PhysicsTest, public ::testing::WithParamInterface<RestingSceneryCase> {};
+
+TEST_P(RestingScenery, IsFoundWhereCodeMovesIt) {
+    SceneObject* holder = scene.CreateObject("holder");
+    SceneObject* slab = scene.CreateObject("slab");
+    slab->transform().SetParent(&holder->transform());
+    slab->transform().setPosition({10, 0, 0});
+    slab->AddComponent<BoxCollider>()->size = {4, 1, 4};
+    Ground("far", 4)->transform().setPosition({-30, 0, 0});
+    SceneObject* leaving = Ground("leaving", 4);
+    leaving->transform().setPosition({0, -20, 30});
+    Rigidbody* ball = FloatingBody({0, 3, 0}, 1);
+    Step(10);
+    scene.Destroy(*leaving);
+    GetParam().change(*holder, *slab);
+    ball->setUseGravity(true);
+    Step(90);
+    if (GetParam().catches)
+        EXPECT_NEAR(ball->position().y, 1.0f, 0.05f) << "the ball rests on the slab's top";
+    else
+        EXPECT_LT(ball->position().y, -5.0f) << "the ball falls past where the slab was";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RestingScenery,
+    ::testing::Values(
+        RestingSceneryCase{"Untouched", [](SceneObject&, SceneObject&) {}, false},
+        RestingSceneryCase{"MovedItself", [](SceneObject&, SceneObject& s) { s.transform().setPosition({0, 0, 0}); }, true},
+        RestingSceneryCase{"MovedWithItsParent", [](SceneObject& h, SceneObject&) { h.transform().setPosition({-10, 0, 0}); },
+                           true},
+        RestingSceneryCase{"MovedWhileOff",
+                           [](SceneObject&, SceneObject& s) {
+                               s.GetComponent<BoxCollider>()->setEnabled(false);
+                               s.transform().setPosition({0, 0, 0});
+                               s.GetComponent<BoxCollider>()->setEnabled(true);
+                           },
+                           true},
+        RestingSceneryCase{"Widened", [](SceneObject&, SceneObject& s) { s.GetComponent<BoxCollider>()->size = {24, 1, 4}; },
+                           true}),
+    [](const auto& info) { return std::string(info.param.name); });
