@@ -33,6 +33,7 @@ struct ShapeDesc {
 
 class Collider : public Component {
 public:
+    Collider() { physicsRole_ = PhysicsRole::Collider; }
     ~Collider() override;
 
     // Reports contacts as trigger moments and never pushes.

@@ -23,6 +23,7 @@ class World;
 
 class Rigidbody : public Component {
 public:
+    Rigidbody() { physicsRole_ = PhysicsRole::Body; }
     ~Rigidbody() override;
 
     float mass() const { return mass_; }

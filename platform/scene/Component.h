@@ -73,6 +73,14 @@ public:
     virtual void SaveFresh() {}
     virtual void RestoreFresh() {}
 
+    // What the physics world syncs this component as: the physics world's walks over moved
+    // objects test this byte instead of a type search at every component.
+    enum class PhysicsRole : std::uint8_t { None, Collider, Body };
+    PhysicsRole physicsRole() const { return physicsRole_; }
+
+protected:
+    PhysicsRole physicsRole_ = PhysicsRole::None;  // set by the collider and body classes
+
 private:
     friend class SceneObject;
     friend class Scene;

@@ -203,10 +203,14 @@ BodyRecord& World::MarkDue(BodyRecord& b) {
 
 void World::MarkSubtree(const Transform& t, bool ownerStale) {
     for (const auto& comp : t.gameObject().components()) {
-        if (auto* col = ComponentCast<Collider>(comp.get())) {
-            if (col->record_) MarkDue(*col->record_, ownerStale);
-        } else if (auto* rb = ComponentCast<Rigidbody>(comp.get())) {
-            if (rb->record_) MarkDue(*rb->record_);
+        switch (comp->physicsRole()) {
+            case Component::PhysicsRole::None: break;
+            case Component::PhysicsRole::Collider:
+                if (auto* col = static_cast<Collider*>(comp.get()); col->record_) MarkDue(*col->record_, ownerStale);
+                break;
+            case Component::PhysicsRole::Body:
+                if (auto* rb = static_cast<Rigidbody*>(comp.get()); rb->record_) MarkDue(*rb->record_);
+                break;
         }
     }
     for (const Transform* child : t.children()) MarkSubtree(*child, ownerStale);
@@ -396,7 +400,8 @@ void StepWorld::BringBack(btCollisionObject* o) {
 BodyRecord* World::OwnerOf(const Transform& t) {
     for (const Transform* x = &t; x; x = x->parent())
         for (const auto& c : x->gameObject().components())
-            if (auto* rb = ComponentCast<Rigidbody>(c.get()); rb && rb->record_) return rb->record_;
+            if (c->physicsRole() == Component::PhysicsRole::Body)
+                if (auto* rb = static_cast<Rigidbody*>(c.get()); rb->record_) return rb->record_;
     return nullptr;
 }
 
