@@ -41,7 +41,13 @@ World::~World() {
 namespace {
 // A record as a new one is, from the spares when there is one; its lists keep their room.
 std::unique_ptr<BodyRecord> FreshRecord(std::vector<std::unique_ptr<BodyRecord>>& spares) {
-    if (spares.empty()) return std::make_unique<BodyRecord>();
+    if (spares.empty()) {
+        auto rec = std::make_unique<BodyRecord>();
+        // Room for the usual few solids, and for those swapped out before the next rebuild.
+        rec->solids.reserve(4);
+        rec->retired.reserve(4);
+        return rec;
+    }
     std::unique_ptr<BodyRecord> rec = std::move(spares.back());
     spares.pop_back();
     auto solids = std::move(rec->solids);
