@@ -49,6 +49,9 @@ Application::Application(Options options, GameHooks hooks)
     : options_(std::move(options)), hooks_(std::move(hooks)), scene_(std::make_unique<Scene>()) {}
 
 Application::~Application() {
+    // A run torn down without Stop (an embedder, a test starting over) still ends with its
+    // saves on the disk, never with one landing in a folder its owner has moved on from.
+    SaveStore::Main().Flush();
     Audio::Main().Close();
     haptics_.reset();
     renderer_.reset();
