@@ -25,18 +25,17 @@ const platform::Color kGrey{0.5f, 0.5f, 0.5f, 1};
 // One piece comes loose: it greys at once, and after a random moment stops dead and shrinks away.
 void LoosenPiece(platform::Transform& piece) {
     platform::ScaleTo(piece, kFirstShrink * piece.localScale().x, 0);
-    platform::Ref<platform::SceneObject> pieceGo(&piece.gameObject());
+    // The tweens call back only while their target lives, so their callables hold plain
+    // pointers (kept inside the callable, not on the heap).
     platform::ScaleTo(piece, 0.0f, kVanishDuration)
         .SetDelay(platform::Random::Range(kFreezeDelayMin, kFreezeDelayMax))
-        .OnStart([pieceGo] {
-            if (!pieceGo) return;
+        .OnStart([pieceGo = &piece.gameObject()] {
             if (auto* collider = pieceGo->GetComponent<platform::Collider>()) collider->setEnabled(false);
             if (auto* body = pieceGo->GetComponent<platform::Rigidbody>()) pieceGo->scene().Destroy(*body);
         });
     if (auto* renderer = piece.gameObject().GetComponent<platform::MeshRenderer>()) {
-        platform::Ref<platform::MeshRenderer> r(renderer);
-        platform::ColorTo(*renderer, [r] { return r->GetColor(); }, [r](platform::Color c) { r->SetColor(c); }, kGrey,
-                          kGreyDuration);
+        platform::ColorTo(*renderer, [renderer] { return renderer->GetColor(); },
+                          [renderer](platform::Color c) { renderer->SetColor(c); }, kGrey, kGreyDuration);
     }
 }
 }  // namespace
@@ -48,8 +47,9 @@ void Obstacle::Break() {
     breakedGo->SetActive(true);
     breakedGo->transform().SetParent(nullptr, true);
     if (breakFeedback) breakFeedback->Play();
-    const std::vector<platform::Transform*> pieces = breakedGo->transform().children();
-    for (platform::Transform* piece : pieces) LoosenPiece(*piece);
+    // Loosening a piece leaves the hierarchy as it is, so the pieces are walked in place.
+    const std::vector<platform::Transform*>& pieces = breakedGo->transform().children();
+    for (std::size_t i = 0; i < pieces.size(); ++i) LoosenPiece(*pieces[i]);
 }
 
 void Obstacle::OnCollisionEnter(const platform::Collision& collision) {

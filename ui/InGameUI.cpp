@@ -50,12 +50,17 @@ void InGameUI::BallCountUpdate() {
     ShowBallCount();
     platform::Transform& text = ballCountText->transform();
     text.setLocalScale(platform::Vector3::one());
-    platform::PunchScale(text, {0.25f, 0.25f, 0.25f}, 0.1f, 10, 1.0f)
-        .OnComplete([self = platform::Ref<InGameUI>(this)] {
-            if (!self) return;
-            if (self->ballCountText) self->ballCountText->transform().setLocalScale(platform::Vector3::one());
-            self->bln = false;
-        });
+    // The completion holds only `this` (the punch dies with the display), so it is kept in the
+    // callable itself and a punch takes nothing from the heap for it.
+    punch_ = platform::PunchScale(text, {0.25f, 0.25f, 0.25f}, 0.1f, 10, 1.0f);
+    punch_.OnComplete([this] {
+        if (ballCountText) ballCountText->transform().setLocalScale(platform::Vector3::one());
+        bln = false;
+    });
+}
+
+void InGameUI::OnDestroy() {
+    if (punch_.IsActive()) punch_.Kill();
 }
 
 void InGameUI::Win() { MirelEvents::EndGame(Mirel::DataContainer().Add(Mirel::kStateKey, true)); }

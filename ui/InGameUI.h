@@ -4,6 +4,7 @@
 #include "framework/DataBehaviour.h"
 #include "framework/DataContainer.h"
 #include "platform/ui/Panel.h"
+#include "platform/tween/Tween.h"
 #include "platform/ui/Text.h"
 
 namespace Code {
@@ -26,6 +27,8 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void Start() override;
+    // Stops a running punch: its completion calls back into this display.
+    void OnDestroy() override;
     // Rewrites the count from the carrier's list.
     void Update() override;
 
@@ -37,6 +40,7 @@ private:
     void ShowBallCount();
 
     bool bln = false;  // a punch is running
+    platform::Tween punch_;  // the running punch, if any
     bool reportedMissingCarrier_ = false;
 };
 

@@ -1,4 +1,5 @@
-// Steady frames take nothing from the heap: walking, and charging with a balloon on the rope,
+// Steady frames take nothing from the heap: walking, charging with a balloon on the rope, and a
+// thrown balloon's flight, landing and pop,
 // counted with this program's own operator new over a scripted run of a small level once the
 // pools are warm. A count, not a time: the same script gives the same count on any machine.
 // (Not built under the sanitizers: they bring their own operator new.)
@@ -51,13 +52,14 @@ protected:
 
 }  // namespace
 
-TEST_F(SteadyFrames, WalkingAndChargingAllocateNothing) {
+TEST_F(SteadyFrames, WalkingChargingAndAThrowAllocateNothing) {
     UseLevel(json::array({Ground(400)}));
     BootAndPlay();
-    // Warm-up: a walk, two throws (a balloon's whole life: rope, flight, landing, pop), so every
-    // list the frame uses has grown to what it needs.
+    // Warm-up: a walk, eight throws (a balloon's whole life: rope, flight, landing, pop), so every
+    // list the frame uses has grown to what it needs (the scene's moment lists take a few
+    // lives of the pooled balloons and ropes to reach theirs).
     RunFor(1.0);
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < 8; ++i) {
         HoldFor(0.6);
         RunFor(4.0);
     }
@@ -66,4 +68,9 @@ TEST_F(SteadyFrames, WalkingAndChargingAllocateNothing) {
     Frames(3);  // the press hangs a balloon (its spawn is the press's, not the charge's)
     EXPECT_EQ(CountedFrames(90), 0) << "charging";
     Lift();
+    // A third balloon's whole life after the throw: the flight, the landing and the pop, and the
+    // next balloon coming back from the pool. Unheard, as in a real run: a heard trace builds
+    // its records.
+    platform::Trace::ClearListeners();
+    EXPECT_EQ(CountedFrames(200), 0) << "after a throw";
 }

@@ -10,7 +10,21 @@ namespace platform::detail {
 
 namespace {
 constexpr int kManifoldPoints = 4;  // the most a Bullet manifold keeps
+constexpr std::size_t kRoomForPairs = 256;
+constexpr std::size_t kRoomForEvents = 64;
 }  // namespace
+
+ContactTracker::ContactTracker() {
+    touching_.reserve(kRoomForPairs);
+    found_.reserve(kRoomForPairs);
+    begun_.reserve(kRoomForPairs);
+    events_.reserve(kRoomForEvents);
+    for (std::size_t i = 0; i < kRoomForEvents; ++i) {
+        ContactEvent& fresh = events_.emplace_back();
+        fresh.forA.contacts.reserve(kManifoldPoints);
+        fresh.forB.contacts.reserve(kManifoldPoints);
+    }
+}
 
 bool ContactTracker::Pair::operator<(const Pair& o) const {
     if (idA != o.idA) return idA < o.idA;

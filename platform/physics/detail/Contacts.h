@@ -23,6 +23,9 @@ struct ContactEvent {
 
 class ContactTracker {
 public:
+    // Makes room up front for more pairs and moments than a level's busiest step has, so the
+    // first crowded step of a level takes nothing from the heap either.
+    ContactTracker();
     // Compares the pairs touching in the manifolds now with those of the last step. Returns the
     // moments to deliver: every ended pair, then every begun one, each in pair order. They stay
     // valid until the next Update, which reuses their room (a step allocates nothing once the

@@ -251,8 +251,12 @@ void World::RebuildShape(BodyRecord& b) {
     MarkBoundsDue(b);
     // The old shapes stay alive until the body no longer uses them.
     std::unique_ptr<btCompoundShape> oldCompound = std::move(b.compound);
-    std::vector<std::unique_ptr<btCollisionShape>> oldRetired = std::move(b.retired);
-    b.retired.clear();
+    // Swapped with the world's spare list, so the body's list keeps room for the next ones.
+    retiredSpare_.swap(b.retired);
+    struct FreeOld {
+        std::vector<std::unique_ptr<btCollisionShape>>& old;
+        ~FreeOld() { old.clear(); }
+    } freeOld{retiredSpare_};
 
     btCollisionShape* shape = nullptr;
     if (b.solids.size() == 1 && b.solids[0]->onBodyObject) {

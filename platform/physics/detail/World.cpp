@@ -38,9 +38,58 @@ World::~World() {
 
 // ---- registration ------------------------------------------------------------------------
 
+namespace {
+// A record as a new one is, from the spares when there is one; its lists keep their room.
+std::unique_ptr<BodyRecord> FreshRecord(std::vector<std::unique_ptr<BodyRecord>>& spares) {
+    if (spares.empty()) {
+        auto rec = std::make_unique<BodyRecord>();
+        // Room for the usual few solids, and for those swapped out before the next rebuild.
+        rec->solids.reserve(4);
+        rec->retired.reserve(4);
+        return rec;
+    }
+    std::unique_ptr<BodyRecord> rec = std::move(spares.back());
+    spares.pop_back();
+    auto solids = std::move(rec->solids);
+    auto retired = std::move(rec->retired);
+    auto joined = std::move(rec->joined);
+    *rec = BodyRecord{};
+    solids.clear();
+    retired.clear();
+    joined.clear();
+    rec->solids = std::move(solids);
+    rec->retired = std::move(retired);
+    rec->joined = std::move(joined);
+    return rec;
+}
+
+std::unique_ptr<ColliderRecord> FreshRecord(std::vector<std::unique_ptr<ColliderRecord>>& spares) {
+    if (spares.empty()) return std::make_unique<ColliderRecord>();
+    std::unique_ptr<ColliderRecord> rec = std::move(spares.back());
+    spares.pop_back();
+    *rec = ColliderRecord{};
+    return rec;
+}
+
+// Moves the record at `at` out of the live list into the spares (torn down already).
+template <class R>
+void Retire(std::vector<std::unique_ptr<R>>& live, typename std::vector<std::unique_ptr<R>>::iterator at,
+            std::vector<std::unique_ptr<R>>& spares) {
+    (*at)->ref = {};
+    spares.push_back(std::move(*at));
+    live.erase(at);
+}
+
+template <class R>
+void Retire(std::vector<std::unique_ptr<R>>& live, R* rec, std::vector<std::unique_ptr<R>>& spares) {
+    auto at = std::find_if(live.begin(), live.end(), [rec](const auto& r) { return r.get() == rec; });
+    if (at != live.end()) Retire(live, at, spares);
+}
+}  // namespace
+
 void World::Add(Rigidbody& body) {
     if (body.record_) return;
-    auto rec = std::make_unique<BodyRecord>();
+    auto rec = FreshRecord(spareBodies_);
     rec->world = this;
     rec->ref = Ref<Rigidbody>(&body);
     rec->id = nextId_++;
@@ -66,12 +115,12 @@ void World::Remove(Rigidbody& body) {
     body.record_ = nullptr;
     if (rec->due) std::erase(dueBodies_, rec);
     std::erase(joiningBodies_, rec);
-    std::erase_if(bodies_, [rec](const auto& b) { return b.get() == rec; });
+    Retire(bodies_, rec, spareBodies_);
 }
 
 void World::Add(Collider& collider) {
     if (collider.record_) return;
-    auto rec = std::make_unique<ColliderRecord>();
+    auto rec = FreshRecord(spareColliders_);
     rec->world = this;
     rec->ref = Ref<Collider>(&collider);
     rec->id = nextId_++;
@@ -88,7 +137,7 @@ void World::Remove(Collider& collider) {
     Teardown(*rec);
     collider.record_ = nullptr;
     if (rec->due) std::erase(dueColliders_, rec);
-    std::erase_if(colliders_, [rec](const auto& c) { return c.get() == rec; });
+    Retire(colliders_, rec, spareColliders_);
 }
 
 void World::Add(SpringJoint& joint) {
@@ -166,7 +215,7 @@ void World::DropDead() {
         Unplace(*rec);
         Teardown(*rec);
         if (rec->due) std::erase(dueColliders_, rec);
-        colliders_.erase(colliders_.begin() + static_cast<long>(i));
+        Retire(colliders_, colliders_.begin() + static_cast<long>(i), spareColliders_);
     }
     for (std::size_t i = 0; i < bodies_.size();) {
         BodyRecord* rec = bodies_[i].get();
@@ -176,7 +225,7 @@ void World::DropDead() {
         Teardown(*rec);
         if (rec->due) std::erase(dueBodies_, rec);
         std::erase(joiningBodies_, rec);
-        bodies_.erase(bodies_.begin() + static_cast<long>(i));
+        Retire(bodies_, bodies_.begin() + static_cast<long>(i), spareBodies_);
     }
 }
 

@@ -108,6 +108,11 @@ private:
 
     std::vector<std::unique_ptr<BodyRecord>> bodies_;
     std::vector<std::unique_ptr<ColliderRecord>> colliders_;
+    // Records of components that left, kept for the next to join: a component switched off and
+    // on again (a pooled ball, an obstacle's pieces) takes nothing from the heap.
+    std::vector<std::unique_ptr<BodyRecord>> spareBodies_;
+    std::vector<std::unique_ptr<ColliderRecord>> spareColliders_;
+    std::vector<std::unique_ptr<btCollisionShape>> retiredSpare_;  // a rebuild's old shapes, freed after it
     std::vector<Ref<SpringJoint>> joints_;
     std::vector<BodyRecord*> joinedBodies_;  // bodies whose `joined` lists are filled
     ContactTracker contacts_;

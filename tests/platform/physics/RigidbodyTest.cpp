@@ -301,3 +301,61 @@ INSTANTIATE_TEST_SUITE_P(
         RestingSceneryCase{"Widened", [](SceneObject&, SceneObject& s) { s.GetComponent<BoxCollider>()->size = {24, 1, 4}; },
                            true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+using Reuse = PhysicsTest;
+
+// What a ball dropped onto the ground does: its heights step by step, and the contact moments.
+struct Fall {
+    std::vector<float> heights;
+    std::vector<std::string> log;
+};
+
+// The physics world keeps the records of bodies and colliders that leave, for the next to join.
+// A ball that joins on the records of a kinematic box that touched things, was pushed and left
+// falls, bounces and is told of its contacts exactly as one that joins a world with no spares.
+TEST_F(Reuse, ABallOnTheRecordsOfAGoneBodyFallsAsANewOne) {
+    auto drop = [&](bool afterAGoneBody) {
+        scene.Clear();
+        PhysicsWorld::Main().Reset();
+        log.clear();
+        SceneObject* ground = Ground();
+        Record(ground, "ground");
+        if (afterAGoneBody) {
+            SceneObject* box = scene.CreateObject("box");
+            box->transform().setPosition({3, 0.5f, 0});
+            box->AddComponent<BoxCollider>()->size = {1, 1, 1};
+            auto* rb = box->AddComponent<Rigidbody>();
+            rb->setIsKinematic(true);
+            rb->setMass(7);
+            rb->setDrag(3);
+            Ball("resting", {3, 1.6f, 0}, 0.5f);
+            Step(40);
+            box->transform().setPosition({3, 2, 0});
+            Step(5);
+            scene.Destroy(*box);  // its body and box leave the world: their records become spares
+            Step(1);
+        }
+        log.clear();
+        SceneObject* ball = Ball("ball", {-3, 2, 0}, 0.25f, 2);
+        ball->GetComponent<Rigidbody>()->setVelocity({1, 0, 0});
+        Record(ball, "ball");
+        Fall fall;
+        for (int i = 0; i < 80; ++i) {
+            Step();
+            fall.heights.push_back(ball->transform().position().y);
+        }
+        std::erase_if(log, [](const std::string& e) { return e.find("resting") != std::string::npos; });
+        fall.log = log;
+        return fall;
+    };
+    const Fall reused = drop(true);
+    const Fall fresh = drop(false);
+    ASSERT_EQ(reused.heights.size(), fresh.heights.size());
+    for (std::size_t i = 0; i < fresh.heights.size(); ++i)
+        ASSERT_NEAR(reused.heights[i], fresh.heights[i], 1e-5f) << "step " << i;
+    EXPECT_NEAR(fresh.heights.back(), 0.25f, 0.03f) << "it came to rest on the ground";
+    EXPECT_EQ(reused.log, fresh.log);
+    EXPECT_EQ(std::count(fresh.log.begin(), fresh.log.end(), "ball.CollisionEnter(ground)"), 1);
+}
+}  // namespace
