@@ -80,6 +80,23 @@ void Scene::FinishBuild(SceneObject& root) {
     if (root.activeInHierarchy()) Awaken(root);
 }
 
+namespace {
+// Visits a transform's children as they were when the visit began (moments may move them), in
+// room the scene keeps: each level of a walk takes the stretch above the one it was called with.
+template <class Visit>
+void ForEachChildAsItWas(std::vector<Transform*>& stack, const Transform& parent, Visit&& visit) {
+    const std::size_t from = stack.size();
+    stack.insert(stack.end(), parent.children().begin(), parent.children().end());
+    const std::size_t to = stack.size();
+    struct Pop {
+        std::vector<Transform*>& stack;
+        std::size_t from;
+        ~Pop() { stack.resize(from); }
+    } pop{stack, from};
+    for (std::size_t i = from; i < to; ++i) visit(*stack[i]);
+}
+}  // namespace
+
 void Scene::Awaken(SceneObject& obj) {
     if (!obj.activeSelf_ || obj.destroying_) return;
     for (std::size_t i = 0; i < obj.components_.size(); ++i) {
@@ -93,20 +110,9 @@ void Scene::Awaken(SceneObject& obj) {
         if (!obj.activeInHierarchy()) return;
         if (c.enabled_ && !c.enableCalled_ && !c.destroying_) Enable(c);
     }
-    // The children as they were (moments may move them), in room the scene keeps: each level
-    // of the walk takes the stretch above the one it was called with.
-    const std::size_t from = walkStack_.size();
-    walkStack_.insert(walkStack_.end(), obj.transform().children().begin(), obj.transform().children().end());
-    const std::size_t to = walkStack_.size();
-    struct Pop {
-        std::vector<Transform*>& stack;
-        std::size_t from;
-        ~Pop() { stack.resize(from); }
-    } pop{walkStack_, from};
-    for (std::size_t i = from; i < to; ++i) {
-        Transform* child = walkStack_[i];
-        if (child->parent() == &obj.transform()) Awaken(child->gameObject());
-    }
+    ForEachChildAsItWas(walkStack_, obj.transform(), [&](Transform& child) {
+        if (child.parent() == &obj.transform()) Awaken(child.gameObject());
+    });
 }
 
 void Scene::AwakeAndEnable(Component& c) {
@@ -133,18 +139,9 @@ void Scene::PropagateActive(SceneObject& obj, bool nowActive) {
     }
     for (auto& c : obj.components_)
         if (c->enableCalled_) Disable(*c);
-    const std::size_t from = walkStack_.size();
-    walkStack_.insert(walkStack_.end(), obj.transform().children().begin(), obj.transform().children().end());
-    const std::size_t to = walkStack_.size();
-    struct Pop {
-        std::vector<Transform*>& stack;
-        std::size_t from;
-        ~Pop() { stack.resize(from); }
-    } pop{walkStack_, from};
-    for (std::size_t i = from; i < to; ++i) {
-        Transform* child = walkStack_[i];
-        if (child->gameObject().activeSelf_) PropagateActive(child->gameObject(), false);
-    }
+    ForEachChildAsItWas(walkStack_, obj.transform(), [&](Transform& child) {
+        if (child.gameObject().activeSelf_) PropagateActive(child.gameObject(), false);
+    });
 }
 
 void Scene::List(Component& c) {
