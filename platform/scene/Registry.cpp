@@ -62,6 +62,11 @@ const TypeInfo* Registry::TypeOf(const Object& obj) const {
     return best;
 }
 
+const TypeInfo* Registry::ExactTypeOf(const Object& obj) const {
+    auto it = byType_.find(typeid(obj).name());
+    return it == byType_.end() ? nullptr : it->second;
+}
+
 std::vector<std::string> Registry::Names() const {
     std::vector<std::string> out;
     for (const auto& [name, info] : types_) out.push_back(name);
@@ -95,6 +100,18 @@ void ReadFields(const TypeInfo& info, void* self, const nlohmann::json& v, LoadC
         }
         f->read(self, it.value(), ctx);
     }
+}
+
+void CopyFields(const TypeInfo& info, void* self, FieldCopies& into) {
+    into.reserve(into.size() + info.fields.size());
+    for (const auto& f : info.fields) into.push_back(f.copy(self));
+}
+
+bool CopyComponentFields(Component& c, FieldCopies& into) {
+    const TypeInfo* info = Registry::Global().ExactTypeOf(c);
+    if (!info || !info->self) return false;
+    CopyFields(*info, info->self(c), into);
+    return true;
 }
 
 void CheckFields(const TypeInfo& info, const void* self, LoadContext& ctx) {
