@@ -1,6 +1,7 @@
 #include "platform/scene/Registry.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "platform/scene/SceneObject.h"
 
@@ -102,9 +103,25 @@ void ReadFields(const TypeInfo& info, void* self, const nlohmann::json& v, LoadC
     }
 }
 
+void FieldCopies::AddPlain(void* at, const void* value, std::size_t size) {
+    auto* to = static_cast<unsigned char*>(at);
+    const auto* from = static_cast<const unsigned char*>(value);
+    // A field right after the last one joins its run.
+    if (!runs_.empty() && runs_.back().at + runs_.back().size == to) {
+        runs_.back().size += size;
+    } else {
+        runs_.push_back({to, bytes_.size(), size});
+    }
+    bytes_.insert(bytes_.end(), from, from + size);
+}
+
+void FieldCopies::Restore() const {
+    for (const Run& r : runs_) std::memcpy(r.at, bytes_.data() + r.from, r.size);
+    for (const auto& c : others_) c->Restore();
+}
+
 void CopyFields(const TypeInfo& info, void* self, FieldCopies& into) {
-    into.reserve(into.size() + info.fields.size());
-    for (const auto& f : info.fields) into.push_back(f.copy(self));
+    for (const auto& f : info.fields) f.copy(self, into);
 }
 
 bool CopyComponentFields(Component& c, FieldCopies& into) {

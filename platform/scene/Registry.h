@@ -31,7 +31,26 @@ public:
     virtual ~FieldCopy() = default;
     virtual void Restore() const = 0;
 };
-using FieldCopies = std::vector<std::unique_ptr<FieldCopy>>;
+
+// The copies of an instance's fields. Plain values (numbers, vectors, colours, switches) are
+// kept as bytes and written back in runs, neighbours in one go; the others each through their
+// FieldCopy, after the plain ones (so a setter sees the rest as authored).
+class FieldCopies {
+public:
+    void AddPlain(void* at, const void* value, std::size_t size);
+    void Add(std::unique_ptr<FieldCopy> copy) { others_.push_back(std::move(copy)); }
+    void Restore() const;
+    bool empty() const { return runs_.empty() && others_.empty(); }
+
+private:
+    struct Run {
+        unsigned char* at;
+        std::size_t from, size;  // in bytes_
+    };
+    std::vector<Run> runs_;
+    std::vector<unsigned char> bytes_;
+    std::vector<std::unique_ptr<FieldCopy>> others_;
+};
 
 // One reflected field: reads its JSON value into an instance (references are deferred to `ctx`).
 // `self` points at the instance as the registered type (see TypeInfo::self).
@@ -41,8 +60,8 @@ struct FieldInfo {
     // Run once the whole owner is read (present or not in the file): fails on a required value
     // left empty, and looks inside embedded records for theirs.
     std::function<void(const void* self, LoadContext& ctx)> check;
-    // The field's value in `self` now, to be put back later (see FieldCopy).
-    std::function<std::unique_ptr<FieldCopy>(void* self)> copy;
+    // Keeps the field's value in `self` now, to be put back later (see FieldCopies).
+    std::function<void(void* self, FieldCopies& into)> copy;
 };
 
 // The values a numeric field may take (every number, or every element of a vector or list),
@@ -103,40 +122,6 @@ bool IsSet(const M& m) {
 }
 }  // namespace fieldrules
 
-// How a field's value is kept for recycling and put back. Plain values are copied and assigned.
-template <class M>
-struct FreshValue {
-    using Held = M;
-    static Held Take(const M& m) { return m; }
-    static void Put(M& m, const Held& h) { m = h; }
-};
-// References by address: a template names parts of its own tree (renewed with it when retired,
-// so the old handles are dead by the time it comes back) or assets.
-template <class T>
-struct FreshValue<Ref<T>> {
-    using Held = T*;
-    static Held Take(const Ref<T>& m) { return m.get(); }
-    static void Put(Ref<T>& m, Held h) { m = Ref<T>(h); }
-};
-template <class E>
-struct FreshValue<std::vector<E>> {
-    using Held = std::vector<typename FreshValue<E>::Held>;
-    static Held Take(const std::vector<E>& m) {
-        Held h;
-        h.reserve(m.size());
-        for (const E& e : m) h.push_back(FreshValue<E>::Take(e));
-        return h;
-    }
-    static void Put(std::vector<E>& m, const Held& h) {
-        if constexpr (std::is_same_v<typename FreshValue<E>::Held, E>) {
-            m = h;
-        } else {
-            m.resize(h.size());
-            for (std::size_t i = 0; i < h.size(); ++i) FreshValue<E>::Put(m[i], h[i]);
-        }
-    }
-};
-
 // Where a polymorphic record (a feedback effect) keeps its registered fields: the type it was
 // registered as, and itself as a pointer to that type.
 struct RecordFields {
@@ -144,9 +129,7 @@ struct RecordFields {
     void* self;
 };
 void CopyFields(const TypeInfo& info, void* self, FieldCopies& into);
-inline void RestoreFields(const FieldCopies& copies) {
-    for (const auto& c : copies) c->Restore();
-}
+inline void RestoreFields(const FieldCopies& copies) { copies.Restore(); }
 // An owned record: its own fields are kept and put back where it is (it stays its owner's for
 // good; one replaced in play is left as it is).
 template <class T>
@@ -172,18 +155,22 @@ struct FreshValue<std::unique_ptr<T>> {
 
 namespace detail {
 template <class M>
-std::unique_ptr<FieldCopy> CopyOf(M& field) {
-    struct Copy final : FieldCopy {
-        explicit Copy(M& f) : field(f), held(FreshValue<M>::Take(f)) {}
-        void Restore() const override { FreshValue<M>::Put(field, held); }
-        M& field;
-        typename FreshValue<M>::Held held;
-    };
-    return std::make_unique<Copy>(field);
+void CopyOf(M& field, FieldCopies& into) {
+    if constexpr (std::is_trivially_copyable_v<M> && std::is_same_v<typename FreshValue<M>::Held, M>) {
+        into.AddPlain(&field, &field, sizeof(M));
+    } else {
+        struct Copy final : FieldCopy {
+            explicit Copy(M& f) : field(f), held(FreshValue<M>::Take(f)) {}
+            void Restore() const override { FreshValue<M>::Put(field, held); }
+            M& field;
+            typename FreshValue<M>::Held held;
+        };
+        into.Add(std::make_unique<Copy>(field));
+    }
 }
 // A property: read through its getter, put back through its setter.
 template <class T, class G, class V>
-std::unique_ptr<FieldCopy> CopyOf(T& owner, G (T::*getter)() const, void (T::*setter)(V)) {
+void CopyOf(T& owner, G (T::*getter)() const, void (T::*setter)(V), FieldCopies& into) {
     using Plain = std::remove_cvref_t<V>;
     struct Copy final : FieldCopy {
         Copy(T& o, void (T::*s)(V), Plain v) : owner(o), setter(s), held(std::move(v)) {}
@@ -192,7 +179,7 @@ std::unique_ptr<FieldCopy> CopyOf(T& owner, G (T::*getter)() const, void (T::*se
         void (T::*setter)(V);
         Plain held;
     };
-    return std::make_unique<Copy>(owner, setter, (owner.*getter)());
+    into.Add(std::make_unique<Copy>(owner, setter, (owner.*getter)()));
 }
 }  // namespace detail
 
@@ -317,12 +304,12 @@ public:
 private:
     template <class M>
     void Copied(M T::*member) {
-        info_.fields.back().copy = [member](void* self) { return detail::CopyOf(static_cast<T*>(self)->*member); };
+        info_.fields.back().copy = [member](void* self, FieldCopies& into) { detail::CopyOf(static_cast<T*>(self)->*member, into); };
     }
     template <class G, class V>
     void CopiedProperty(G (T::*getter)() const, void (T::*setter)(V)) {
-        info_.fields.back().copy = [getter, setter](void* self) {
-            return detail::CopyOf(*static_cast<T*>(self), getter, setter);
+        info_.fields.back().copy = [getter, setter](void* self, FieldCopies& into) {
+            detail::CopyOf(*static_cast<T*>(self), getter, setter, into);
         };
     }
     FieldInfo& AddField(std::string name, decltype(FieldInfo::read) read) {
@@ -416,7 +403,9 @@ TypeBuilder<T>& TypeBuilder<T>::Base() {
                 c(static_cast<const B*>(static_cast<const T*>(self)), ctx);
             };
         if (f.copy)
-            info_.fields.back().copy = [c = f.copy](void* self) { return c(static_cast<B*>(static_cast<T*>(self))); };
+            info_.fields.back().copy = [c = f.copy](void* self, FieldCopies& into) {
+                c(static_cast<B*>(static_cast<T*>(self)), into);
+            };
     }
     for (auto& m : inherited.methods)
         info_.methods.push_back({m.name, m.arg, [c = m.call](void* self, const AuthoredArg& a) {
