@@ -24,6 +24,12 @@ struct FramingSample {
 // Samples the active scene through Camera::main(); false when there is no camera or no player.
 bool SampleFraming(FramingSample& out);
 
+// Whether the hanging balloon covers more than `share` of the character's or the carrier's
+// picture: the answer SampleFraming's BallOverCharacter() > share || BallOverCarrier() > share
+// gives, to the last bit, for the per-frame fade. Most frames the balloon hangs clear of both and
+// the meshes' bounds tell so; every vertex is measured only where the bounds meet.
+bool BallCovers(float share);
+
 class Ball;
 // The balloon on the rope now, or nullptr (none spawned, thrown, or burst).
 Ball* HangingBall();

@@ -69,6 +69,13 @@ public:
     // clipped to the screen. False when none of it lies in front of the camera and on screen. Needs no GL:
     // headless runs and tests measure how big things look with it.
     bool ScreenRectOf(const SceneObject& root, ScreenRect& out) const;
+    // A cheap rectangle sure to hold what ScreenRectOf finds, from the corners of each mesh's
+    // bounds (a few points a mesh instead of every vertex), widened by `kBoundsSlack` pixels for
+    // rounding and clipped to the screen; `seen` false when ScreenRectOf is then sure to find
+    // nothing. False when no such rectangle is known (a mesh reaching behind the eye, or a
+    // placement that is not finite): ask ScreenRectOf itself.
+    bool ScreenBoundsOf(const SceneObject& root, ScreenRect& out, bool& seen) const;
+    static constexpr float kBoundsSlack = 0.5f;
 
     // The first active and enabled camera tagged "MainCamera" in Scene::Active(), in scene
     // order; nullptr when there is none. Searches the scene on every call: keep the result

@@ -30,7 +30,18 @@ class FramingAcrossALevel : public PlayRun, public ::testing::WithParamInterface
 constexpr float kShortest = 80, kTallest = 175;
 constexpr double kSettled = 1.6;  // play starts at 0.5 s; the rig's framing arrives 1 s later
 
+// The fade's quick answer is the one the full measure gives, for shares from below none to all.
+void ExpectTheFadeAnswersAsTheMeasure() {
+    Code::FramingSample s;
+    const bool sampled = Code::SampleFraming(s);
+    for (float share : {-0.1f, 0.0f, 0.05f, 0.15f, 0.4f, 1.0f})
+        EXPECT_EQ(Code::BallCovers(share), sampled && (s.BallOverCharacter() > share || s.BallOverCarrier() > share))
+            << "share " << share << " at t " << platform::Time::timeAsDouble() << ": over the character "
+            << s.BallOverCharacter() << ", over the carrier " << s.BallOverCarrier();
+}
+
 TEST_P(FramingAcrossALevel, TheCharacterKeepsOneSizeOnScreenWalkingChargingAndInsideABase) {
+    // Every frame, the balloon's fade also decides as the full measure would.
     const bool bot = GetParam();
     options.level = 1;  // level 2: its base holds the character while he throws at it
     options.autoplay = bot;
@@ -42,6 +53,7 @@ TEST_P(FramingAcrossALevel, TheCharacterKeepsOneSizeOnScreenWalkingChargingAndIn
     std::string worst;
     RunUntilThat(
         [&] {
+            ExpectTheFadeAnswersAsTheMeasure();
             Code::FramingSample s;
             if (platform::Time::timeAsDouble() < kSettled || !Code::SampleFraming(s) || !s.playing)
                 return EndIndex() >= 0;
@@ -92,6 +104,7 @@ TEST_F(Framing, ABalloonThatHidesTheCharacterTurnsSeeThroughAndAThrownOneIsSolid
             ball->transform().setPosition(where());
             ball->rb->setVelocity(platform::Vector3::zero());
             Frames(1);
+            ExpectTheFadeAnswersAsTheMeasure();
         }
     };
     auto inFront = [&] {

@@ -179,7 +179,8 @@ TEST_F(CameraTest, AScreenRectangleLeavesOutWhatIsNotDrawn) {
 }
 
 // The rectangle is the one every vertex of every drawn part gives, to the last bit, however the
-// parts lie: skipping parts inside the others and repeated positions must never change it.
+// parts lie: skipping parts inside the others and repeated positions must never change it. The
+// cheap bounds hold it.
 TEST_F(CameraTest, AScreenRectangleIsExactlyTheOneOfEveryVertex) {
     const PrimitiveMesh kinds[] = {PrimitiveMesh::Sphere, PrimitiveMesh::Capsule, PrimitiveMesh::Cube,
                                    PrimitiveMesh::Cylinder, PrimitiveMesh::Cone};
@@ -221,6 +222,21 @@ TEST_F(CameraTest, AScreenRectangleIsExactlyTheOneOfEveryVertex) {
         const bool seen = any && want.max.x > want.min.x && want.max.y > want.min.y;
         ScreenRect r;
         ASSERT_EQ(cam->ScreenRectOf(*root, r), seen);
+        // The cheap bounds hold the exact rectangle, and are known whenever no part reaches
+        // behind the eye (only the near figures come that close).
+        ScreenRect bounds;
+        bool boundsSeen = false;
+        if (cam->ScreenBoundsOf(*root, bounds, boundsSeen)) {
+            EXPECT_TRUE(!seen || boundsSeen) << "bounds off the screen round a rectangle on it";
+            if (seen && boundsSeen) {
+                EXPECT_LE(bounds.min.x, r.min.x);
+                EXPECT_LE(bounds.min.y, r.min.y);
+                EXPECT_GE(bounds.max.x, r.max.x);
+                EXPECT_GE(bounds.max.y, r.max.y);
+            }
+        } else {
+            EXPECT_EQ(figure % 4, 0) << "no bounds for a figure well in front of the eye";
+        }
         if (!seen) continue;
         EXPECT_EQ(r.min.x, want.min.x);
         EXPECT_EQ(r.min.y, want.min.y);
