@@ -50,35 +50,41 @@ namespace {
 struct Picture {
     const platform::Camera& cam;
     const platform::SceneObject& object;
-    bool boundsKnown = false, boundsSeen = false;
-    platform::ScreenRect bounds;
+    platform::ScreenRectEdges& edges;  // kept from the last measure
+    platform::ScreenBounds bounds;
     bool measured = false, seen = false;
     platform::ScreenRect rect;
 
-    Picture(const platform::Camera& c, const platform::SceneObject& o) : cam(c), object(o) {
-        boundsKnown = cam.ScreenBoundsOf(object, bounds, boundsSeen);
-    }
+    Picture(const platform::Camera& c, const platform::SceneObject& o, platform::ScreenRectEdges& e)
+        : cam(c), object(o), edges(e), bounds(c.ScreenBoundsOf(o, &e)) {}
     // Sure to be off the screen.
-    bool Unseen() const { return boundsKnown && !boundsSeen; }
+    bool Unseen() const { return bounds.known && !bounds.seen; }
     void Measure() {
-        if (!measured) seen = cam.ScreenRectOf(object, rect);
+        if (!measured) seen = cam.ScreenRectOf(object, rect, &edges);
         measured = true;
     }
 };
 
-// Picture `what`'s share under the balloon; 0 without measuring where their bounds do not meet.
-// Bounds hold the exact rectangles, and the overlap of larger rectangles is never smaller in
-// floats either, so an empty overlap of the bounds means the exact one is empty too.
-float ShareUnder(Picture& ball, Picture& what) {
-    if (ball.Unseen() || what.Unseen()) return 0;
-    if (ball.boundsKnown && what.boundsKnown && ball.bounds.OverlapArea(what.bounds) <= 0) return 0;
+float Area(const platform::ScreenRect& r) { return r.width() * r.height(); }
+
+// Whether picture `what`'s share under the balloon is above `share` (0 or more). The bounds hold
+// the exact rectangles and the inner ones are held by them, and in floats a larger overlap or a
+// smaller area never gives a smaller share: the share of the outer overlap over the inner area
+// is at least the exact one, that of the inner overlap over the outer area at most.
+bool ShareAbove(Picture& ball, Picture& what, float share) {
+    if (ball.Unseen() || what.Unseen()) return false;
+    if (ball.bounds.known && what.bounds.known) {
+        const float most = ball.bounds.outer.OverlapArea(what.bounds.outer);
+        if (most <= 0 || most / Area(what.bounds.inner) <= share) return false;
+        if (ball.bounds.inner.OverlapArea(what.bounds.inner) / Area(what.bounds.outer) > share) return true;
+    }
     ball.Measure();
     what.Measure();
-    return Covered(what.seen, what.rect, ball.seen, ball.rect);
+    return Covered(what.seen, what.rect, ball.seen, ball.rect) > share;
 }
 }  // namespace
 
-bool BallCovers(float share) {
+bool BallCover::Above(float share) {
     const platform::Camera* cam = platform::Camera::main();
     PlayerController* player = PlayerController::Instance();
     if (!cam || !player) return false;
@@ -90,13 +96,13 @@ bool BallCovers(float share) {
     }
     Ball* ball = HangingBall();
     if (!ball) return false;
-    Picture balloon(*cam, ball->gameObject());
-    Picture character(*cam, player->gameObject());
-    if (ShareUnder(balloon, character) > share) return true;
+    Picture balloon(*cam, ball->gameObject(), balloon_);
+    Picture character(*cam, player->gameObject(), character_);
+    if (ShareAbove(balloon, character, share)) return true;
     Transporter* carrier = Transporter::Instance();
     if (!carrier) return false;
-    Picture carried(*cam, carrier->gameObject());
-    return ShareUnder(balloon, carried) > share;
+    Picture carried(*cam, carrier->gameObject(), carrier_);
+    return ShareAbove(balloon, carried, share);
 }
 
 }  // namespace Code

@@ -132,7 +132,7 @@ struct ScreenProjection {
 bool Drawn(const MeshRenderer* mr) { return mr->enabled() && mr->color.a > 0.001f; }  // what the renderer skips too
 }  // namespace
 
-bool Camera::ScreenRectOf(const SceneObject& root, ScreenRect& out) const {
+bool Camera::ScreenRectOf(const SceneObject& root, ScreenRect& out, ScreenRectEdges* edges) const {
     // Every vertex of every drawn mesh through one view-projection: the rectangle hugs the
     // silhouette (a sphere's box would make it larger by half again). A part whose bounding box
     // lands well inside what the parts before it covered cannot widen the rectangle, so its
@@ -163,11 +163,19 @@ bool Camera::ScreenRectOf(const SceneObject& root, ScreenRect& out) const {
         if (any && part.boxed && part.box.min.x > r.min.x + kInside && part.box.min.y > r.min.y + kInside &&
             part.box.max.x < r.max.x - kInside && part.box.max.y < r.max.y - kInside)
             continue;
-        for (const Vector3& position : OutlinePoints(part.renderer->mesh)) {
+        const std::vector<Vector3>& points = OutlinePoints(part.renderer->mesh);
+        for (unsigned i = 0; i < points.size(); ++i) {
             Vector2 p;
-            if (!view.Project(part.toView, position, p)) continue;
-            r.min = any ? Vector2::Min(r.min, p) : p;
-            r.max = any ? Vector2::Max(r.max, p) : p;
+            if (!view.Project(part.toView, points[i], p)) continue;
+            // As Vector2::Min and Max would pick, remembering which point won.
+            const bool edge[4] = {!any || p.x < r.min.x, !any || p.y < r.min.y, !any || r.max.x < p.x, !any || r.max.y < p.y};
+            if (edge[0]) r.min.x = p.x;
+            if (edge[1]) r.min.y = p.y;
+            if (edge[2]) r.max.x = p.x;
+            if (edge[3]) r.max.y = p.y;
+            if (edges)
+                for (int e = 0; e < 4; ++e)
+                    if (edge[e]) edges->part[e] = part.renderer, edges->point[e] = i;
             any = true;
         }
     }
@@ -179,32 +187,51 @@ bool Camera::ScreenRectOf(const SceneObject& root, ScreenRect& out) const {
     return true;
 }
 
-bool Camera::ScreenBoundsOf(const SceneObject& root, ScreenRect& out, bool& seen) const {
+ScreenBounds Camera::ScreenBoundsOf(const SceneObject& root, const ScreenRectEdges* edges) const {
     // Each vertex lies inside its mesh's bounds, and with the whole box in front of the eye the
     // projection keeps it inside the box's projected corners: the union of the boxes holds every
-    // vertex ScreenRectOf projects.
+    // vertex ScreenRectOf projects. The edge points are vertices it projects, by the same sums.
     const ScreenProjection view{worldToCameraMatrix(), projectionMatrix(), Screen(), nearClipPlane};
-    bool known = true, any = false;
-    ScreenRect r;
+    ScreenBounds b;
+    bool known = true, any = false, anyInner = false;
+    ScreenRect r, in;
     root.ForEachInChildren<MeshRenderer>([&](const MeshRenderer* mr) {
-        if (!known || !Drawn(mr)) return;
-        ScreenRect box;
-        if (!view.Box(view.worldToView * mr->transform().localToWorldMatrix(), PrimitiveMeshData(mr->mesh), box) ||
-            !(std::isfinite(box.min.x) && std::isfinite(box.min.y) && std::isfinite(box.max.x) && std::isfinite(box.max.y))) {
-            known = false;
-            return;
+        if (!Drawn(mr)) return;
+        const Matrix4x4 toView = view.worldToView * mr->transform().localToWorldMatrix();
+        if (known) {
+            ScreenRect box;
+            known = view.Box(toView, PrimitiveMeshData(mr->mesh), box) && std::isfinite(box.min.x) &&
+                    std::isfinite(box.min.y) && std::isfinite(box.max.x) && std::isfinite(box.max.y);
+            if (known) {
+                r.min = any ? Vector2::Min(r.min, box.min) : box.min;
+                r.max = any ? Vector2::Max(r.max, box.max) : box.max;
+                any = true;
+            }
         }
-        r.min = any ? Vector2::Min(r.min, box.min) : box.min;
-        r.max = any ? Vector2::Max(r.max, box.max) : box.max;
-        any = true;
+        if (!edges) return;
+        const std::vector<Vector3>& points = OutlinePoints(mr->mesh);
+        for (int e = 0; e < 4; ++e) {
+            Vector2 p;
+            if (edges->part[e] != mr || edges->point[e] >= points.size() || !view.Project(toView, points[edges->point[e]], p))
+                continue;
+            in.min = anyInner ? Vector2::Min(in.min, p) : p;
+            in.max = anyInner ? Vector2::Max(in.max, p) : p;
+            anyInner = true;
+        }
     });
-    if (!known) return false;
+    if (anyInner) {
+        in.min = Vector2::Max(in.min, Vector2{0, 0});
+        in.max = Vector2::Min(in.max, view.screen);
+        if (in.max.x > in.min.x && in.max.y > in.min.y) b.inner = in;
+    }
+    if (!known) return b;
     const Vector2 slack{kBoundsSlack, kBoundsSlack};
     r.min = Vector2::Max(r.min - slack, Vector2{0, 0});
     r.max = Vector2::Min(r.max + slack, view.screen);
-    seen = any && r.max.x > r.min.x && r.max.y > r.min.y;
-    out = r;
-    return true;
+    b.known = true;
+    b.seen = any && r.max.x > r.min.x && r.max.y > r.min.y;
+    b.outer = r;
+    return b;
 }
 
 namespace {
