@@ -71,14 +71,32 @@ float Area(const platform::ScreenRect& r) { return r.width() * r.height(); }
 // the exact rectangles and the inner ones are held by them, and in floats a larger overlap or a
 // smaller area never gives a smaller share: the share of the outer overlap over the inner area
 // is at least the exact one, that of the inner overlap over the outer area at most.
+// Settled by the bounds first, then by the balloon's exact rectangle (a mesh or two), and only
+// then by the other picture's (many meshes).
 bool ShareAbove(Picture& ball, Picture& what, float share) {
     if (ball.Unseen() || what.Unseen()) return false;
-    if (ball.bounds.known && what.bounds.known) {
-        const float most = ball.bounds.outer.OverlapArea(what.bounds.outer);
-        if (most <= 0 || most / Area(what.bounds.inner) <= share) return false;
-        if (ball.bounds.inner.OverlapArea(what.bounds.inner) / Area(what.bounds.outer) > share) return true;
+    if (!ball.bounds.known || !what.bounds.known) {
+        ball.Measure();
+        what.Measure();
+        return Covered(what.seen, what.rect, ball.seen, ball.rect) > share;
     }
-    ball.Measure();
+    // Settled from a rectangle sure to hold the balloon's (`most`) and one sure to lie inside it
+    // (`least`), against the other picture's bounds; or left open.
+    enum class Settled { Above, NotAbove, Open };
+    auto settle = [&](const platform::ScreenRect& most, const platform::ScreenRect& least) {
+        const float overlap = most.OverlapArea(what.bounds.outer);
+        if (overlap <= 0 || overlap / Area(what.bounds.inner) <= share) return Settled::NotAbove;
+        if (least.OverlapArea(what.bounds.inner) / Area(what.bounds.outer) > share) return Settled::Above;
+        return Settled::Open;
+    };
+    if (!ball.measured) {
+        const Settled s = settle(ball.bounds.outer, ball.bounds.inner);
+        if (s != Settled::Open) return s == Settled::Above;
+        ball.Measure();
+    }
+    if (!ball.seen) return false;
+    const Settled s = settle(ball.rect, ball.rect);
+    if (s != Settled::Open) return s == Settled::Above;
     what.Measure();
     return Covered(what.seen, what.rect, ball.seen, ball.rect) > share;
 }
