@@ -127,6 +127,31 @@ struct ScreenProjection {
         }
         return true;
     }
+    // The same rectangle by a cheaper route, for bounds only: `toClip` takes the mesh straight
+    // to clip space, where a box corner is a sum of one of two terms per axis, and the clip w of
+    // a perspective projection is the distance in front of the eye. Its rounding differs from
+    // Box's by far less than kBoundsSlack.
+    bool ClipBox(const Matrix4x4& toClip, const MeshData& mesh, ScreenRect& box) const {
+        const float lo[3] = {mesh.boundsMin.x, mesh.boundsMin.y, mesh.boundsMin.z};
+        const float hi[3] = {mesh.boundsMax.x, mesh.boundsMax.y, mesh.boundsMax.z};
+        constexpr int kRows[3] = {0, 1, 3};  // x, y and w: the depth is not needed
+        float term[3][3][2];                 // [row][axis][min or max]
+        for (int r = 0; r < 3; ++r)
+            for (int a = 0; a < 3; ++a) {
+                term[r][a][0] = toClip.at(kRows[r], a) * lo[a];
+                term[r][a][1] = toClip.at(kRows[r], a) * hi[a];
+            }
+        for (int corner = 0; corner < 8; ++corner) {
+            const int i = corner & 1, j = (corner >> 1) & 1, k = (corner >> 2) & 1;
+            float c[3];
+            for (int r = 0; r < 3; ++r) c[r] = term[r][0][i] + term[r][1][j] + term[r][2][k] + toClip.at(kRows[r], 3);
+            if (c[2] < nearClip) return false;
+            const Vector2 p{(c[0] / c[2] * 0.5f + 0.5f) * screen.x, (c[1] / c[2] * 0.5f + 0.5f) * screen.y};
+            box.min = corner ? Vector2::Min(box.min, p) : p;
+            box.max = corner ? Vector2::Max(box.max, p) : p;
+        }
+        return true;
+    }
 };
 
 bool Drawn(const MeshRenderer* mr) { return mr->enabled() && mr->color.a > 0.001f; }  // what the renderer skips too
@@ -195,12 +220,13 @@ ScreenBounds Camera::ScreenBoundsOf(const SceneObject& root, const ScreenRectEdg
     ScreenBounds b;
     bool known = true, any = false, anyInner = false;
     ScreenRect r, in;
+    const Matrix4x4 toClip = view.projection * view.worldToView;
     root.ForEachInChildren<MeshRenderer>([&](const MeshRenderer* mr) {
         if (!Drawn(mr)) return;
-        const Matrix4x4 toView = view.worldToView * mr->transform().localToWorldMatrix();
+        const Matrix4x4 world = mr->transform().localToWorldMatrix();
         if (known) {
             ScreenRect box;
-            known = view.Box(toView, PrimitiveMeshData(mr->mesh), box) && std::isfinite(box.min.x) &&
+            known = view.ClipBox(toClip * world, PrimitiveMeshData(mr->mesh), box) && std::isfinite(box.min.x) &&
                     std::isfinite(box.min.y) && std::isfinite(box.max.x) && std::isfinite(box.max.y);
             if (known) {
                 r.min = any ? Vector2::Min(r.min, box.min) : box.min;
@@ -208,7 +234,9 @@ ScreenBounds Camera::ScreenBoundsOf(const SceneObject& root, const ScreenRectEdg
                 any = true;
             }
         }
-        if (!edges) return;
+        // The edge points by ScreenRectOf's own sums, so they land where it put them.
+        if (!edges || (edges->part[0] != mr && edges->part[1] != mr && edges->part[2] != mr && edges->part[3] != mr)) return;
+        const Matrix4x4 toView = view.worldToView * world;
         const std::vector<Vector3>& points = OutlinePoints(mr->mesh);
         for (int e = 0; e < 4; ++e) {
             Vector2 p;
