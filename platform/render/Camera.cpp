@@ -107,10 +107,28 @@ struct ScreenProjection {
     Matrix4x4 worldToView, projection;
     Vector2 screen;
     float nearClip;
+    // A perspective matrix has four entries off zero in the rows that make x, y and w, and -1
+    // makes w = -z: for finite points the general product's other terms add zeros, so x times its
+    // scale over -z gives every bit of it (and the depth row is never used). Measuring every
+    // vertex of the character each frame, that is most of the work.
+    bool plain;
+
+    ScreenProjection(const Matrix4x4& toView, const Matrix4x4& p, Vector2 s, float n)
+        : worldToView(toView), projection(p), screen(s), nearClip(n) {
+        plain = std::isfinite(p.at(0, 0)) && std::isfinite(p.at(1, 1)) && p.at(0, 1) == 0 && p.at(0, 2) == 0 &&
+                p.at(0, 3) == 0 && p.at(1, 0) == 0 && p.at(1, 2) == 0 && p.at(1, 3) == 0 && p.at(3, 0) == 0 &&
+                p.at(3, 1) == 0 && p.at(3, 2) == -1 && p.at(3, 3) == 0;
+    }
 
     bool Project(const Matrix4x4& toView, Vector3 local, Vector2& p) const {
         const Vector3 view = toView.MultiplyPoint3x4(local);
         if (-view.z < nearClip) return false;  // behind the eye the projection folds over
+        const float w = -view.z;
+        if (plain && w > 0 && std::isfinite(view.x) && std::isfinite(view.y) && std::isfinite(w)) {
+            p = {(projection.at(0, 0) * view.x / w * 0.5f + 0.5f) * screen.x,
+                 (projection.at(1, 1) * view.y / w * 0.5f + 0.5f) * screen.y};
+            return true;
+        }
         const Vector3 ndc = projection.MultiplyPoint(view);
         p = {(ndc.x * 0.5f + 0.5f) * screen.x, (ndc.y * 0.5f + 0.5f) * screen.y};
         return true;
