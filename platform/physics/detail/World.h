@@ -117,6 +117,7 @@ private:
     std::vector<BodyRecord*> joinedBodies_;  // bodies whose `joined` lists are filled
     ContactTracker contacts_;
     std::vector<ColliderRecord*> overlapFound_;  // an overlap query's hits, room kept between queries
+    btAlignedObjectArray<const btDbvtNode*> overlapStack_;  // its walk of a compound's tree, room kept
     float stepDt_ = 0.02f;     // the last step's length (damping is worked out for it)
     bool aabbsStale_ = true;   // bounds in the broadphase lag behind poses (queries refresh them)
     std::vector<btCollisionObject*> movedObjects_;  // colliders of their own posed since the last refresh
