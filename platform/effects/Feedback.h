@@ -17,6 +17,7 @@
 namespace platform {
 
 class FeedbackPlayer;
+class Scene;
 
 class Feedback {
 public:
@@ -32,6 +33,8 @@ public:
     virtual void Reset() {}
     // Still changing something.
     virtual bool IsPlaying() const { return false; }
+    // Fills the pools of what the kind spawns (see Component::WarmPools).
+    virtual void WarmPools(Scene&) {}
     // Recycling (see Component::SaveFresh): what a kind holds that play changes. The settings
     // are data and stay; references into the player's own template are kept by address.
     virtual void SaveFresh() {}

@@ -10,6 +10,11 @@ void FeedbackPlayer::Reflect(TypeBuilder<FeedbackPlayer>& t) {
     t.Field("effects", &FeedbackPlayer::effects).Method("Play", &FeedbackPlayer::Play).Method("Reset", &FeedbackPlayer::Reset);
 }
 
+void FeedbackPlayer::WarmPools(Scene& scene) {
+    for (const auto& effect : effects)
+        if (effect) effect->WarmPools(scene);
+}
+
 void FeedbackPlayer::SaveFresh() {
     for (const auto& effect : effects)
         if (effect) effect->SaveFresh();

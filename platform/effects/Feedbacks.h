@@ -75,6 +75,7 @@ public:
 
     const char* kind() const override { return "particles"; }
     void Play(FeedbackPlayer& player) override;
+    void WarmPools(Scene& scene) override;
 
     static void Reflect(TypeBuilder<ParticleBurstFeedback>& t);
 };

@@ -301,6 +301,14 @@ private:
 
 }  // namespace
 
+namespace {
+// Lets every component of a tree just built fill the pools of what it spawns in play.
+void WarmPoolsBelow(SceneObject& root, Scene& scene) {
+    for (const auto& c : root.components()) c->WarmPools(scene);
+    for (Transform* child : root.transform().children()) WarmPoolsBelow(child->gameObject(), scene);
+}
+}  // namespace
+
 const std::string& Prefab::path() const {
     static const std::string none;
     return data_ ? data_->path : none;
@@ -323,6 +331,7 @@ SceneObject* Prefab::Instantiate(Scene& scene, const Vector3* position, const Qu
     SceneObject* root = builder.BuildTemplate(*data_, parent);
     if (position) root->transform().setPosition(*position);
     if (rotation) root->transform().setRotation(*rotation);
+    WarmPoolsBelow(*root, scene);
     scene.FinishBuild(*root);
     return root;
 }
@@ -364,6 +373,7 @@ void Prefab::Prewarm(Scene& scene, int count) const {
             return;
         }
         scene.Park(*root);
+        WarmPoolsBelow(*root, scene);
     }
 }
 
@@ -418,6 +428,7 @@ void LoadSceneFile(Scene& scene, const std::string& resourcePath) {
         builder.FreeBuilt();
         throw;
     }
+    for (SceneObject* r : roots) WarmPoolsBelow(*r, scene);
     for (SceneObject* r : roots) scene.FinishBuild(*r);
 }
 
