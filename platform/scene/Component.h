@@ -65,9 +65,9 @@ public:
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
 
-    // Called once its object has been built for a level (a scene file, an instantiated template)
-    // or for a pool (Prefab::Prewarm), before any moment: fills the pools of what it spawns in
-    // play, so the first of those spawns takes nothing from the heap.
+    // Called once its object has been built for a level (a scene file or an instantiated
+    // template, once the tree is awake) or for a pool (Prefab::Prewarm, no moment run): fills
+    // the pools of what it spawns in play, so the first of those spawns takes nothing from the heap.
     virtual void WarmPools(Scene&) {}
 
     // Recycling (templates spawned from a pool, Prefab::Spawn): a type that can be reused says

@@ -331,8 +331,8 @@ SceneObject* Prefab::Instantiate(Scene& scene, const Vector3* position, const Qu
     SceneObject* root = builder.BuildTemplate(*data_, parent);
     if (position) root->transform().setPosition(*position);
     if (rotation) root->transform().setRotation(*rotation);
-    WarmPoolsBelow(*root, scene);
     scene.FinishBuild(*root);
+    WarmPoolsBelow(*root, scene);  // after the tree's own bodies joined: the room is for later
     return root;
 }
 
@@ -428,8 +428,8 @@ void LoadSceneFile(Scene& scene, const std::string& resourcePath) {
         builder.FreeBuilt();
         throw;
     }
-    for (SceneObject* r : roots) WarmPoolsBelow(*r, scene);
     for (SceneObject* r : roots) scene.FinishBuild(*r);
+    for (SceneObject* r : roots) WarmPoolsBelow(*r, scene);
 }
 
 void CheckDataFile(Scene& scratch, const std::string& resourcePath) {

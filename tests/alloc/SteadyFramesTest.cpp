@@ -1,13 +1,14 @@
 // Steady frames take nothing from the heap: walking, charging with a balloon on the rope, and a
-// thrown balloon's flight, landing and pop,
-// counted with this program's own operator new over a scripted run of a small level once the
-// pools are warm. A count, not a time: the same script gives the same count on any machine.
+// thrown balloon's flight, landing and pop. Counted with this program's own operator new and
+// the physics layer's count of Bullet's own blocks, over a scripted run of a small level once
+// the pools are warm. A count, not a time: the same script gives the same count on any machine.
 // (Not built under the sanitizers: they bring their own operator new.)
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
 #include "../integration/PlayRun.h"
+#include "platform/physics/PhysicsHeap.h"
 
 namespace {
 std::atomic<bool> counting{false};
@@ -40,13 +41,22 @@ namespace {
 
 class SteadyFrames : public PlayRun {
 protected:
-    // operator new calls made in `n` frames.
-    long CountedFrames(int n) {
+    // What `n` frames took from the heap: the game's operator new and Bullet's blocks.
+    struct Taken {
+        long news = 0;
+        std::uint64_t bullet = 0;
+    };
+    Taken CountedFrames(int n) {
         news = 0;
+        const std::uint64_t bullet0 = platform::PhysicsHeapBlocks();
         counting = true;
         Frames(n);
         counting = false;
-        return news.load();
+        return {news.load(), platform::PhysicsHeapBlocks() - bullet0};
+    }
+    static void ExpectNone(const Taken& t, const char* what) {
+        EXPECT_EQ(t.news, 0) << what << ": operator new";
+        EXPECT_EQ(t.bullet, 0u) << what << ": Bullet's blocks";
     }
 };
 
@@ -63,14 +73,14 @@ TEST_F(SteadyFrames, WalkingChargingAndAThrowAllocateNothing) {
         HoldFor(0.6);
         RunFor(4.0);
     }
-    EXPECT_EQ(CountedFrames(120), 0) << "walking";
+    ExpectNone(CountedFrames(120), "walking");
     Hold();
     Frames(3);  // the press hangs a balloon (its spawn is the press's, not the charge's)
-    EXPECT_EQ(CountedFrames(90), 0) << "charging";
+    ExpectNone(CountedFrames(90), "charging");
     Lift();
     // A third balloon's whole life after the throw: the flight, the landing and the pop, and the
     // next balloon coming back from the pool. Unheard, as in a real run: a heard trace builds
     // its records.
     platform::Trace::ClearListeners();
-    EXPECT_EQ(CountedFrames(200), 0) << "after a throw";
+    ExpectNone(CountedFrames(200), "after a throw");
 }

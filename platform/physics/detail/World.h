@@ -26,6 +26,8 @@ public:
     void Refresh(btCollisionObject* o);
     // Takes an object out of the world.
     void Leave(btCollisionObject* o);
+    // Room in the world's lists for `more` bodies.
+    void ReserveBodies(int more);
     // Scenery posed since the last step, in the world's order (others in the list are skipped).
     const std::vector<btCollisionObject*>* posed = nullptr;
 
@@ -51,6 +53,8 @@ public:
     void Step(float dt);
     // Drops every Bullet object and all contact state; the records are rebuilt at the next sync.
     void Reset();
+    // See PhysicsWorld::Reserve.
+    void Reserve(std::size_t bodies, std::size_t colliders);
 
     // Rigidbody setters on a body that is already simulated: kinematic flag, mass, gravity,
     // constraints and damping take effect at once.
@@ -95,6 +99,8 @@ private:
     void WriteBack();
     void ApplyDamping(BodyRecord& b);
     void PrepareQuery();
+    // Makes and drops Bullet's objects for the reserved bodies, so their blocks wait in the lists.
+    void Rehearse();
     // Puts movedObjects_ in the world's order, each once.
     void SortMoved();
 
@@ -131,6 +137,8 @@ private:
     std::vector<BodyRecord*> dueBodies_;
     std::vector<BodyRecord*> joiningBodies_;  // the colliders below them may be theirs now
     bool allDue_ = true;                      // after a reset or a change of the layer matrix
+    std::size_t reservedBodies_ = 0, reservedColliders_ = 0;  // asked for since the last reset
+    bool rehearse_ = false;  // Bullet's blocks for the reserved bodies are still to be made
     unsigned long filterEpochSeen_ = 0;
 };
 
