@@ -15,6 +15,9 @@ T* ComponentCast(C* c) {
     // One entry per concrete class seen; a game has a few dozen. Per thread, so a search on
     // another thread never races the main one.
     thread_local std::vector<std::pair<const std::type_info*, bool>> known;
+    // Room for all of them with the first: a class first met in play adds no growth of the list.
+    constexpr std::size_t kClasses = 128;
+    if (known.capacity() < kClasses) known.reserve(kClasses);
     const std::type_info* type = &typeid(*c);
     for (const auto& [t, is] : known) {
         if (t != type) continue;
