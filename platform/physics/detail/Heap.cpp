@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdlib>
+#include <new>
 
 #include "platform/physics/PhysicsHeap.h"
 #include "platform/physics/detail/Filter.h"
@@ -94,7 +95,7 @@ void CountBulletHeap() {
 namespace {
 // Before main, so no block Bullet frees can predate the lists (nothing makes Bullet objects
 // while the program's statics are made).
-const bool kInstalledEarly = (detail::CountBulletHeap(), true);
+[[maybe_unused]] const bool kInstalledEarly = (detail::CountBulletHeap(), true);
 }  // namespace
 
 }  // namespace platform
