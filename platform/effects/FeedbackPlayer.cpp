@@ -15,15 +15,11 @@ void FeedbackPlayer::WarmPools(Scene& scene) {
         if (effect) effect->WarmPools(scene);
 }
 
-void FeedbackPlayer::SaveFresh() {
-    for (const auto& effect : effects)
-        if (effect) effect->SaveFresh();
-}
-
-void FeedbackPlayer::RestoreFresh() {
+// The effects' fields came back with the player's own.
+void FeedbackPlayer::ResetForReuse() {
     waiting_.clear();  // keeps its room
     for (const auto& effect : effects)
-        if (effect) effect->RestoreFresh();
+        if (effect) effect->ResetForReuse();
 }
 
 void FeedbackPlayer::Play() {

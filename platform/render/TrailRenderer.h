@@ -44,16 +44,7 @@ public:
 
     // Enemy balls come from a pool: the look as built, no streak (its room is kept).
     bool Recyclable() const override { return true; }
-    void SaveFresh() override { fresh_ = {time, startWidth, endWidth, startColor, endColor, minVertexDistance}; }
-    void RestoreFresh() override {
-        time = fresh_.time;
-        startWidth = fresh_.startWidth;
-        endWidth = fresh_.endWidth;
-        startColor = fresh_.startColor;
-        endColor = fresh_.endColor;
-        minVertexDistance = fresh_.minVertexDistance;
-        Clear();
-    }
+    void ResetForReuse() override { Clear(); }
 
     static void Reflect(TypeBuilder<TrailRenderer>& t);
 
@@ -64,11 +55,6 @@ private:
     };
     std::vector<Point> points_;  // oldest first
     mutable std::vector<Vertex> streak_;
-    struct {
-        float time, startWidth, endWidth;
-        Color startColor, endColor;
-        float minVertexDistance;
-    } fresh_{};
 };
 
 }  // namespace platform
