@@ -15,7 +15,7 @@ World::World() {
     dispatcher_->setNearCallback(&FilteredNearCallback);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
-    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    solver_ = std::make_unique<StepSolver>();
     dynamics_ = std::make_unique<StepWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                           config_.get());
     gravity_ = ToBt(PhysicsSettings::gravity());
@@ -159,12 +159,27 @@ void World::Reserve(std::size_t bodies, std::size_t colliders) {
     dueColliders_.reserve(allColliders);
     movedObjects_.reserve(allColliders + allBodies);
     dynamics_->ReserveBodies(static_cast<int>(reservedBodies_));
-    // Bullet's blocks: after the first step, which builds the level's own bodies from the lists.
-    if (bodies > 0) rehearse_ = true;
+    // After the next step, which builds the level's own bodies from the lists.
+    rehearse_ = true;
+}
+
+void StepSolver::Reserve(int bodies, int contacts) {
+    m_tmpSolverBodyPool.reserve(bodies);
+    m_tmpSolverContactConstraintPool.reserve(contacts);
+    m_tmpSolverContactFrictionConstraintPool.reserve(2 * contacts);
+    m_tmpSolverContactRollingFrictionConstraintPool.reserve(contacts);
+    m_orderTmpConstraintPool.reserve(contacts);
+    m_orderFrictionConstraintPool.reserve(2 * contacts);
 }
 
 void World::Rehearse() {
     rehearse_ = false;
+    // The solver's lists: every body of the level and the reserved ones in one island, each
+    // touching a few others with up to four points a pair.
+    constexpr int kPointsPerBody = 8;
+    const int bodies = static_cast<int>(bodies_.size() + reservedBodies_) + 1;  // and the fixed body
+    solver_->Reserve(bodies, kPointsPerBody * bodies);
+    if (reservedBodies_ == 0) return;
     // Bullet's blocks for all the bodies asked for: a box, a body, a broadphase entry and its
     // tree nodes each, made at once in a broadphase of their own (apart, so no pairs) and
     // dropped. Those of earlier asks come back from the lists; the new ones stay there after.
@@ -231,6 +246,7 @@ void World::Teardown(ColliderRecord& c) {
 void World::Reset() {
     contacts_.Clear();
     reservedBodies_ = reservedColliders_ = 0;
+    rehearse_ = true;  // the level that loads next
     // Bodies first: their compounds point at the colliders' shapes.
     for (auto& b : bodies_) {
         if (Rigidbody* rb = b->ref.get(); rb && b->body) {

@@ -36,6 +36,12 @@ private:
     void BringBack(btCollisionObject* o);
 };
 
+// Bullet's solver, whose working lists can be given room ahead of a busy step.
+class StepSolver final : public btSequentialImpulseConstraintSolver {
+public:
+    void Reserve(int bodies, int contacts);
+};
+
 class World {
 public:
     World();
@@ -99,7 +105,8 @@ private:
     void WriteBack();
     void ApplyDamping(BodyRecord& b);
     void PrepareQuery();
-    // Makes and drops Bullet's objects for the reserved bodies, so their blocks wait in the lists.
+    // Room in the solver's lists for the level's bodies and the reserved ones; makes and drops
+    // Bullet's objects for the reserved bodies, so their blocks wait in the lists.
     void Rehearse();
     // Puts movedObjects_ in the world's order, each once.
     void SortMoved();
@@ -107,7 +114,7 @@ private:
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
-    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<StepSolver> solver_;
     std::unique_ptr<StepWorld> dynamics_;
     OverlapFilter filter_;
     btVector3 gravity_{0, 0, 0};
@@ -138,7 +145,7 @@ private:
     std::vector<BodyRecord*> joiningBodies_;  // the colliders below them may be theirs now
     bool allDue_ = true;                      // after a reset or a change of the layer matrix
     std::size_t reservedBodies_ = 0, reservedColliders_ = 0;  // asked for since the last reset
-    bool rehearse_ = false;  // Bullet's blocks for the reserved bodies are still to be made
+    bool rehearse_ = false;  // after the next step: room for the level's bodies still to be made
     unsigned long filterEpochSeen_ = 0;
 };
 
