@@ -53,7 +53,7 @@ void Obstacle::Break() {
     for (std::size_t i = 0; i < pieces.size(); ++i) LoosenPiece(*pieces[i]);
 }
 
-void Obstacle::WarmPools(platform::Scene&) {
+void Obstacle::WarmPools(platform::Scene& scene) {
     if (!breakedGo) return;
     const std::vector<platform::Transform*>& pieces = breakedGo->transform().children();
     std::size_t bodies = 0, colliders = 0;
@@ -67,6 +67,7 @@ void Obstacle::WarmPools(platform::Scene&) {
     platform::ReserveColorTweens(n);
     platform::Tweens::Main().Reserve(3 * pieces.size());
     platform::PhysicsWorld::Main().Reserve(bodies, colliders);
+    scene.ReserveDestroys();  // the pieces' bodies go together, then the pieces
 }
 
 void Obstacle::OnCollisionEnter(const platform::Collision& collision) {
