@@ -1,5 +1,7 @@
 #include "platform/physics/detail/World.h"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
+
 #include <algorithm>
 
 #include "platform/physics/PhysicsSettings.h"
@@ -94,6 +96,7 @@ void World::Add(Rigidbody& body) {
     rec->ref = Ref<Rigidbody>(&body);
     rec->id = nextId_++;
     rec->tag.body = rec.get();
+    rec->tag.id = rec->id;
     body.record_ = rec.get();
     MarkDue(*rec);
     joiningBodies_.push_back(rec.get());
@@ -124,6 +127,7 @@ void World::Add(Collider& collider) {
     rec->world = this;
     rec->ref = Ref<Collider>(&collider);
     rec->id = nextId_++;
+    rec->tag.id = rec->id;
     collider.record_ = rec.get();
     MarkDue(*rec, true);
     colliders_.push_back(std::move(rec));
@@ -408,6 +412,65 @@ void StepWorld::updateAabbs() {
         }
         Refresh(o);
     }
+}
+
+// The solver works through an island's contacts one after another, so their order shows in
+// the last digits of every pose. Bullet's order follows when the broadphase met each pair and
+// which pairs came and went anywhere in the world since (its lists close gaps by moving their
+// last entry), and it solves small islands together, where one island's leftover error keeps
+// the others iterating. Here every island is solved alone, its contacts ordered by the stable
+// ids of the two objects touching and the parts of them touching: what happens near the
+// character depends on nothing far away, nor on the order things were met in.
+namespace {
+struct ContactKey {
+    std::uint64_t lo = 0, hi = 0;
+    int partLo = -1, partHi = -1;
+    auto operator<=>(const ContactKey&) const = default;
+};
+
+ContactKey KeyOf(const btPersistentManifold* m) {
+    const ObjectTag* t0 = TagOf(m->getBody0());
+    const ObjectTag* t1 = TagOf(m->getBody1());
+    ContactKey k{t0 ? t0->id : 0, t1 ? t1->id : 0};
+    if (m->getNumContacts() > 0) {
+        const btManifoldPoint& pt = m->getContactPoint(0);
+        k.partLo = pt.m_index0;
+        k.partHi = pt.m_index1;
+    }
+    if (k.hi < k.lo) {
+        std::swap(k.lo, k.hi);
+        std::swap(k.partLo, k.partHi);
+    }
+    return k;
+}
+}  // namespace
+
+struct StepWorld::IslandSolver final : btSimulationIslandManager::IslandCallback {
+    StepWorld& world;
+    btContactSolverInfo& info;
+    IslandSolver(StepWorld& w, btContactSolverInfo& i) : world(w), info(i) {}
+    void processIsland(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds, int numManifolds,
+                       int) override {
+        std::vector<btPersistentManifold*>& sorted = world.islandContacts_;
+        sorted.assign(manifolds, manifolds + numManifolds);
+        std::sort(sorted.begin(), sorted.end(),
+                  [](const btPersistentManifold* a, const btPersistentManifold* b) { return KeyOf(a) < KeyOf(b); });
+        world.m_constraintSolver->solveGroup(bodies, numBodies, sorted.data(), numManifolds, nullptr, 0, info,
+                                             world.m_debugDrawer, world.m_dispatcher1);
+    }
+};
+
+void StepWorld::solveConstraints(btContactSolverInfo& info) {
+    // The game makes no Bullet constraints (its joints push the bodies themselves); should one
+    // ever be added, Bullet's own grouping of constraints into islands is needed.
+    if (m_constraints.size() > 0) {
+        btDiscreteDynamicsWorld::solveConstraints(info);
+        return;
+    }
+    IslandSolver solver(*this, info);
+    m_constraintSolver->prepareSolve(getNumCollisionObjects(), m_dispatcher1->getNumManifolds());
+    m_islandManager->buildAndProcessIslands(m_dispatcher1, this, &solver);
+    m_constraintSolver->allSolved(info, m_debugDrawer);
 }
 
 void StepWorld::Refresh(btCollisionObject* o) {

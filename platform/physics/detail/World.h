@@ -22,6 +22,8 @@ class StepWorld final : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     void updateAabbs() override;
+    // Each island alone, its contacts in the order of the ids of what touches (see SolveIsland).
+    void solveConstraints(btContactSolverInfo& info) override;
     // Refreshes one object's bounds now (a query between steps).
     void Refresh(btCollisionObject* o);
     // Takes an object out of the world.
@@ -30,7 +32,9 @@ public:
     const std::vector<btCollisionObject*>* posed = nullptr;
 
 private:
+    struct IslandSolver;
     void SetAside(btCollisionObject* o);
+    std::vector<btPersistentManifold*> islandContacts_;  // one island's, sorted; room kept
     void BringBack(btCollisionObject* o);
 };
 
