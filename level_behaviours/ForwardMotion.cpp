@@ -2,11 +2,14 @@
 
 #include "platform/core/Time.h"
 #include "platform/scene/Transform.h"
+#include "platform/scene/Vicinity.h"
 
 namespace Code::Utils {
 
 void ForwardMotion::FixedUpdate() {
-    transform().Translate(direction * (speed * platform::Time::deltaTime()), platform::Space::Self);
+    platform::Transform& t = transform();
+    const platform::Vector3 at = slide_.Advance(t, direction * speed, platform::Time::deltaTime());
+    if (!platform::Vicinity::IsFar(at)) slide_.Write(t, at);
 }
 
 void ForwardMotion::Reflect(platform::TypeBuilder<ForwardMotion>& t) {
