@@ -2,12 +2,9 @@
 
 #include "platform/core/Time.h"
 #include "platform/scene/Transform.h"
-#include "platform/scene/Vicinity.h"
 
 void Rotate::Update() {
-    platform::Transform& t = transform();
-    const platform::Quaternion local = turn_.Advance(t, eulerAngles * speed, platform::Time::deltaTime());
-    if (!platform::Vicinity::IsFar(t.position())) turn_.Write(t, local);
+    turn_.Follow(transform(), eulerAngles * speed, platform::Time::deltaTime());
 }
 
 void Rotate::Reflect(platform::TypeBuilder<Rotate>& t) {

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "platform/physics/Physics.h"
+#include "platform/scene/Vicinity.h"
+
 namespace Code::Utils {
 
 using platform::Quaternion;
@@ -21,6 +24,15 @@ Vector3 TimedSlide::Advance(const platform::Transform& t, Vector3 motion, float 
     }
     seconds_ += dt;
     return origin_ + velocity_ * static_cast<float>(seconds_);
+}
+
+void TimedSlide::Follow(platform::Transform& t, Vector3 motion, float dt) {
+    if (reach_ < 0) reach_ = platform::Physics::CollidersReach(t);
+    const Vector3 at = Advance(t, motion, dt);
+    // Out of play both where it belongs and where it was left (a query may look there), with
+    // what it covers in the step to come.
+    const float extent = reach_ + velocity_.magnitude() * dt;
+    if (!platform::Vicinity::IsFar(at, extent) || !platform::Vicinity::IsFar(t.position(), extent)) Write(t, at);
 }
 
 void TimedSlide::Write(platform::Transform& t, Vector3 at) {
@@ -48,6 +60,13 @@ Quaternion TimedTurn::Advance(const platform::Transform& t, Vector3 degreesPerSe
     }
     seconds_ += dt;
     return base_ * TurnSoFar();
+}
+
+void TimedTurn::Follow(platform::Transform& t, Vector3 degreesPerSecond, float dt) {
+    // What it carries reaches no farther from its pivot at any turn.
+    if (reach_ < 0) reach_ = platform::Physics::CollidersReach(t);
+    const Quaternion local = Advance(t, degreesPerSecond, dt);
+    if (!platform::Vicinity::IsFar(t.position(), reach_)) Write(t, local);
 }
 
 void TimedTurn::Write(platform::Transform& t, Quaternion local) {

@@ -16,9 +16,12 @@ public:
     platform::Vector3 Advance(const platform::Transform& t, platform::Vector3 motion, float dt);
     // Puts the object there (the caller decided it is near).
     void Write(platform::Transform& t, platform::Vector3 at);
+    // Advances, and writes unless what the object carries is out of play where it now belongs.
+    void Follow(platform::Transform& t, platform::Vector3 motion, float dt);
 
 private:
     bool based_ = false;
+    float reach_ = -1;  // of the colliders it carries, measured once
     platform::Vector3 origin_{}, velocity_{}, written_{};
     double seconds_ = 0;
 };
@@ -29,8 +32,10 @@ class TimedTurn {
 public:
     platform::Quaternion Advance(const platform::Transform& t, platform::Vector3 degreesPerSecond, float dt);
     void Write(platform::Transform& t, platform::Quaternion local);
+    void Follow(platform::Transform& t, platform::Vector3 degreesPerSecond, float dt);
 
 private:
+    float reach_ = -1;
     platform::Quaternion TurnSoFar() const;
     bool based_ = false;
     platform::Quaternion base_{}, written_{};

@@ -120,6 +120,10 @@ void AddRotate(platform::SceneObject& o) {
 
 class FarMovers : public Movers, public ::testing::WithParamInterface<FarCase> {
 protected:
+    void SetUp() override {
+        Movers::SetUp();
+        platform::Vicinity::ClearSpots();
+    }
     void TearDown() override {
         platform::Vicinity::Clear();
         platform::Vicinity::SetEnabled(true);

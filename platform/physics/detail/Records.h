@@ -86,6 +86,8 @@ struct BodyRecord {
     float dampingDt = -1;     // step length the damping was worked out for
     bool wasActive = true;
     btVector3 preStepVelocity{0, 0, 0};
+    btVector3 spotCenter{0, 0, 0};  // the middle of its bounds after the last step (live spots)
+    bool spotKnown = false;
     std::vector<const BodyRecord*> joined;  // bodies it must not collide with (spring joints)
 };
 

@@ -6,7 +6,9 @@
 
 #include "platform/physics/PhysicsSettings.h"
 #include "platform/physics/detail/BulletMath.h"
+#include "platform/core/Time.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Vicinity.h"
 
 namespace platform::detail {
 
@@ -17,6 +19,7 @@ World::World() {
     dispatcher_->setNearCallback(&FilteredNearCallback);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
+    broadphase_->m_cupdates = 100;  // every pair looked at in each cleanup (see Step)
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     dynamics_ = std::make_unique<StepWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                           config_.get());
@@ -189,6 +192,7 @@ void World::Teardown(ColliderRecord& c) {
 
 void World::Reset() {
     contacts_.Clear();
+    Vicinity::ClearSpots();
     // Bodies first: their compounds point at the colliders' shapes.
     for (auto& b : bodies_) {
         if (Rigidbody* rb = b->ref.get(); rb && b->body) {
@@ -343,6 +347,12 @@ void World::Step(float dt) {
         b->wasActive = b->body->isActive();
     }
     SortMoved();
+    // A pair lives exactly while its two entries' bounds meet: Bullet drops pairs that stopped
+    // meeting a few at a time, from a cursor that walks all pairs in the world and only in steps
+    // where something moved, so a pair near the character would linger (keeping its contacts and
+    // its island) for as long as far-away pairs came before it.
+    broadphase_->m_needcleanup = true;
+    broadphase_->m_cid = 0;
     dynamics_->posed = &movedObjects_;
     dynamics_->stepSimulation(dt, 0, dt);
     dynamics_->posed = nullptr;
@@ -354,6 +364,7 @@ void World::Step(float dt) {
         if (b->body && !b->kinematic && (b->wasActive || b->body->isActive())) MarkBoundsDue(*b);
     aabbsStale_ = true;
     WriteBack();
+    MarkLiveSpots(dt);
     Deliver(contacts_.Update(*dispatcher_));
 }
 
@@ -369,6 +380,30 @@ void World::WriteBack() {
         t.setRotation(FromBt(pose.getRotation()));
         b->stamp = t.changeStamp();
     }
+}
+
+// What the simulation moves may touch what waits far from play (platform::Vicinity): a spot
+// round each body's bounds, grown by the most it can move before a waiting thing next looks
+// (a frame's worth of steps at its present pace, falling all the while) and by the distance at
+// which Bullet starts to see contacts.
+void World::MarkLiveSpots(float dt) {
+    Vicinity::BeginSpots();
+    const float horizon = dt * static_cast<float>(Time::kMaxFixedStepsPerFrame);
+    const float fall = 0.5f * gravity_.length() * horizon * horizon;
+    for (auto& b : bodies_) {
+        if (!b->body || !b->body->isInWorld()) continue;
+        btVector3 lo, hi;
+        b->body->getAabb(lo, hi);
+        const btVector3 center = (lo + hi) * 0.5f;
+        // A body moved by code has no speed of its own: how far it went since the last step.
+        float pace = b->body->getLinearVelocity().length();
+        if (b->spotKnown) pace = std::max(pace, (center - b->spotCenter).length() / dt);
+        b->spotCenter = center;
+        b->spotKnown = true;
+        const float radius = (hi - lo).length() * 0.5f + pace * horizon + fall + gContactBreakingThreshold;
+        Vicinity::AddSpot(FromBt(center), radius);
+    }
+    Vicinity::EndSpots();
 }
 
 void World::PrepareQuery() {

@@ -97,6 +97,7 @@ private:
     void Teardown(ColliderRecord& c);
     void JoinSpringBodies();
     void WriteBack();
+    void MarkLiveSpots(float dt);
     void ApplyDamping(BodyRecord& b);
     void PrepareQuery();
     // Puts movedObjects_ in the world's order, each once.
