@@ -1,5 +1,8 @@
 #include "platform/ui/EventSystem.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/scene/Scene.h"
 #include "platform/touch/Touch.h"
 #include "platform/ui/Button.h"
@@ -11,14 +14,38 @@ namespace platform {
 
 namespace {
 
-void Walk(const SceneObject& obj, Vector2 p, Graphic*& top) {
-    if (!obj.activeSelf() || obj.isDestroying()) return;
-    for (const auto& c : obj.components()) {  // no list built per object: this visits the whole scene
-        Graphic* g = ComponentCast<Graphic>(c.get());
-        if (g && !c->isDestroying() && g->enabled() && g->IsRaycastable() && RectLayout::ScreenRectOf(obj).Contains(p))
-            top = g;
+// Whether the graphic can catch pointers at p: it and every object above it switched on and
+// staying, the graphic itself enabled, a raycast target, its rectangle holding p.
+bool Catches(const Graphic& g, Vector2 p) {
+    if (g.isDestroying() || !g.enabled() || !g.IsRaycastable()) return false;
+    for (const Transform* t = &g.transform(); t; t = t->parent())
+        if (!t->gameObject().activeSelf() || t->gameObject().isDestroying()) return false;
+    return RectLayout::ScreenRectOf(g.gameObject()).Contains(p);
+}
+
+// The graphic's place in the scene's tree order: the child indices from its root down (an
+// object comes before everything below it), then its place among its object's components.
+struct TreePlace {
+    std::vector<std::size_t> path;
+    std::size_t component = 0;
+    bool operator<(const TreePlace& o) const {
+        return path != o.path ? path < o.path : component < o.component;
     }
-    for (const Transform* child : obj.transform().children()) Walk(child->gameObject(), p, top);
+};
+
+void PlaceOf(const Scene& scene, const Graphic& g, TreePlace& out) {
+    out.path.clear();
+    const auto& own = g.gameObject().components();
+    for (std::size_t i = 0; i < own.size(); ++i)
+        if (own[i].get() == &g) out.component = i;
+    const Transform* t = &g.transform();
+    for (; t->parent(); t = t->parent()) {
+        const auto& siblings = t->parent()->children();
+        out.path.push_back(static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), t) - siblings.begin()));
+    }
+    const auto& roots = scene.roots();
+    out.path.push_back(static_cast<std::size_t>(std::find(roots.begin(), roots.end(), t) - roots.begin()));
+    std::reverse(out.path.begin(), out.path.end());
 }
 
 // The control that handles pointers for a graphic: the first live one at or above it.
@@ -56,8 +83,18 @@ void EventSystem::Detach() {
 }
 
 Graphic* EventSystem::RaycastTop(const Scene& scene, Vector2 p) {
+    // From the list of graphics, not a walk of the scene (a level holds thousands of objects and
+    // a handful of graphics): of those that catch p, the last in tree order is on top.
+    static TreePlace place, topPlace;  // room kept between pointer events
     Graphic* top = nullptr;
-    for (const Transform* root : scene.roots()) Walk(root->gameObject(), p, top);
+    for (Graphic* g : Graphic::All()) {
+        if (&g->gameObject().scene() != &scene || !Catches(*g, p)) continue;
+        PlaceOf(scene, *g, place);
+        if (!top || topPlace < place) {
+            top = g;
+            std::swap(topPlace, place);
+        }
+    }
     return top;
 }
 
