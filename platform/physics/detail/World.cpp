@@ -3,10 +3,11 @@
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
 #include <algorithm>
+#include <compare>
 
+#include "platform/core/Time.h"
 #include "platform/physics/PhysicsSettings.h"
 #include "platform/physics/detail/BulletMath.h"
-#include "platform/core/Time.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Vicinity.h"
 
