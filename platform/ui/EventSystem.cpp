@@ -1,7 +1,6 @@
 #include "platform/ui/EventSystem.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "platform/scene/Scene.h"
 #include "platform/touch/Touch.h"
@@ -14,38 +13,30 @@ namespace platform {
 
 namespace {
 
-// Whether the graphic can catch pointers at p: it and every object above it switched on and
-// staying, the graphic itself enabled, a raycast target, its rectangle holding p.
-bool Catches(const Graphic& g, Vector2 p) {
-    if (g.isDestroying() || !g.enabled() || !g.IsRaycastable()) return false;
-    for (const Transform* t = &g.transform(); t; t = t->parent())
-        if (!t->gameObject().activeSelf() || t->gameObject().isDestroying()) return false;
-    return RectLayout::ScreenRectOf(g.gameObject()).Contains(p);
+void Walk(const SceneObject& obj, Vector2 p, Graphic*& top) {
+    if (!obj.activeSelf() || obj.isDestroying()) return;
+    for (const auto& c : obj.components()) {  // no list built per object: this visits the whole scene
+        Graphic* g = ComponentCast<Graphic>(c.get());
+        if (g && !c->isDestroying() && g->enabled() && g->IsRaycastable() && RectLayout::ScreenRectOf(obj).Contains(p))
+            top = g;
+    }
+    for (const Transform* child : obj.transform().children()) Walk(child->gameObject(), p, top);
 }
 
-// The graphic's place in the scene's tree order: the child indices from its root down (an
-// object comes before everything below it), then its place among its object's components.
-struct TreePlace {
-    std::vector<std::size_t> path;
-    std::size_t component = 0;
-    bool operator<(const TreePlace& o) const {
-        return path != o.path ? path < o.path : component < o.component;
+// Whether the walk above reaches `g` and takes it for a point: every object from the scene's
+// root down to its own active and not being destroyed, the graphic live and hit.
+bool Catches(const Graphic& g, const Scene& scene, Vector2 p) {
+    if (!g.attached() || g.isDestroying() || !g.enabled() || !g.IsRaycastable()) return false;
+    const SceneObject& obj = g.gameObject();
+    if (&obj.scene() != &scene) return false;
+    const Transform* root = &obj.transform();
+    for (const Transform* t = root; t; t = t->parent()) {
+        const SceneObject& o = t->gameObject();
+        if (!o.activeSelf() || o.isDestroying()) return false;
+        root = t;
     }
-};
-
-void PlaceOf(const Scene& scene, const Graphic& g, TreePlace& out) {
-    out.path.clear();
-    const auto& own = g.gameObject().components();
-    for (std::size_t i = 0; i < own.size(); ++i)
-        if (own[i].get() == &g) out.component = i;
-    const Transform* t = &g.transform();
-    for (; t->parent(); t = t->parent()) {
-        const auto& siblings = t->parent()->children();
-        out.path.push_back(static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), t) - siblings.begin()));
-    }
-    const auto& roots = scene.roots();
-    out.path.push_back(static_cast<std::size_t>(std::find(roots.begin(), roots.end(), t) - roots.begin()));
-    std::reverse(out.path.begin(), out.path.end());
+    const std::vector<Transform*>& roots = scene.roots();
+    return std::find(roots.begin(), roots.end(), root) != roots.end() && RectLayout::ScreenRectOf(obj).Contains(p);
 }
 
 // The control that handles pointers for a graphic: the first live one at or above it.
@@ -83,24 +74,25 @@ void EventSystem::Detach() {
 }
 
 Graphic* EventSystem::RaycastTop(const Scene& scene, Vector2 p) {
-    // From the list of graphics, not a walk of the scene (a level holds thousands of objects and
-    // a handful of graphics): of those that catch p, the last in tree order is on top.
-    static TreePlace place, topPlace;  // room kept between pointer events
     Graphic* top = nullptr;
-    for (Graphic* g : Graphic::All()) {
-        if (&g->gameObject().scene() != &scene || !Catches(*g, p)) continue;
-        PlaceOf(scene, *g, place);
-        if (!top || topPlace < place) {
-            top = g;
-            std::swap(topPlace, place);
-        }
-    }
+    for (const Transform* root : scene.roots()) Walk(root->gameObject(), p, top);
     return top;
 }
 
 Graphic* EventSystem::RaycastTop(Vector2 p) const {
     const Scene* scene = Scene::Active();
     return scene ? RaycastTop(*scene, p) : nullptr;
+}
+
+bool EventSystem::IsOverUI(const Scene& scene, Vector2 p) {
+    for (const Graphic* g : Graphic::All())
+        if (Catches(*g, scene, p)) return true;
+    return false;
+}
+
+bool EventSystem::IsOverUI(Vector2 p) const {
+    const Scene* scene = Scene::Active();
+    return scene && IsOverUI(*scene, p);
 }
 
 void EventSystem::PointerDown(int pointerId, Vector2 p) {
