@@ -355,7 +355,9 @@ TEST_F(AnimatorInScene, FarFromPlayItWritesNothingAndComesBackExactly) {
         Frames(3);
         animator->SetFloat("speed", 1);  // the fade begins while far
         Frames(farFrames);
-        if (farFrames > 0) EXPECT_EQ(body->transform().localPosition(), (Vector3{0, 1, 0})) << "nothing written far";
+        if (farFrames > 0) {
+            EXPECT_EQ(body->transform().localPosition(), (Vector3{0, 1, 0})) << "nothing written far";
+        }
         Vicinity::Set({0, 0, 0}, 10);
         std::vector<std::pair<Vector3, Quaternion>> poses;  // every frame near, the fade's included
         for (int i = farFrames; i < 6; ++i) {
