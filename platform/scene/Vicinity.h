@@ -28,6 +28,8 @@ public:
     static void AddSpot(Vector3 center, float radius);
     static void EndSpots();
     static void ClearSpots() { BeginSpots(); }
+    // Room for this many spots, so marking them takes nothing from the heap.
+    static void ReserveSpots(std::size_t n) { s.spots.reserve(n); }
 
     // Whether what lies within `extent` of `p` is out of play.
     static bool IsFar(Vector3 p, float extent = 0);
