@@ -124,7 +124,13 @@ struct Gatherer {
         if (mr.color.a <= 0.001f) return;
         Matrix4x4 m = mr.transform().localToWorldMatrix();
         MeshInstance inst;
-        std::copy(std::begin(m.m), std::end(m.m), inst.model);
+        if (mr.mesh == PrimitiveMesh::Sphere) {
+            // Drawn as its half facing the eye (DrawnMeshData): about half the triangles.
+            const Matrix4x4 turned = m * SphereTurnToward(m.inverse().MultiplyPoint3x4(view.eye));
+            std::copy(std::begin(turned.m), std::end(turned.m), inst.model);
+        } else {
+            std::copy(std::begin(m.m), std::end(m.m), inst.model);
+        }
         CopyColor(mr.color, inst.color);
         const MeshData& mesh = PrimitiveMeshData(mr.mesh);
         if (mr.color.a < 0.999f) {
