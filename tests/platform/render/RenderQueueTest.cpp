@@ -201,11 +201,14 @@ TEST_F(QueueScene, RoundMeshesSmallOnScreenUseACoarserMesh) {
 TEST_F(QueueScene, ASphereIsTurnedWithItsPoleTowardTheEyeAndKeepsItsShape) {
     // Solid and see-through, stretched and turned: the instance is the sphere's own pose with a
     // rotation in front, whose pole (+y) points at the eye as the sphere's own space sees it.
-    for (float alpha : {1.0f, 0.5f}) {
+    // Mirrored, the winding flips on screen and culling keeps the far half: the pole points away.
+    for (float alpha : {1.0f, 0.5f})
+    for (Vector3 scale : {Vector3{0.5f, 2, 1}, Vector3{-0.5f, 2, 1}}) {
+        SCOPED_TRACE(testing::Message() << "alpha " << alpha << " scale x " << scale.x);
         Scene s;
         SceneObject* o = s.CreateObject("Ball");
         o->transform().setPosition({1.5f, 2, 6});
-        o->transform().setLocalScale({0.5f, 2, 1});
+        o->transform().setLocalScale(scale);
         o->transform().setLocalEulerAngles({20, 40, 10});
         auto* r = o->AddComponent<MeshRenderer>();
         r->mesh = PrimitiveMesh::Sphere;
@@ -227,7 +230,7 @@ TEST_F(QueueScene, ASphereIsTurnedWithItsPoleTowardTheEyeAndKeepsItsShape) {
         const Matrix4x4 turn = own.inverse() * drawn;
         const Vector3 pole{turn.at(0, 1), turn.at(1, 1), turn.at(2, 1)};
         const Vector3 eye = own.inverse().MultiplyPoint3x4(view.eye);
-        EXPECT_NEAR(Vector3::Dot(pole, eye.normalized()), 1.0f, 1e-4f);
+        EXPECT_NEAR(Vector3::Dot(pole, eye.normalized()), scale.x > 0 ? 1.0f : -1.0f, 1e-4f);
         for (int a = 0; a < 3; ++a) {
             const Vector3 axis{turn.at(0, a), turn.at(1, a), turn.at(2, a)};
             EXPECT_NEAR(axis.magnitude(), 1.0f, 1e-4f) << "column " << a;
