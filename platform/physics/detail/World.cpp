@@ -472,22 +472,60 @@ void World::MarkLiveSpots(float dt) {
     Vicinity::EndSpots();
 }
 
-void World::PrepareQuery() {
-    SyncDue(0, false);
+void World::SyncSeen(std::uint32_t mask) {
+    CollectMoved();
+    if (allDue_ || LayerMatrix::epoch() != filterEpochSeen_) {
+        SyncDue(0, false);
+        return;
+    }
+    // In id order, as the step's sync goes; what is left keeps its place in the lists.
+    auto byId = [](const auto* a, const auto* b) { return a->id < b->id; };
+    std::sort(dueColliders_.begin(), dueColliders_.end(), byId);
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < dueColliders_.size(); ++i) {
+        ColliderRecord* c = dueColliders_[i];
+        if (Unseen(*c, mask)) {
+            dueColliders_[kept++] = c;
+            continue;
+        }
+        SyncCollider(*c, true);  // may mark more colliders due (after i): they are looked at too
+        c->due = c->ownerStale = false;
+    }
+    dueColliders_.resize(kept);
+    std::sort(dueBodies_.begin(), dueBodies_.end(), byId);
+    kept = 0;
+    for (BodyRecord* b : dueBodies_) {
+        if (Unseen(*b, mask)) {
+            dueBodies_[kept++] = b;
+            continue;
+        }
+        SyncBody(*b, 0, true);
+        b->due = false;
+    }
+    dueBodies_.resize(kept);
+}
+
+void World::PrepareQuery(std::uint32_t mask) {
+    SyncSeen(mask);
     if (!aabbsStale_) return;
     // Only bounds that can have changed since the step's own full refresh: the bodies the step
     // moved or the sync posed, and the colliders the sync posed. The rest are current, and
-    // refreshing them would leave the broadphase as it is. In the world's order, as the full
-    // refresh goes.
+    // refreshing them would leave the broadphase as it is. Bodies the query cannot see wait for
+    // a query that can, or for the step's full refresh. In the world's order, as that refresh goes.
+    std::size_t kept = 0;
     for (BodyRecord* b : boundsDue_) {
+        if (b->body && b->body->isInWorld() && (b->tag.layerBits & mask) == 0) {
+            boundsDue_[kept++] = b;
+            continue;
+        }
         if (b->body && b->body->isInWorld()) movedObjects_.push_back(b->body.get());
         b->boundsDue = false;
     }
-    boundsDue_.clear();
+    boundsDue_.resize(kept);
     SortMoved();
     for (btCollisionObject* o : movedObjects_) dynamics_->Refresh(o);
     movedObjects_.clear();
-    aabbsStale_ = false;
+    aabbsStale_ = !boundsDue_.empty();
 }
 
 void World::SortMoved() {

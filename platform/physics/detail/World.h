@@ -94,6 +94,12 @@ private:
     void DropDead();
     // Brings the due records up to date; `everything` also compares every collider's values.
     void SyncDue(float dt, bool everything);
+    // A query's sync: the due records it can see on the layers in `mask`, and every due record
+    // whose sync adds, removes or rebuilds something. The others stay due for the next query
+    // that sees them or the step.
+    void SyncSeen(std::uint32_t mask);
+    bool Unseen(const ColliderRecord& c, std::uint32_t mask) const;
+    static bool Unseen(const BodyRecord& b, std::uint32_t mask);
     void CollectMoved();
     void MarkSubtree(const Transform& t, bool ownerStale);
     void MarkDue(ColliderRecord& c, bool ownerStale);
@@ -111,7 +117,8 @@ private:
     void WriteBack();
     void MarkLiveSpots(float dt);
     void ApplyDamping(BodyRecord& b);
-    void PrepareQuery();
+    // Syncs and refreshes what a query on the layers in `mask` can touch.
+    void PrepareQuery(std::uint32_t mask);
     // Room in the solver's lists for the level's bodies and the reserved ones; makes and drops
     // Bullet's objects for the reserved bodies, so their blocks wait in the lists.
     void Rehearse();

@@ -242,3 +242,65 @@ TEST_F(Queries, OverlapSphereFindsOnlyTheChildrenOfACompoundItReaches) {
 }
 
 }  // namespace
+
+namespace {
+
+// A query syncs only what it can see: the box on the query's layer (12) is found where it moved
+// to, and a box on another layer (13), moved at the same time onto a floating ball, still meets
+// the ball in the next step. Each box is scenery or a kinematic body.
+struct SeenCase {
+    const char* name;
+    bool bodies;       // the boxes are kinematic bodies
+    int seenStartsOn;  // the seen box's layer before the move (it joins layer 12 as it moves)
+    // What the query on layer 12 finds at the seen box's new place (z = 5), or "".
+    std::string (*query)();
+};
+
+std::string RayToTheNewPlace() {
+    RaycastHit hit;
+    if (!Physics::Raycast({0, 0, 0}, Vector3::forward(), hit, 100, 1 << 12)) return "";
+    return std::abs(hit.distance - 4.5f) < 1e-3f ? hit.collider->gameObject().name : "elsewhere";
+}
+
+std::string OverlapAtTheNewPlace() {
+    std::vector<Collider*> found = Physics::OverlapSphere({0, 0, 5}, 0.3f, 1 << 12);
+    return found.size() == 1 ? found[0]->gameObject().name : "";
+}
+
+class QuerySync : public PhysicsTest, public ::testing::WithParamInterface<SeenCase> {
+protected:
+    SceneObject* Box(const char* name, int layer, Vector3 at) {
+        SceneObject* o = scene.CreateObject(name);
+        o->layer = layer;
+        o->transform().setPosition(at);
+        o->AddComponent<BoxCollider>();
+        if (GetParam().bodies) o->AddComponent<Rigidbody>()->setIsKinematic(true);
+        return o;
+    }
+};
+
+TEST_P(QuerySync, SeesWhatItCanTouchAndLeavesTheRestToTheStep) {
+    SceneObject* seen = Box("seen", GetParam().seenStartsOn, {0, 0, 10});
+    SceneObject* unseen = Box("unseen", 13, {20, 0, 0});
+    Rigidbody* ball = FloatingBody({0, 3, 0}, 1);
+    Record(&ball->gameObject(), "ball");
+    Step();
+    seen->layer = 12;
+    seen->transform().setPosition({0, 0, 5});
+    unseen->transform().setPosition({0, 3, 0});
+    EXPECT_EQ(GetParam().query(), "seen");
+    Step();
+    EXPECT_EQ(Count("ball.CollisionEnter(unseen)"), 1) << "the step synced what the query left";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Queries, QuerySync,
+    ::testing::Values(SeenCase{"RayScenery", false, 12, RayToTheNewPlace},
+                      SeenCase{"RayBodies", true, 12, RayToTheNewPlace},
+                      SeenCase{"RaySceneryJoiningTheLayer", false, 13, RayToTheNewPlace},
+                      SeenCase{"OverlapScenery", false, 12, OverlapAtTheNewPlace},
+                      SeenCase{"OverlapBodies", true, 12, OverlapAtTheNewPlace},
+                      SeenCase{"OverlapBodyJoiningTheLayer", true, 13, OverlapAtTheNewPlace}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
