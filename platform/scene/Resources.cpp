@@ -22,8 +22,10 @@ struct Cache {
     std::set<std::string, std::less<>> loadingAssets;
 };
 Cache& TheCache() {
-    static Cache cache;
-    return cache;
+    // Never torn down: at exit the parsed files and assets would only be freed one by one for
+    // nothing (a sizeable part of a short run's end). Clear() still empties it.
+    static Cache* cache = new Cache;
+    return *cache;
 }
 
 }  // namespace
