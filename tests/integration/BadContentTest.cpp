@@ -70,6 +70,29 @@ TEST_P(BadContent, StopsWithExitThreeNamingFileAndSpot) {
     EXPECT_EQ(SavedRecord()["UserData"]["levelNo"], 7) << "the save is left alone";
 }
 
+// A template many files use is named once for its own fault, not once for every file using it.
+TEST_F(GameRun, AFaultInASharedTemplateIsSaidOnce) {
+    fs::path assets = work / "assets";
+    fs::copy(BT_ASSETS_DIR, assets, fs::copy_options::recursive);
+    for (const auto& [from, to] : {std::pair{"\"radius\"", "\"radios\""}, {"\"type\": \"Collectable\"", "\"type\": \"Colectable\""}}) {
+        fs::copy_file(BT_ASSETS_DIR "/prefabs/Collectable.json", assets / "prefabs/Collectable.json",
+                      fs::copy_options::overwrite_existing);
+        Replace(assets / "prefabs/Collectable.json", from, to);
+        options.assets = assets.string();
+        options.validate = true;
+        session = std::make_unique<game::GameSession>(1);
+        platform::Application program(options, session->Hooks());
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(program.Run(), 3);
+        std::string err = ::testing::internal::GetCapturedStderr();
+        const std::string spot = "Collectable.json at /components/";
+        auto first = err.find(spot);
+        ASSERT_NE(first, std::string::npos) << err;
+        EXPECT_EQ(err.find(spot, first + 1), std::string::npos) << err;
+        EXPECT_NE(err.find("\n1 fault(s) in "), std::string::npos) << err;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadContent,
     ::testing::Values(
@@ -110,6 +133,37 @@ INSTANTIATE_TEST_SUITE_P(
                    std::ofstream(a / "LevelPrefabs/Level1.json") << level.dump();
                },
                "Level1.json at /children/", "out of the throw's reach"},
+        Damage{"pickup_out_of_reach_by_its_template_root",
+               [](const fs::path& a) {
+                   // The instance names no position, so the template root's own one places it.
+                   std::ofstream(a / "prefabs/SidePickup.json")
+                       << R"({"name": "SidePickup", "position": [3, 0, 0], "children": [{"template": "prefabs/Collectable"}]})";
+                   nlohmann::json level = nlohmann::json::parse(std::ifstream(a / "LevelPrefabs/Level1.json"));
+                   level["children"].push_back({{"template", "prefabs/SidePickup"}});
+                   std::ofstream(a / "LevelPrefabs/Level1.json") << level.dump();
+               },
+               "Level1.json at /children/", "out of the throw's reach"},
+        Damage{"override_empties_a_nested_required_field",
+               [](const fs::path& a) {
+                   nlohmann::json level = nlohmann::json::parse(std::ifstream(a / "LevelPrefabs/Level1.json"));
+                   for (auto& c : level["children"])
+                       if (c.value("template", "") == "prefabs/Obstacle") {
+                           c["set"] = {{{"path", "Normal"}, {"component", "Obstacle"}, {"fields", {{"breakedGo", nullptr}}}}};
+                           break;
+                       }
+                   std::ofstream(a / "LevelPrefabs/Level1.json") << level.dump();
+               },
+               "Obstacle.json at /children/0/components/0/breakedGo", "cannot be left empty"},
+        Damage{"reference_into_a_nested_template_broken",
+               [](const fs::path& a) { Replace(a / "LevelPrefabs/Level20.json", "\"Obstacle1/Normal\"", "\"Obstacle1/Normals\""); },
+               "Level20.json at /", "no object at the path \"Obstacle1/Normals\""},
+        Damage{"asset_nested_as_a_template",
+               [](const fs::path& a) {
+                   nlohmann::json level = nlohmann::json::parse(std::ifstream(a / "LevelPrefabs/Level5.json"));
+                   level["children"].push_back({{"template", "GameData"}});
+                   std::ofstream(a / "LevelPrefabs/Level5.json") << level.dump();
+               },
+               "GameData.json at /", "of a scene object"},
         Damage{"template_reference_broken",
                [](const fs::path& a) { Replace(a / "prefabs/Player.json", "\"ref\": \"", "\"ref\": \"Nowhere/"); },
                "Player.json at ", "no object at the path \"Nowhere/"},
