@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A headless run plays without loading SDL or anything SDL pulls in (the display, sound and input
-# libraries): loading them was a fifth of the start. The loader's own log says what it loaded.
+# libraries): loading them was about a quarter of the start. The loader's own log says what it loaded.
 set -uo pipefail
 game="$1"
 save="$(mktemp -d)"

@@ -1,6 +1,6 @@
 #include "platform/app/SdlLibrary.h"
 
-#ifndef __EMSCRIPTEN__
+#if !defined(__EMSCRIPTEN__) && !defined(__ANDROID__)
 #include <dlfcn.h>
 
 #include <mutex>

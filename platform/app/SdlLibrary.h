@@ -1,11 +1,12 @@
 #pragma once
 // SDL, opened the first time a window, a sound device or a rumble motor is asked for. A headless
 // run never asks, so it never loads SDL nor the fifty display and sound libraries SDL pulls in
-// (a fifth of the start of a run that plays no window).
+// (about a quarter of the start of a run that plays no window).
 //
 // Calls go through BT_SDL: `BT_SDL(SDL_CreateWindow)(title, ...)`; each call site looks its
 // function up once. Entry points (opening a window, a device, a motor) call sdl::Open first and
-// give up cleanly when SDL cannot be loaded. The browser build links SDL in and calls it directly.
+// give up cleanly when SDL cannot be loaded. The browser and Android builds link SDL in (on a
+// phone SDL's own activity loads it before the game) and call it directly.
 #include <SDL.h>
 
 #include <string>
@@ -19,7 +20,7 @@ void* Function(const char* name);
 
 }  // namespace platform::sdl
 
-#ifdef __EMSCRIPTEN__
+#if defined(__EMSCRIPTEN__) || defined(__ANDROID__)
 #define BT_SDL(name) ::name
 #else
 #define BT_SDL(name)                                                                                   \
