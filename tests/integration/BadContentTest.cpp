@@ -4,6 +4,9 @@
 #include <functional>
 
 #include "GameRun.h"
+#include "game/register_game_types.h"
+#include "platform/scene/Registry.h"
+#include "platform/scene/Resources.h"
 
 using testing_support::GameRun;
 namespace fs = std::filesystem;
@@ -70,7 +73,9 @@ TEST_P(BadContent, StopsWithExitThreeNamingFileAndSpot) {
     EXPECT_EQ(SavedRecord()["UserData"]["levelNo"], 7) << "the save is left alone";
 }
 
-// A template many files use is named once for its own fault, not once for every file using it.
+// A template many files use is named once for its own fault, not once for every file using it:
+// a fault in a field (which the files using it leave to its own file) and one in its shape
+// (which stops their check too).
 TEST_F(GameRun, AFaultInASharedTemplateIsSaidOnce) {
     fs::path assets = work / "assets";
     fs::copy(BT_ASSETS_DIR, assets, fs::copy_options::recursive);
@@ -79,17 +84,13 @@ TEST_F(GameRun, AFaultInASharedTemplateIsSaidOnce) {
                       fs::copy_options::overwrite_existing);
         Replace(assets / "prefabs/Collectable.json", from, to);
         options.assets = assets.string();
-        options.validate = true;
         session = std::make_unique<game::GameSession>(1);
         platform::Application program(options, session->Hooks());
-        ::testing::internal::CaptureStderr();
-        EXPECT_EQ(program.Run(), 3);
-        std::string err = ::testing::internal::GetCapturedStderr();
-        const std::string spot = "Collectable.json at /components/";
-        auto first = err.find(spot);
-        ASSERT_NE(first, std::string::npos) << err;
-        EXPECT_EQ(err.find(spot, first + 1), std::string::npos) << err;
-        EXPECT_NE(err.find("\n1 fault(s) in "), std::string::npos) << err;
+        platform::Resources::SetRoot(assets);
+        RegisterGameTypes(platform::Registry::Global());
+        const std::vector<std::string> faults = program.CheckContent();
+        ASSERT_EQ(faults.size(), 1u) << ::testing::PrintToString(faults);
+        EXPECT_NE(faults[0].find("Collectable.json at /components/"), std::string::npos) << faults[0];
     }
 }
 
