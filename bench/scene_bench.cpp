@@ -1,11 +1,16 @@
-// Costs of the engine pieces the game leans on every frame: a bus raise and building a template.
+// Costs of the engine pieces the game leans on every frame: a bus raise, building a template,
+// and a balloon spawned from its pool.
 #include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>
 
 #include "framework/DataContainer.h"
 #include "framework/MirelEvents.h"
+#include "game/register_game_types.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/Prefab.h"
+#include "platform/scene/Registry.h"
+#include "platform/scene/Resources.h"
 #include "platform/scene/Scene.h"
 
 namespace {
@@ -52,5 +57,31 @@ void BM_Instantiate200ObjectTemplate(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Instantiate200ObjectTemplate);
+
+// The game's balloon, destroyed whole and spawned again: with its pool (arg 1: the fields put
+// back, the moments run again) and without (arg 0: built from its template every time).
+void BM_BalloonRespawn(benchmark::State& state) {
+    platform::Registry& r = platform::Registry::Global();
+    if (!r.Find("Ball")) RegisterGameTypes(r);
+    platform::Resources::SetRoot(BT_ASSETS_DIR);
+    platform::Prefab::SetRecycling(state.range(0) != 0);
+    {
+        platform::Scene scene;
+        platform::Scene::SetActive(&scene);
+        platform::Prefab ball = platform::Resources::LoadPrefab("prefabs/Ball");
+        for (auto _ : state) {
+            platform::SceneObject* b = ball.Spawn(scene, nullptr, nullptr, nullptr);
+            benchmark::DoNotOptimize(b);
+            scene.Destroy(*b);
+            scene.FlushDestroyed();
+        }
+        scene.Clear();
+        platform::Scene::SetActive(nullptr);
+    }
+    platform::Prefab::SetRecycling(true);
+    platform::PhysicsWorld::Main().Reset();
+    platform::Resources::Clear();
+}
+BENCHMARK(BM_BalloonRespawn)->Arg(1)->Arg(0);
 
 }  // namespace

@@ -24,6 +24,19 @@ struct FramingSample {
 // Samples the active scene through Camera::main(); false when there is no camera or no player.
 bool SampleFraming(FramingSample& out);
 
+// Whether the hanging balloon covers more than `share` of the character's or the carrier's
+// picture: the answer SampleFraming's BallOverCharacter() > share || BallOverCarrier() > share
+// gives, to the last bit, for the per-frame fade. Most frames the meshes' bounds and the points
+// that last gave each picture its edges already tell; every vertex is measured only when they
+// do not.
+class BallCover {
+public:
+    bool Above(float share);
+
+private:
+    platform::ScreenRectEdges balloon_, character_, carrier_;
+};
+
 class Ball;
 // The balloon on the rope now, or nullptr (none spawned, thrown, or burst).
 Ball* HangingBall();

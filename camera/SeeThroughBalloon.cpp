@@ -12,8 +12,7 @@ void SeeThroughBalloon::LateUpdate() {
     Ball* ball = HangingBall();
     if (ball != balloon_.get()) Take(ball);
     if (!ball) return;
-    FramingSample s;
-    const bool hides = SampleFraming(s) && (s.BallOverCharacter() > coverToFade || s.BallOverCarrier() > coverToFade);
+    const bool hides = cover_.Above(coverToFade);
     const float goal = hides ? seeThroughAlpha : 1.0f;
     const float rate = fadeSeconds > 0 ? (1.0f - seeThroughAlpha) / fadeSeconds : 1e6f;
     opacity_ = platform::Mathf::MoveTowards(opacity_, goal, rate * platform::Time::deltaTime());

@@ -8,6 +8,7 @@
 //   {"type": "SeeThroughBalloon", "seeThroughAlpha": 0.45, "coverToFade": 0.15, "fadeSeconds": 0.15}
 #include <vector>
 
+#include "camera/FramingProbe.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
@@ -44,6 +45,7 @@ private:
     platform::Ref<Ball> balloon_;  // the balloon being faded
     std::vector<Part> parts_;
     float opacity_ = 1;
+    BallCover cover_;
 };
 
 }  // namespace Code

@@ -19,9 +19,6 @@ namespace {
 constexpr int kBallsKnockedOff = 3;
 }  // namespace
 
-void EnemyBall::SaveFresh() { freshFeedback_ = playerCollideFeedback.get(); }
-void EnemyBall::RestoreFresh() { playerCollideFeedback = freshFeedback_; }
-
 void EnemyBall::OnCollisionEnter(const platform::Collision& collision) {
     // One enemy ball does its harm once, even if it touches two colliders in the same step.
     if (gameObject().isDestroying()) return;

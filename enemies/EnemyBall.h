@@ -20,13 +20,8 @@ public:
 
     // Enemy balls come from a pool; the feedback is one of its own.
     bool Recyclable() const override { return true; }
-    void SaveFresh() override;
-    void RestoreFresh() override;
 
     static void Reflect(platform::TypeBuilder<EnemyBall>& t);
-
-private:
-    platform::FeedbackPlayer* freshFeedback_ = nullptr;
 };
 
 }  // namespace Code

@@ -24,18 +24,10 @@ void Ball::Awake() {
     throwed = false;
 }
 
-void Ball::SaveFresh() {
-    fresh_ = {throwed, enemyCollisionFeedback.get(), damageFeedback.get(), destroyFeedback.get()};
-}
-
-void Ball::RestoreFresh() {
+void Ball::ResetForReuse() {
     rb = nullptr;  // taken again in Awake
     joint = nullptr;
     skinnedMeshRenderer = nullptr;
-    throwed = fresh_.throwed;
-    enemyCollisionFeedback = fresh_.enemyCollisionFeedback;
-    damageFeedback = fresh_.damageFeedback;
-    destroyFeedback = fresh_.destroyFeedback;
     throwNumber = 0;
     isEnemyCollision = false;
     touchedSinceThrow = false;

@@ -48,8 +48,7 @@ public:
 
     // Balloons come from a pool: the settings as built, nothing of the last throw.
     bool Recyclable() const override { return true; }
-    void SaveFresh() override;
-    void RestoreFresh() override;
+    void ResetForReuse() override;
     // The first enemy part touched is hurt and the ball pops 2 s later; ground clears `throwed`.
     // The first contact after the throw, bar the character and its carrier, goes to the trace.
     void OnCollisionEnter(const platform::Collision& collision) override;
@@ -62,11 +61,6 @@ private:
 
     bool isEnemyCollision = false;
     bool touchedSinceThrow = false;  // its first contact after the throw is in the trace
-    struct Settings {
-        bool throwed;
-        // By address: a template names feedbacks of its own tree.
-        platform::FeedbackPlayer *enemyCollisionFeedback, *damageFeedback, *destroyFeedback;
-    } fresh_{};
 };
 
 }  // namespace Code

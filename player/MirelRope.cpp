@@ -28,17 +28,6 @@ Quaternion UpTo(Vector3 direction) {
 
 }  // namespace
 
-void MirelRope::SaveFresh() {
-    freshHandle1_ = handle1.get();
-    freshHandle2_ = handle2.get();
-}
-
-void MirelRope::RestoreFresh() {
-    handle1 = freshHandle1_;
-    handle2 = freshHandle2_;
-    handle1Target = nullptr;
-}
-
 void MirelRope::Awake() {
     if (handle1) handle1->SetParent(nullptr, true);
     if (handle2) handle2->SetParent(nullptr, true);

@@ -22,17 +22,10 @@ public:
     // The handles are the rope's own parts: they go with it.
     void OnDestroy() override;
 
-    // Ropes come from a pool: the handles as built, no target.
+    // Ropes come from a pool: the handles and target as built.
     bool Recyclable() const override { return true; }
-    void SaveFresh() override;
-    void RestoreFresh() override;
 
     static void Reflect(platform::TypeBuilder<MirelRope>& t);
-
-private:
-    // The template's handles are parts of the same rope, reused with it: kept by address.
-    platform::Transform* freshHandle1_ = nullptr;
-    platform::Transform* freshHandle2_ = nullptr;
 };
 
 }  // namespace Code

@@ -18,20 +18,6 @@ void Rope::OnEnable() {
         platform::Log::Error("Rope: no PlayerController in the scene; this rope will not go after a throw", this);
 }
 
-void Rope::SaveFresh() {
-    freshHandle1_ = handle1.get();
-    freshHandle2_ = handle2.get();
-    freshMaterial_ = material.get();
-    freshTension_ = tension;
-}
-
-void Rope::RestoreFresh() {
-    handle1 = freshHandle1_;
-    handle2 = freshHandle2_;
-    material = freshMaterial_;
-    tension = freshTension_;
-}
-
 void Rope::Update() {
     if (handle1 && handle2) CalculateTension();
 }

@@ -29,19 +29,11 @@ public:
 
     // Ropes come from a pool: handles, look and tension as built.
     bool Recyclable() const override { return true; }
-    void SaveFresh() override;
-    void RestoreFresh() override;
 
     static void Reflect(platform::TypeBuilder<Rope>& t);
 
 private:
     void OnThrow();
-
-    // The template's references are parts of the same rope, reused with it: kept by address.
-    platform::Transform* freshHandle1_ = nullptr;
-    platform::Transform* freshHandle2_ = nullptr;
-    platform::MeshRenderer* freshMaterial_ = nullptr;
-    float freshTension_ = 0;
 };
 
 }  // namespace Code

@@ -10,18 +10,6 @@ void AudioSource::Play() {
 
 void AudioSource::PlaySound(std::string name) { Audio::Main().Play(name, volume); }
 
-void AudioSource::SaveFresh() {
-    freshSound_ = sound;
-    freshVolume_ = volume;
-    freshPlayOnAwake_ = playOnAwake;
-}
-
-void AudioSource::RestoreFresh() {
-    sound = freshSound_;
-    volume = freshVolume_;
-    playOnAwake = freshPlayOnAwake_;
-}
-
 void AudioSource::OnEnable() {
     if (playOnAwake) Play();
 }

@@ -19,18 +19,11 @@ public:
 
     // Effects with a sound are spawned from pools: the sound and its switches come back as built.
     bool Recyclable() const override { return true; }
-    void SaveFresh() override;
-    void RestoreFresh() override;
 
     static void Reflect(TypeBuilder<AudioSource>& t);
 
 protected:
     void OnEnable() override;
-
-private:
-    std::string freshSound_;
-    float freshVolume_ = 1;
-    bool freshPlayOnAwake_ = false;
 };
 
 }  // namespace platform

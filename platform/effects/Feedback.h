@@ -32,10 +32,12 @@ public:
     virtual void Reset() {}
     // Still changing something.
     virtual bool IsPlaying() const { return false; }
-    // Recycling (see Component::SaveFresh): what a kind holds that play changes. The settings
-    // are data and stay; references into the player's own template are kept by address.
-    virtual void SaveFresh() {}
-    virtual void RestoreFresh() {}
+    // The kind's registered fields (`return FieldsOf(*this);`): a pooled player copies them
+    // when its pool takes it in and puts them back each time it comes out again.
+    virtual RecordFields Fields() = 0;
+    // Recycling (see Component::ResetForReuse): drops what the kind holds at run time beyond
+    // its registered fields.
+    virtual void ResetForReuse() {}
 
 protected:
     // The fields every kind has.

@@ -10,15 +10,11 @@ void FeedbackPlayer::Reflect(TypeBuilder<FeedbackPlayer>& t) {
     t.Field("effects", &FeedbackPlayer::effects).Method("Play", &FeedbackPlayer::Play).Method("Reset", &FeedbackPlayer::Reset);
 }
 
-void FeedbackPlayer::SaveFresh() {
-    for (const auto& effect : effects)
-        if (effect) effect->SaveFresh();
-}
-
-void FeedbackPlayer::RestoreFresh() {
+// The effects' fields came back with the player's own.
+void FeedbackPlayer::ResetForReuse() {
     waiting_.clear();  // keeps its room
     for (const auto& effect : effects)
-        if (effect) effect->RestoreFresh();
+        if (effect) effect->ResetForReuse();
 }
 
 void FeedbackPlayer::Play() {

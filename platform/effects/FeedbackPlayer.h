@@ -35,8 +35,7 @@ public:
 
     // Pooled things (balloons, enemy balls) play their effects as built when they come back.
     bool Recyclable() const override { return true; }
-    void SaveFresh() override;
-    void RestoreFresh() override;
+    void ResetForReuse() override;
 
     static void Reflect(TypeBuilder<FeedbackPlayer>& t);
 

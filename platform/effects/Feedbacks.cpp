@@ -15,16 +15,14 @@
 
 namespace platform {
 
-void PunchScaleFeedback::RestoreFresh() {
-    target = freshTarget_;
+void PunchScaleFeedback::ResetForReuse() {
     tween_ = Tween();
     punched_ = nullptr;
     restScale_ = {};
 }
 
-void FlashFeedback::RestoreFresh() {
-    target = freshTarget_;
-    access = {};
+void FlashFeedback::ResetForReuse() {
+    access = {};  // set by code, not authored
     tween_ = Tween();
     flashing_ = {};
     original_ = {};

@@ -27,16 +27,15 @@ public:
     void Play(FeedbackPlayer& player) override;
     void Reset() override;
     bool IsPlaying() const override { return tween_.IsActive(); }
-    void SaveFresh() override { freshTarget_ = target.get(); }
-    void RestoreFresh() override;
+    void ResetForReuse() override;
 
+    RecordFields Fields() override { return FieldsOf(*this); }
     static void Reflect(TypeBuilder<PunchScaleFeedback>& t);
 
 private:
     Tween tween_;
     Ref<Transform> punched_;
     Vector3 restScale_;
-    Transform* freshTarget_ = nullptr;
 };
 
 // Sets a colour to `color` and fades it back to what it was over `duration`. The colour is
@@ -54,16 +53,15 @@ public:
     void Play(FeedbackPlayer& player) override;
     void Reset() override;
     bool IsPlaying() const override { return tween_.IsActive(); }
-    void SaveFresh() override { freshTarget_ = target.get(); }
-    void RestoreFresh() override;
+    void ResetForReuse() override;
 
+    RecordFields Fields() override { return FieldsOf(*this); }
     static void Reflect(TypeBuilder<FlashFeedback>& t);
 
 private:
     Tween tween_;
     ColorAccess flashing_;
     Color original_;
-    Object* freshTarget_ = nullptr;
 };
 
 // Spawns a copy of the `effect` template at the player's position plus `offset`, identity
@@ -76,6 +74,7 @@ public:
     const char* kind() const override { return "particles"; }
     void Play(FeedbackPlayer& player) override;
 
+    RecordFields Fields() override { return FieldsOf(*this); }
     static void Reflect(TypeBuilder<ParticleBurstFeedback>& t);
 };
 
@@ -90,6 +89,7 @@ public:
     void Play(FeedbackPlayer& player) override;
     void Reset() override;
 
+    RecordFields Fields() override { return FieldsOf(*this); }
     static void Reflect(TypeBuilder<CameraShakeFeedback>& t);
 };
 
@@ -101,6 +101,7 @@ public:
     const char* kind() const override { return "haptic"; }
     void Play(FeedbackPlayer& player) override;
 
+    RecordFields Fields() override { return FieldsOf(*this); }
     static void Reflect(TypeBuilder<HapticFeedback>& t);
 };
 
@@ -117,6 +118,7 @@ public:
     const char* kind() const override { return "sound"; }
     void Play(FeedbackPlayer& player) override;
 
+    RecordFields Fields() override { return FieldsOf(*this); }
     static void Reflect(TypeBuilder<SoundFeedback>& t);
 };
 

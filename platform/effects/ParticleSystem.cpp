@@ -51,31 +51,9 @@ void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& t) {
         .Method("Stop", &ParticleSystem::Stop);
 }
 
-ParticleSystem::Settings ParticleSystem::Current() const {
-    return {count, lifetime, speed, size, sizeOverLife, startColor, endColor, palette, gravity, spread, direction,
-            playOnStart, destroyOnFinish};
-}
+void ParticleSystem::Awake() { particles_.reserve(static_cast<std::size_t>(std::max(count, 0))); }
 
-void ParticleSystem::SaveFresh() {
-    fresh_ = Current();
-    particles_.reserve(static_cast<std::size_t>(std::max(count, 0)));  // the burst's room, made with the pool
-}
-
-void ParticleSystem::RestoreFresh() {
-    const Settings& f = fresh_;
-    count = f.count;
-    lifetime = f.lifetime;
-    speed = f.speed;
-    size = f.size;
-    sizeOverLife = f.sizeOverLife;
-    startColor = f.startColor;
-    endColor = f.endColor;
-    palette = f.palette;  // into the room it has: no allocation
-    gravity = f.gravity;
-    spread = f.spread;
-    direction = f.direction;
-    playOnStart = f.playOnStart;
-    destroyOnFinish = f.destroyOnFinish;
+void ParticleSystem::ResetForReuse() {
     particles_.clear();
     playing_ = false;
 }

@@ -56,33 +56,22 @@ public:
     // the last one goes the system has finished. Update calls it with the scaled frame time.
     void Simulate(float deltaTime);
 
+    // Makes the burst's room with the object, so a recycled burst takes nothing from the heap.
+    void Awake() override;
     void Start() override;
     void Update() override;
 
     // Bursts are spawned from pools: the settings as built come back, the particles go.
     bool Recyclable() const override { return true; }
-    void SaveFresh() override;
-    void RestoreFresh() override;
+    void ResetForReuse() override;
 
     static void Reflect(TypeBuilder<ParticleSystem>& t);
 
 private:
     void Shade(Particle& p) const;
 
-    struct Settings {
-        int count;
-        Vector2 lifetime, speed, size, sizeOverLife;
-        Color startColor, endColor;
-        std::vector<Color> palette;
-        float gravity, spread;
-        Vector3 direction;
-        bool playOnStart, destroyOnFinish;
-    };
-    Settings Current() const;
-
     std::vector<Particle> particles_;  // keeps its room when recycled
     bool playing_ = false;
-    Settings fresh_{};
 };
 
 }  // namespace platform

@@ -52,23 +52,9 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    // Recycling (kinds that can be reused say so): the common settings as built.
-    void SaveFresh() override { fresh_ = {isTrigger, center, friction, bounciness}; }
-    void RestoreFresh() override {
-        isTrigger = fresh_.isTrigger;
-        center = fresh_.center;
-        friction = fresh_.friction;
-        bounciness = fresh_.bounciness;
-    }
-
     static void Reflect(TypeBuilder<Collider>& t);
 
 private:
-    struct {
-        bool isTrigger = false;
-        Vector3 center;
-        float friction = 0.6f, bounciness = 0;
-    } fresh_;
     friend class detail::World;
     detail::ColliderRecord* record_ = nullptr;  // set while the physics world holds this collider
 };

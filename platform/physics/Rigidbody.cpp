@@ -29,16 +29,9 @@ Rigidbody::~Rigidbody() {
 
 void Rigidbody::OnEnable() { PhysicsWorld::Main().impl().Add(*this); }
 
-void Rigidbody::SaveFresh() { fresh_ = {mass_, drag_, angularDrag_, useGravity_, isKinematic_, constraints_}; }
-
-void Rigidbody::RestoreFresh() {
-    // Out of the world while pooled: plain writes, no body to refresh.
-    mass_ = fresh_.mass;
-    drag_ = fresh_.drag;
-    angularDrag_ = fresh_.angularDrag;
-    useGravity_ = fresh_.useGravity;
-    isKinematic_ = fresh_.isKinematic;
-    constraints_ = fresh_.constraints;
+// The settings came back through their setters (out of the world while pooled: no body to
+// refresh); what the last life left in motion goes.
+void Rigidbody::ResetForReuse() {
     velocity_ = {};
     angularVelocity_ = {};
     pending_.clear();
@@ -205,12 +198,12 @@ void Rigidbody::WakeUp() {
 }
 
 void Rigidbody::Reflect(TypeBuilder<Rigidbody>& t) {
-    t.Property("mass", &Rigidbody::setMass, Range{0, 100000})
-        .Property("drag", &Rigidbody::setDrag, Range{0, 10000})
-        .Property("angularDrag", &Rigidbody::setAngularDrag, Range{0, 10000})
-        .Property("useGravity", &Rigidbody::setUseGravity)
-        .Property("isKinematic", &Rigidbody::setIsKinematic)
-        .Property("constraints", &Rigidbody::setConstraints);
+    t.Property("mass", &Rigidbody::mass, &Rigidbody::setMass, Range{0, 100000})
+        .Property("drag", &Rigidbody::drag, &Rigidbody::setDrag, Range{0, 10000})
+        .Property("angularDrag", &Rigidbody::angularDrag, &Rigidbody::setAngularDrag, Range{0, 10000})
+        .Property("useGravity", &Rigidbody::useGravity, &Rigidbody::setUseGravity)
+        .Property("isKinematic", &Rigidbody::isKinematic, &Rigidbody::setIsKinematic)
+        .Property("constraints", &Rigidbody::constraints, &Rigidbody::setConstraints);
 }
 
 }  // namespace platform

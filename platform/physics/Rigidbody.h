@@ -81,8 +81,7 @@ public:
     // Pooled balloons come back at rest with the body's settings as built (the world made them
     // a new body when they left, so no sleep, contact or joint of the last life is left).
     bool Recyclable() const override { return true; }
-    void SaveFresh() override;
-    void RestoreFresh() override;
+    void ResetForReuse() override;
 
     static void Reflect(TypeBuilder<Rigidbody>& t);
 
@@ -104,11 +103,6 @@ private:
     Vector3 velocity_, angularVelocity_;
     std::vector<PendingPush> pending_;
     detail::BodyRecord* record_ = nullptr;  // set while the physics world holds this body
-    struct Settings {
-        float mass, drag, angularDrag;
-        bool useGravity, isKinematic;
-        RigidbodyConstraints constraints;
-    } fresh_{};
 };
 
 }  // namespace platform

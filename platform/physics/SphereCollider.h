@@ -12,18 +12,7 @@ public:
     ShapeDesc Describe() const override { return {ShapeKind::Sphere, {radius, 0, 0}, CapsuleDirection::Y}; }
     // Balloons and enemy balls come from pools.
     bool Recyclable() const override { return true; }
-    void SaveFresh() override {
-        Collider::SaveFresh();
-        freshRadius_ = radius;
-    }
-    void RestoreFresh() override {
-        Collider::RestoreFresh();
-        radius = freshRadius_;
-    }
     static void Reflect(TypeBuilder<SphereCollider>& t);
-
-private:
-    float freshRadius_ = 0.5f;
 };
 
 }  // namespace platform

@@ -70,21 +70,7 @@ void SpringJoint::ApplySpring(float dt) {
     if (other) other->AddForceAtPosition(-pull, to);
 }
 
-void SpringJoint::SaveFresh() {
-    fresh_ = {connectedBody.get(), anchor,      connectedAnchor, autoConfigureConnectedAnchor, spring,
-              damper,              minDistance, maxDistance,     enableCollision};
-}
-
-void SpringJoint::RestoreFresh() {
-    connectedBody = fresh_.connectedBody;
-    anchor = fresh_.anchor;
-    connectedAnchor = fresh_.connectedAnchor;
-    autoConfigureConnectedAnchor = fresh_.autoConfigureConnectedAnchor;
-    spring = fresh_.spring;
-    damper = fresh_.damper;
-    minDistance = fresh_.minDistance;
-    maxDistance = fresh_.maxDistance;
-    enableCollision = fresh_.enableCollision;
+void SpringJoint::ResetForReuse() {
     configured_ = false;
     configuredFor_ = nullptr;
     lastConnected_ = nullptr;

@@ -46,8 +46,7 @@ public:
 
     // A balloon's rope joint comes back with it: settings as built, connected to nothing.
     bool Recyclable() const override { return true; }
-    void SaveFresh() override;
-    void RestoreFresh() override;
+    void ResetForReuse() override;
 
     static void Reflect(TypeBuilder<SpringJoint>& t);
 
@@ -60,13 +59,6 @@ private:
     Ref<Rigidbody> configuredFor_;
     Ref<Rigidbody> lastConnected_;   // the body whose anchor position is remembered below
     Vector3 lastConnectedAnchor_;    // the connected anchor's world position at the last step
-    struct Settings {
-        Rigidbody* connectedBody;  // by address: a template names bodies of its own tree
-        Vector3 anchor, connectedAnchor;
-        bool autoConfigureConnectedAnchor;
-        float spring, damper, minDistance, maxDistance;
-        bool enableCollision;
-    } fresh_{};
 };
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/render/Camera.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
@@ -99,21 +100,44 @@ const std::vector<Vector3>& OutlinePoints(PrimitiveMesh kind) {
 }
 }  // namespace
 
-bool Camera::ScreenRectOf(const SceneObject& root, ScreenRect& out) const {
+namespace {
+// One view-projection for every mesh point of a frame's measure; the same arithmetic for the
+// exact rectangle and for its bounds.
+struct ScreenProjection {
+    Matrix4x4 worldToView, projection;
+    Vector2 screen;
+    float nearClip;
+
+    bool Project(const Matrix4x4& toView, Vector3 local, Vector2& p) const {
+        const Vector3 view = toView.MultiplyPoint3x4(local);
+        if (-view.z < nearClip) return false;  // behind the eye the projection folds over
+        const Vector3 ndc = projection.MultiplyPoint(view);
+        p = {(ndc.x * 0.5f + 0.5f) * screen.x, (ndc.y * 0.5f + 0.5f) * screen.y};
+        return true;
+    }
+    // The rectangle of a mesh's bounds' corners; false when a corner is behind the eye.
+    bool Box(const Matrix4x4& toView, const MeshData& mesh, ScreenRect& box) const {
+        for (int corner = 0; corner < 8; ++corner) {
+            Vector3 c{corner & 1 ? mesh.boundsMax.x : mesh.boundsMin.x, corner & 2 ? mesh.boundsMax.y : mesh.boundsMin.y,
+                      corner & 4 ? mesh.boundsMax.z : mesh.boundsMin.z};
+            Vector2 p;
+            if (!Project(toView, c, p)) return false;
+            box.min = corner ? Vector2::Min(box.min, p) : p;
+            box.max = corner ? Vector2::Max(box.max, p) : p;
+        }
+        return true;
+    }
+};
+
+bool Drawn(const MeshRenderer* mr) { return mr->enabled() && mr->color.a > 0.001f; }  // what the renderer skips too
+}  // namespace
+
+bool Camera::ScreenRectOf(const SceneObject& root, ScreenRect& out, ScreenRectEdges* edges) const {
     // Every vertex of every drawn mesh through one view-projection: the rectangle hugs the
     // silhouette (a sphere's box would make it larger by half again). A part whose bounding box
     // lands well inside what the parts before it covered cannot widen the rectangle, so its
     // vertices are skipped; the biggest boxes go first to cover the most.
-    const Matrix4x4 worldToView = worldToCameraMatrix();
-    const Matrix4x4 projection = projectionMatrix();
-    const Vector2 screen = Screen();
-    auto project = [&](const Matrix4x4& toView, Vector3 local, Vector2& p) {
-        const Vector3 view = toView.MultiplyPoint3x4(local);
-        if (-view.z < nearClipPlane) return false;  // behind the eye the projection folds over
-        const Vector3 ndc = projection.MultiplyPoint(view);
-        p = {(ndc.x * 0.5f + 0.5f) * screen.x, (ndc.y * 0.5f + 0.5f) * screen.y};
-        return true;
-    };
+    const ScreenProjection view{worldToCameraMatrix(), projectionMatrix(), Screen(), nearClipPlane};
     struct Part {
         const MeshRenderer* renderer;
         Matrix4x4 toView;
@@ -124,17 +148,9 @@ bool Camera::ScreenRectOf(const SceneObject& root, ScreenRect& out) const {
     parts.clear();
     // Visited, not listed: the camera rig asks every frame.
     root.ForEachInChildren<MeshRenderer>([&](const MeshRenderer* mr) {
-        if (!mr->enabled() || mr->color.a <= 0.001f) return;  // what the renderer skips too
-        Part part{mr, worldToView * mr->transform().localToWorldMatrix(), {}, true};
-        const MeshData& mesh = PrimitiveMeshData(mr->mesh);
-        for (int corner = 0; corner < 8 && part.boxed; ++corner) {
-            Vector3 c{corner & 1 ? mesh.boundsMax.x : mesh.boundsMin.x, corner & 2 ? mesh.boundsMax.y : mesh.boundsMin.y,
-                      corner & 4 ? mesh.boundsMax.z : mesh.boundsMin.z};
-            Vector2 p;
-            part.boxed = project(part.toView, c, p);
-            part.box.min = corner ? Vector2::Min(part.box.min, p) : p;
-            part.box.max = corner ? Vector2::Max(part.box.max, p) : p;
-        }
+        if (!Drawn(mr)) return;
+        Part part{mr, view.worldToView * mr->transform().localToWorldMatrix(), {}, true};
+        part.boxed = view.Box(part.toView, PrimitiveMeshData(mr->mesh), part.box);
         parts.push_back(part);
     });
     auto area = [](const Part& p) { return p.boxed ? p.box.width() * p.box.height() : 1e30f; };
@@ -147,20 +163,75 @@ bool Camera::ScreenRectOf(const SceneObject& root, ScreenRect& out) const {
         if (any && part.boxed && part.box.min.x > r.min.x + kInside && part.box.min.y > r.min.y + kInside &&
             part.box.max.x < r.max.x - kInside && part.box.max.y < r.max.y - kInside)
             continue;
-        for (const Vector3& position : OutlinePoints(part.renderer->mesh)) {
+        const std::vector<Vector3>& points = OutlinePoints(part.renderer->mesh);
+        for (unsigned i = 0; i < points.size(); ++i) {
             Vector2 p;
-            if (!project(part.toView, position, p)) continue;
-            r.min = any ? Vector2::Min(r.min, p) : p;
-            r.max = any ? Vector2::Max(r.max, p) : p;
+            if (!view.Project(part.toView, points[i], p)) continue;
+            // As Vector2::Min and Max would pick, remembering which point won.
+            const bool edge[4] = {!any || p.x < r.min.x, !any || p.y < r.min.y, !any || r.max.x < p.x, !any || r.max.y < p.y};
+            if (edge[0]) r.min.x = p.x;
+            if (edge[1]) r.min.y = p.y;
+            if (edge[2]) r.max.x = p.x;
+            if (edge[3]) r.max.y = p.y;
+            if (edges)
+                for (int e = 0; e < 4; ++e)
+                    if (edge[e]) edges->part[e] = part.renderer, edges->point[e] = i;
             any = true;
         }
     }
     if (!any) return false;
     r.min = Vector2::Max(r.min, Vector2{0, 0});
-    r.max = Vector2::Min(r.max, screen);
+    r.max = Vector2::Min(r.max, view.screen);
     if (r.max.x <= r.min.x || r.max.y <= r.min.y) return false;
     out = r;
     return true;
+}
+
+ScreenBounds Camera::ScreenBoundsOf(const SceneObject& root, const ScreenRectEdges* edges) const {
+    // Each vertex lies inside its mesh's bounds, and with the whole box in front of the eye the
+    // projection keeps it inside the box's projected corners: the union of the boxes holds every
+    // vertex ScreenRectOf projects. The edge points are vertices it projects, by the same sums.
+    const ScreenProjection view{worldToCameraMatrix(), projectionMatrix(), Screen(), nearClipPlane};
+    ScreenBounds b;
+    bool known = true, any = false, anyInner = false;
+    ScreenRect r, in;
+    root.ForEachInChildren<MeshRenderer>([&](const MeshRenderer* mr) {
+        if (!Drawn(mr)) return;
+        const Matrix4x4 toView = view.worldToView * mr->transform().localToWorldMatrix();
+        if (known) {
+            ScreenRect box;
+            known = view.Box(toView, PrimitiveMeshData(mr->mesh), box) && std::isfinite(box.min.x) &&
+                    std::isfinite(box.min.y) && std::isfinite(box.max.x) && std::isfinite(box.max.y);
+            if (known) {
+                r.min = any ? Vector2::Min(r.min, box.min) : box.min;
+                r.max = any ? Vector2::Max(r.max, box.max) : box.max;
+                any = true;
+            }
+        }
+        if (!edges) return;
+        const std::vector<Vector3>& points = OutlinePoints(mr->mesh);
+        for (int e = 0; e < 4; ++e) {
+            Vector2 p;
+            if (edges->part[e] != mr || edges->point[e] >= points.size() || !view.Project(toView, points[edges->point[e]], p))
+                continue;
+            in.min = anyInner ? Vector2::Min(in.min, p) : p;
+            in.max = anyInner ? Vector2::Max(in.max, p) : p;
+            anyInner = true;
+        }
+    });
+    if (anyInner) {
+        in.min = Vector2::Max(in.min, Vector2{0, 0});
+        in.max = Vector2::Min(in.max, view.screen);
+        if (in.max.x > in.min.x && in.max.y > in.min.y) b.inner = in;
+    }
+    if (!known) return b;
+    const Vector2 slack{kBoundsSlack, kBoundsSlack};
+    r.min = Vector2::Max(r.min - slack, Vector2{0, 0});
+    r.max = Vector2::Min(r.max + slack, view.screen);
+    b.known = true;
+    b.seen = any && r.max.x > r.min.x && r.max.y > r.min.y;
+    b.outer = r;
+    return b;
 }
 
 namespace {

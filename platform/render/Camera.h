@@ -23,6 +23,29 @@ struct ScreenRect {
     float OverlapArea(const ScreenRect& other) const;
 };
 
+class MeshRenderer;
+
+// The mesh points that gave a ScreenRectOf rectangle its left, bottom, right and top edges: a
+// part and the index of one of its outline points (parts may since have gone: they are only
+// looked for among the parts drawn now).
+struct ScreenRectEdges {
+    const MeshRenderer* part[4] = {};
+    unsigned point[4] = {};
+};
+
+// What Camera::ScreenBoundsOf knows of ScreenRectOf's rectangle without measuring it.
+struct ScreenBounds {
+    // `outer` surely holds the rectangle: from the corners of each drawn mesh's bounds, widened
+    // by Camera::kBoundsSlack and clipped to the screen. False when a mesh reaches behind the eye
+    // or is not placed at finite numbers.
+    bool known = false;
+    bool seen = false;  // known and on the screen; known and not seen: ScreenRectOf finds nothing
+    ScreenRect outer;
+    // Surely held by the rectangle: the given edge points of parts still drawn, projected now,
+    // clipped to the screen. All zero (no area) when that gives no area.
+    ScreenRect inner;
+};
+
 // Whether the camera also renders a depth texture that materials can sample.
 enum class DepthTextureMode { None, Depth };
 
@@ -68,7 +91,13 @@ public:
     // enabled mesh renderer (every vertex of each mesh, as placed in the world, projected),
     // clipped to the screen. False when none of it lies in front of the camera and on screen. Needs no GL:
     // headless runs and tests measure how big things look with it.
-    bool ScreenRectOf(const SceneObject& root, ScreenRect& out) const;
+    // `edges`, when given, is told which mesh points gave the rectangle its edges.
+    bool ScreenRectOf(const SceneObject& root, ScreenRect& out, ScreenRectEdges* edges = nullptr) const;
+    // Cheap rectangles around and inside what ScreenRectOf would find now, for callers that
+    // only need to know which side of a line its answer falls (a few points a mesh instead of
+    // every vertex). See ScreenBounds; `edges` from an earlier ScreenRectOf make `inner`.
+    ScreenBounds ScreenBoundsOf(const SceneObject& root, const ScreenRectEdges* edges = nullptr) const;
+    static constexpr float kBoundsSlack = 0.5f;  // pixels `outer` is widened by, for rounding
 
     // The first active and enabled camera tagged "MainCamera" in Scene::Active(), in scene
     // order; nullptr when there is none. Searches the scene on every call: keep the result

@@ -25,21 +25,8 @@ public:
 
     // Pooled things (balloons, ropes) draw as they were built when they come back.
     bool Recyclable() const override { return true; }
-    void SaveFresh() override { fresh_ = {mesh, color, castShadow}; }
-    void RestoreFresh() override {
-        mesh = fresh_.mesh;
-        color = fresh_.color;
-        castShadow = fresh_.castShadow;
-    }
 
     static void Reflect(TypeBuilder<MeshRenderer>& t);
-
-private:
-    struct {
-        PrimitiveMesh mesh = PrimitiveMesh::Cube;
-        Color color = Color::white();
-        bool castShadow = false;
-    } fresh_;
 };
 
 }  // namespace platform

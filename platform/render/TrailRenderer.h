@@ -39,16 +39,7 @@ public:
 
     // Enemy balls come from a pool: the look as built, no streak (its room is kept).
     bool Recyclable() const override { return true; }
-    void SaveFresh() override { fresh_ = {time, startWidth, endWidth, startColor, endColor, minVertexDistance}; }
-    void RestoreFresh() override {
-        time = fresh_.time;
-        startWidth = fresh_.startWidth;
-        endWidth = fresh_.endWidth;
-        startColor = fresh_.startColor;
-        endColor = fresh_.endColor;
-        minVertexDistance = fresh_.minVertexDistance;
-        Clear();
-    }
+    void ResetForReuse() override { Clear(); }
 
     static void Reflect(TypeBuilder<TrailRenderer>& t);
 
@@ -58,11 +49,6 @@ private:
         float born;  // Time::time() when noted
     };
     std::vector<Point> points_;  // oldest first
-    struct {
-        float time, startWidth, endWidth;
-        Color startColor, endColor;
-        float minVertexDistance;
-    } fresh_{};
 };
 
 }  // namespace platform

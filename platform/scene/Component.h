@@ -65,13 +65,13 @@ public:
     virtual void OnTriggerExit(Collider&) {}
 
     // Recycling (templates spawned from a pool, Prefab::Spawn): a type that can be reused says
-    // so, keeps what a fresh one has once its template has filled it in (SaveFresh, before its
-    // first Awake) and puts all of it back when its object comes out of the pool again
-    // (RestoreFresh, before the new Awake): every field, and whatever it holds at run time.
-    // Objects with a component that cannot be reused are freed and built afresh each time.
+    // so. The pool copies every field the type registers once its template has filled them in
+    // (before the first Awake) and writes them back when its object comes out again (before
+    // the new Awake); ResetForReuse then drops whatever else it holds at run time (handles,
+    // caches, counters). Objects with a component that cannot be reused, or whose own type is
+    // not registered, are freed and built afresh each time.
     virtual bool Recyclable() const { return false; }
-    virtual void SaveFresh() {}
-    virtual void RestoreFresh() {}
+    virtual void ResetForReuse() {}
 
     // What the physics world syncs this component as: the physics world's walks over moved
     // objects test this byte instead of a type search at every component.

@@ -193,6 +193,45 @@ struct FieldCodec<std::vector<T>> {
     }
 };
 
+// How a field's value is kept for recycling and put back. Plain values are copied and assigned.
+template <class M>
+struct FreshValue {
+    using Held = M;
+    static Held Take(const M& m) { return m; }
+    static void Put(M& m, const Held& h) { m = h; }
+};
+// References by address: a template names parts of its own tree (renewed with it when retired,
+// so the old handles are dead by the time it comes back) or assets.
+template <class T>
+struct FreshValue<Ref<T>> {
+    using Held = T*;
+    static Held Take(const Ref<T>& m) { return m.get(); }
+    static void Put(Ref<T>& m, Held h) {
+        if (!h)
+            m.reset();  // empty, not a dead handle (a joint tells the two apart)
+        else if (m.get() != h)
+            m = Ref<T>(h);  // a handle still alive on the same object stays as it is
+    }
+};
+template <class E>
+struct FreshValue<std::vector<E>> {
+    using Held = std::vector<typename FreshValue<E>::Held>;
+    static Held Take(const std::vector<E>& m) {
+        Held h;
+        h.reserve(m.size());
+        for (const E& e : m) h.push_back(FreshValue<E>::Take(e));
+        return h;
+    }
+    static void Put(std::vector<E>& m, const Held& h) {
+        if constexpr (std::is_same_v<typename FreshValue<E>::Held, E>) {
+            m = h;
+        } else {
+            m.resize(h.size());
+            for (std::size_t i = 0; i < h.size(); ++i) FreshValue<E>::Put(m[i], h[i]);
+        }
+    }
+};
+
 // The registered type name of T for reference checks (defined where the registry is known).
 template <class T>
 std::string ReferenceTypeName();

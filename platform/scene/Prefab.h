@@ -59,6 +59,16 @@ private:
     std::shared_ptr<const TemplateData> data_;
 };
 
+// Recycling: the same template again needs no new hold on it.
+template <>
+struct FreshValue<Prefab> {
+    using Held = Prefab;
+    static Held Take(const Prefab& m) { return m; }
+    static void Put(Prefab& m, const Held& h) {
+        if (m.data() != h.data()) m = h;
+    }
+};
+
 // {"template": "prefabs/Ball"} or null.
 template <>
 struct FieldCodec<Prefab> {

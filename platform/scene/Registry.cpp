@@ -1,6 +1,7 @@
 #include "platform/scene/Registry.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "platform/scene/SceneObject.h"
 
@@ -62,6 +63,11 @@ const TypeInfo* Registry::TypeOf(const Object& obj) const {
     return best;
 }
 
+const TypeInfo* Registry::ExactTypeOf(const Object& obj) const {
+    auto it = byType_.find(typeid(obj).name());
+    return it == byType_.end() ? nullptr : it->second;
+}
+
 std::vector<std::string> Registry::Names() const {
     std::vector<std::string> out;
     for (const auto& [name, info] : types_) out.push_back(name);
@@ -95,6 +101,34 @@ void ReadFields(const TypeInfo& info, void* self, const nlohmann::json& v, LoadC
         }
         f->read(self, it.value(), ctx);
     }
+}
+
+void FieldCopies::AddPlain(void* at, const void* value, std::size_t size) {
+    auto* to = static_cast<unsigned char*>(at);
+    const auto* from = static_cast<const unsigned char*>(value);
+    // A field right after the last one joins its run.
+    if (!runs_.empty() && runs_.back().at + runs_.back().size == to) {
+        runs_.back().size += size;
+    } else {
+        runs_.push_back({to, bytes_.size(), size});
+    }
+    bytes_.insert(bytes_.end(), from, from + size);
+}
+
+void FieldCopies::Restore() const {
+    for (const Run& r : runs_) std::memcpy(r.at, bytes_.data() + r.from, r.size);
+    for (const auto& c : others_) c->Restore();
+}
+
+void CopyFields(const TypeInfo& info, void* self, FieldCopies& into) {
+    for (const auto& f : info.fields) f.copy(self, into);
+}
+
+bool CopyComponentFields(Component& c, FieldCopies& into) {
+    const TypeInfo* info = Registry::Global().ExactTypeOf(c);
+    if (!info || !info->self) return false;
+    CopyFields(*info, info->self(c), into);
+    return true;
 }
 
 void CheckFields(const TypeInfo& info, const void* self, LoadContext& ctx) {

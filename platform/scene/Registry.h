@@ -6,6 +6,7 @@
 //       t.Field("normalGo", &Obstacle::normalGo).Method("Break", &Obstacle::Break);
 //   }
 //   registry.AddComponent<Obstacle>("Obstacle");
+#include <concepts>
 #include <functional>
 #include <map>
 #include <memory>
@@ -22,6 +23,35 @@ namespace platform {
 
 class Component;
 
+// A copy of one registered field of one instance, taken when a pool takes the instance in
+// (ScenePool); Restore writes it back into that same field. Values are assigned into the room
+// the field already has, so restoring takes nothing from the heap.
+class FieldCopy {
+public:
+    virtual ~FieldCopy() = default;
+    virtual void Restore() const = 0;
+};
+
+// The copies of an instance's fields. Plain values (numbers, vectors, colours, switches) are
+// kept as bytes and written back in runs, neighbours in one go; the others each through their
+// FieldCopy, after the plain ones (so a setter sees the rest as authored).
+class FieldCopies {
+public:
+    void AddPlain(void* at, const void* value, std::size_t size);
+    void Add(std::unique_ptr<FieldCopy> copy) { others_.push_back(std::move(copy)); }
+    void Restore() const;
+    bool empty() const { return runs_.empty() && others_.empty(); }
+
+private:
+    struct Run {
+        unsigned char* at;
+        std::size_t from, size;  // in bytes_
+    };
+    std::vector<Run> runs_;
+    std::vector<unsigned char> bytes_;
+    std::vector<std::unique_ptr<FieldCopy>> others_;
+};
+
 // One reflected field: reads its JSON value into an instance (references are deferred to `ctx`).
 // `self` points at the instance as the registered type (see TypeInfo::self).
 struct FieldInfo {
@@ -30,6 +60,8 @@ struct FieldInfo {
     // Run once the whole owner is read (present or not in the file): fails on a required value
     // left empty, and looks inside embedded records for theirs.
     std::function<void(const void* self, LoadContext& ctx)> check;
+    // Keeps the field's value in `self` now, to be put back later (see FieldCopies).
+    std::function<void(void* self, FieldCopies& into)> copy;
 };
 
 // The values a numeric field may take (every number, or every element of a vector or list),
@@ -90,6 +122,67 @@ bool IsSet(const M& m) {
 }
 }  // namespace fieldrules
 
+// Where a polymorphic record (a feedback effect) keeps its registered fields: the type it was
+// registered as, and itself as a pointer to that type.
+struct RecordFields {
+    const TypeInfo& info;
+    void* self;
+};
+void CopyFields(const TypeInfo& info, void* self, FieldCopies& into);
+inline void RestoreFields(const FieldCopies& copies) { copies.Restore(); }
+// An owned record: its own fields are kept and put back where it is (it stays its owner's for
+// good; one replaced in play is left as it is).
+template <class T>
+    requires requires(T& t) { { t.Fields() } -> std::same_as<RecordFields>; }
+struct FreshValue<std::unique_ptr<T>> {
+    struct Held {
+        const T* at = nullptr;
+        FieldCopies fields;
+    };
+    static Held Take(const std::unique_ptr<T>& m) {
+        Held h;
+        h.at = m.get();
+        if (m) {
+            RecordFields f = m->Fields();
+            CopyFields(f.info, f.self, h.fields);
+        }
+        return h;
+    }
+    static void Put(std::unique_ptr<T>& m, const Held& h) {
+        if (m && m.get() == h.at) RestoreFields(h.fields);
+    }
+};
+
+namespace detail {
+template <class M>
+void CopyOf(M& field, FieldCopies& into) {
+    if constexpr (std::is_trivially_copyable_v<M> && std::is_same_v<typename FreshValue<M>::Held, M>) {
+        into.AddPlain(&field, &field, sizeof(M));
+    } else {
+        struct Copy final : FieldCopy {
+            explicit Copy(M& f) : field(f), held(FreshValue<M>::Take(f)) {}
+            void Restore() const override { FreshValue<M>::Put(field, held); }
+            M& field;
+            typename FreshValue<M>::Held held;
+        };
+        into.Add(std::make_unique<Copy>(field));
+    }
+}
+// A property: read through its getter, put back through its setter.
+template <class T, class G, class V>
+void CopyOf(T& owner, G (T::*getter)() const, void (T::*setter)(V), FieldCopies& into) {
+    using Plain = std::remove_cvref_t<V>;
+    struct Copy final : FieldCopy {
+        Copy(T& o, void (T::*s)(V), Plain v) : owner(o), setter(s), held(std::move(v)) {}
+        void Restore() const override { (owner.*setter)(held); }
+        T& owner;
+        void (T::*setter)(V);
+        Plain held;
+    };
+    into.Add(std::make_unique<Copy>(owner, setter, (owner.*getter)()));
+}
+}  // namespace detail
+
 // One method callable from authored events, with an optional fixed argument.
 struct MethodInfo {
     std::string name;
@@ -121,6 +214,7 @@ public:
         AddField(name, [member](void* self, const nlohmann::json& v, LoadContext& ctx) {
                                     FieldCodec<M>::Read(v, static_cast<T*>(self)->*member, ctx);
                                 });
+        Copied(member);
         if constexpr (ReflectedRecord<M>)
             info_.fields.back().check = [member](const void* self, LoadContext& ctx) {
                 CheckFields(RecordInfo<M>(), &(static_cast<const T*>(self)->*member), ctx);
@@ -135,6 +229,7 @@ public:
                                     FieldCodec<M>::Read(v, m, ctx);
                                     fieldrules::InRange(m, range, ctx);
                                 });
+        Copied(member);
         return *this;
     }
     // A field that must be given and not left empty (a null reference, an empty list or text).
@@ -149,19 +244,21 @@ public:
         };
         return *this;
     }
-    // A field set through a setter (for properties with side effects).
-    template <class V>
-    TypeBuilder& Property(const char* name, void (T::*setter)(V)) {
+    // A field set through a setter (for properties with side effects); the getter reads it
+    // back for recycling.
+    template <class G, class V>
+    TypeBuilder& Property(const char* name, G (T::*getter)() const, void (T::*setter)(V)) {
         using Plain = std::remove_cvref_t<V>;
         AddField(name, [setter](void* self, const nlohmann::json& v, LoadContext& ctx) {
                                     Plain value{};
                                     FieldCodec<Plain>::Read(v, value, ctx);
                                     (static_cast<T*>(self)->*setter)(value);
                                 });
+        CopiedProperty(getter, setter);
         return *this;
     }
-    template <class V>
-    TypeBuilder& Property(const char* name, void (T::*setter)(V), Range range) {
+    template <class G, class V>
+    TypeBuilder& Property(const char* name, G (T::*getter)() const, void (T::*setter)(V), Range range) {
         using Plain = std::remove_cvref_t<V>;
         AddField(name, [setter, range](void* self, const nlohmann::json& v, LoadContext& ctx) {
             Plain value{};
@@ -169,6 +266,7 @@ public:
             fieldrules::InRange(value, range, ctx);
             (static_cast<T*>(self)->*setter)(value);
         });
+        CopiedProperty(getter, setter);
         return *this;
     }
     TypeBuilder& Method(const char* name, void (T::*m)()) {
@@ -204,6 +302,16 @@ public:
     TypeBuilder& Base();
 
 private:
+    template <class M>
+    void Copied(M T::*member) {
+        info_.fields.back().copy = [member](void* self, FieldCopies& into) { detail::CopyOf(static_cast<T*>(self)->*member, into); };
+    }
+    template <class G, class V>
+    void CopiedProperty(G (T::*getter)() const, void (T::*setter)(V)) {
+        info_.fields.back().copy = [getter, setter](void* self, FieldCopies& into) {
+            detail::CopyOf(*static_cast<T*>(self), getter, setter, into);
+        };
+    }
     FieldInfo& AddField(std::string name, decltype(FieldInfo::read) read) {
         FieldInfo& f = info_.fields.emplace_back();
         f.name = std::move(name);
@@ -246,6 +354,8 @@ public:
     const TypeInfo* Find(std::string_view name) const;
     // The most derived registered type of an object.
     const TypeInfo* TypeOf(const Object& obj) const;
+    // The type an object was registered as itself (not one it derives from), or nullptr.
+    const TypeInfo* ExactTypeOf(const Object& obj) const;
     template <class T>
     const TypeInfo* Info() const {
         auto it = byType_.find(typeid(T).name());
@@ -292,6 +402,10 @@ TypeBuilder<T>& TypeBuilder<T>::Base() {
             info_.fields.back().check = [c = f.check](const void* self, LoadContext& ctx) {
                 c(static_cast<const B*>(static_cast<const T*>(self)), ctx);
             };
+        if (f.copy)
+            info_.fields.back().copy = [c = f.copy](void* self, FieldCopies& into) {
+                c(static_cast<B*>(static_cast<T*>(self)), into);
+            };
     }
     for (auto& m : inherited.methods)
         info_.methods.push_back({m.name, m.arg, [c = m.call](void* self, const AuthoredArg& a) {
@@ -311,6 +425,15 @@ const TypeInfo& RecordInfo() {
     }();
     return info;
 }
+// What a polymorphic record's Fields() returns: `FieldsOf(*this)` in the registered type.
+template <class T>
+RecordFields FieldsOf(T& record) {
+    return {RecordInfo<T>(), &record};
+}
+
+// Copies of every registered field of a component as its own registered type (for recycling);
+// false, with nothing copied, when that type is not registered itself.
+bool CopyComponentFields(Component& c, FieldCopies& into);
 
 }  // namespace platform
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/scene/Prefab.h"
+#include "platform/scene/Registry.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/ScenePool.h"
 
@@ -25,7 +26,7 @@ bool Scene::KeepForReuse(SceneObject& root, std::shared_ptr<const TemplateData> 
         slot.localRotation = t.localRotation();
         slot.localScale = t.localScale();
         for (auto& c : o.components_) {
-            if (c.get() != o.transform_ && !c->Recyclable()) reusable = false;
+            if (c.get() != o.transform_ && (!c->Recyclable() || !Registry::Global().ExactTypeOf(*c))) reusable = false;
             slot.components.push_back(c.get());
             slot.enabled.push_back(c->enabled_);
         }
@@ -39,8 +40,9 @@ bool Scene::KeepForReuse(SceneObject& root, std::shared_ptr<const TemplateData> 
         detail::PoolSlot& slot = instance->slots[i];
         slot.object->pooled_ = instance.get();
         slot.object->poolSlot_ = static_cast<int>(i);
-        for (Component* c : slot.components)
-            if (c != slot.object->transform_) c->SaveFresh();
+        slot.fields.resize(slot.components.size());
+        for (std::size_t k = 0; k < slot.components.size(); ++k)
+            if (slot.components[k] != slot.object->transform_) CopyComponentFields(*slot.components[k], slot.fields[k]);
     }
     instances_.push_back(std::move(instance));
     return true;
@@ -113,7 +115,9 @@ SceneObject* Scene::TakeFromPool(const TemplateData& from, Transform* parent) {
             c.started_ = false;
             c.destroying_ = false;
             c.listed_ = false;
-            if (&c != o.transform_) c.RestoreFresh();
+            if (&c == o.transform_) continue;
+            RestoreFields(slot.fields[k]);
+            c.ResetForReuse();
         }
     }
     // The hierarchy as built: each child after its earlier siblings.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/scene/Registry.h"
 
 namespace platform {
 class Component;
@@ -27,6 +28,7 @@ struct PoolSlot {
     Vector3 localScale;
     std::vector<Component*> components;  // what it was built with, Transform first
     std::vector<char> enabled;           // and whether each was switched on
+    std::vector<FieldCopies> fields;     // and its registered fields (none for the Transform)
     std::unique_ptr<SceneObject> held;   // the object while it waits in the pool
 };
 

@@ -1,5 +1,7 @@
 #include "platform/ui/EventSystem.h"
 
+#include <algorithm>
+
 #include "platform/scene/Scene.h"
 #include "platform/touch/Touch.h"
 #include "platform/ui/Button.h"
@@ -19,6 +21,22 @@ void Walk(const SceneObject& obj, Vector2 p, Graphic*& top) {
             top = g;
     }
     for (const Transform* child : obj.transform().children()) Walk(child->gameObject(), p, top);
+}
+
+// Whether the walk above reaches `g` and takes it for a point: every object from the scene's
+// root down to its own active and not being destroyed, the graphic live and hit.
+bool Catches(const Graphic& g, const Scene& scene, Vector2 p) {
+    if (!g.attached() || g.isDestroying() || !g.enabled() || !g.IsRaycastable()) return false;
+    const SceneObject& obj = g.gameObject();
+    if (&obj.scene() != &scene) return false;
+    const Transform* root = &obj.transform();
+    for (const Transform* t = root; t; t = t->parent()) {
+        const SceneObject& o = t->gameObject();
+        if (!o.activeSelf() || o.isDestroying()) return false;
+        root = t;
+    }
+    const std::vector<Transform*>& roots = scene.roots();
+    return std::find(roots.begin(), roots.end(), root) != roots.end() && RectLayout::ScreenRectOf(obj).Contains(p);
 }
 
 // The control that handles pointers for a graphic: the first live one at or above it.
@@ -64,6 +82,17 @@ Graphic* EventSystem::RaycastTop(const Scene& scene, Vector2 p) {
 Graphic* EventSystem::RaycastTop(Vector2 p) const {
     const Scene* scene = Scene::Active();
     return scene ? RaycastTop(*scene, p) : nullptr;
+}
+
+bool EventSystem::IsOverUI(const Scene& scene, Vector2 p) {
+    for (const Graphic* g : Graphic::All())
+        if (Catches(*g, scene, p)) return true;
+    return false;
+}
+
+bool EventSystem::IsOverUI(Vector2 p) const {
+    const Scene* scene = Scene::Active();
+    return scene && IsOverUI(*scene, p);
 }
 
 void EventSystem::PointerDown(int pointerId, Vector2 p) {

@@ -39,7 +39,10 @@ public:
     Graphic* RaycastTop(Vector2 screenPos) const;
     static Graphic* RaycastTop(const Scene& scene, Vector2 screenPos);
     // Whether a screen point is over a UI element of the active scene.
-    bool IsOverUI(Vector2 screenPos) const { return RaycastTop(screenPos) != nullptr; }
+    // Whether RaycastTop would find anything: asked for every held finger every frame, so it
+    // looks through the graphics that exist instead of walking the scene.
+    bool IsOverUI(Vector2 screenPos) const;
+    static bool IsOverUI(const Scene& scene, Vector2 screenPos);
 
     // Pointer input as the finger handlers feed it (also usable directly).
     void PointerDown(int pointerId, Vector2 screenPos);

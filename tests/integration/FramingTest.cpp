@@ -2,6 +2,7 @@
 // drawing: the character keeps one size across a level, and the balloon on the rope does not hide
 // him.
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "PlayRun.h"
@@ -30,7 +31,28 @@ class FramingAcrossALevel : public PlayRun, public ::testing::WithParamInterface
 constexpr float kShortest = 80, kTallest = 175;
 constexpr double kSettled = 1.6;  // play starts at 0.5 s; the rig's framing arrives 1 s later
 
+// The fade's quick answer is the one the full measure gives, for shares from below none to all;
+// each share keeps its own cover from frame to frame, as the fade does.
+class FadeAnswers {
+public:
+    void ExpectAsTheMeasure() {
+        Code::FramingSample s;
+        const bool sampled = Code::SampleFraming(s);
+        for (std::size_t i = 0; i < std::size(kShares); ++i) {
+            const float share = kShares[i];
+            EXPECT_EQ(covers_[i].Above(share), sampled && (s.BallOverCharacter() > share || s.BallOverCarrier() > share))
+                << "share " << share << " at t " << platform::Time::timeAsDouble() << ": over the character "
+                << s.BallOverCharacter() << ", over the carrier " << s.BallOverCarrier();
+        }
+    }
+
+private:
+    static constexpr float kShares[] = {-0.1f, 0.0f, 0.05f, 0.15f, 0.4f, 1.0f};
+    Code::BallCover covers_[std::size(kShares)];
+};
+
 TEST_P(FramingAcrossALevel, TheCharacterKeepsOneSizeOnScreenWalkingChargingAndInsideABase) {
+    FadeAnswers fade;  // every frame, the balloon's fade decides as the full measure would
     const bool bot = GetParam();
     options.level = 1;  // level 2: its base holds the character while he throws at it
     options.autoplay = bot;
@@ -42,6 +64,7 @@ TEST_P(FramingAcrossALevel, TheCharacterKeepsOneSizeOnScreenWalkingChargingAndIn
     std::string worst;
     RunUntilThat(
         [&] {
+            fade.ExpectAsTheMeasure();
             Code::FramingSample s;
             if (platform::Time::timeAsDouble() < kSettled || !Code::SampleFraming(s) || !s.playing)
                 return EndIndex() >= 0;
@@ -84,6 +107,7 @@ TEST_F(Framing, ABalloonThatHidesTheCharacterTurnsSeeThroughAndAThrownOneIsSolid
     platform::MeshRenderer* body = ball->GetComponentInChildren<platform::MeshRenderer>();
     ASSERT_NE(body, nullptr);
     const platform::Camera* cam = platform::Camera::main();
+    FadeAnswers fade;
 
     auto holdBallAt = [&](auto where, double seconds) {
         double until = platform::Time::timeAsDouble() + seconds;
@@ -92,6 +116,7 @@ TEST_F(Framing, ABalloonThatHidesTheCharacterTurnsSeeThroughAndAThrownOneIsSolid
             ball->transform().setPosition(where());
             ball->rb->setVelocity(platform::Vector3::zero());
             Frames(1);
+            fade.ExpectAsTheMeasure();
         }
     };
     auto inFront = [&] {

@@ -21,6 +21,8 @@ public:
     const char* kind() const override { return "counting"; }
     void Play(platform::FeedbackPlayer&) override { ++plays; }
     void Reset() override { ++resets; }
+    platform::RecordFields Fields() override { return platform::FieldsOf(*this); }
+    static void Reflect(platform::TypeBuilder<CountingFeedback>&) {}
 };
 
 // A "Gate" with a MirelFeel of entries "Trigger", "trigger", "collision" and an entry without a

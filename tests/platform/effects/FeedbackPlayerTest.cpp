@@ -36,6 +36,11 @@ public:
     const char* kind() const override { return "recording"; }
     void Play(FeedbackPlayer&) override { Played().push_back(label); }
     void Reset() override { Played().push_back("reset " + label); }
+    RecordFields Fields() override { return FieldsOf(*this); }
+    static void Reflect(TypeBuilder<Recording>& t) {
+        ReflectCommon(t);
+        t.Field("label", &Recording::label);
+    }
 };
 
 // Something with a colour, as a mesh renderer or a UI graphic has.

@@ -4,6 +4,7 @@
 
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/effects/RegisterEffectsTypes.h"
 #include "platform/physics/PhysicsSettings.h"
 #include "platform/scene/Scene.h"
 
@@ -16,6 +17,7 @@ protected:
     static constexpr float kDt = 0.05f;
 
     void SetUp() override {
+        if (!Registry::Global().Find("ParticleSystem")) RegisterEffectsTypes(Registry::Global());
         Time::Reset();
         Random::InitState(1234);
         Scene::SetActive(&scene);
@@ -112,7 +114,8 @@ TEST_F(ParticleSystemTest, TheSameSeedGivesTheSameBurst) {
 TEST_F(ParticleSystemTest, ARecycledBurstBurstsAsANewOne) {
     ps->playOnStart = false;
     ps->palette = {Color(1, 0, 0), Color(0, 1, 0)};
-    ps->SaveFresh();
+    FieldCopies kept;  // as its pool keeps it
+    ASSERT_TRUE(CopyComponentFields(*ps, kept));
     auto burstWith = [&](uint32_t seed) {
         Random::InitState(seed);
         ps->Play();
@@ -134,7 +137,8 @@ TEST_F(ParticleSystemTest, ARecycledBurstBurstsAsANewOne) {
     ps->playOnStart = true;
     ps->destroyOnFinish = false;
     ps->Play();
-    ps->RestoreFresh();
+    RestoreFields(kept);
+    ps->ResetForReuse();
     EXPECT_TRUE(ps->particles().empty());
     EXPECT_FALSE(ps->isPlaying());
     EXPECT_FALSE(ps->playOnStart);

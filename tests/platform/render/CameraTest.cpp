@@ -179,7 +179,8 @@ TEST_F(CameraTest, AScreenRectangleLeavesOutWhatIsNotDrawn) {
 }
 
 // The rectangle is the one every vertex of every drawn part gives, to the last bit, however the
-// parts lie: skipping parts inside the others and repeated positions must never change it.
+// parts lie: skipping parts inside the others and repeated positions must never change it. The
+// cheap bounds hold it.
 TEST_F(CameraTest, AScreenRectangleIsExactlyTheOneOfEveryVertex) {
     const PrimitiveMesh kinds[] = {PrimitiveMesh::Sphere, PrimitiveMesh::Capsule, PrimitiveMesh::Cube,
                                    PrimitiveMesh::Cylinder, PrimitiveMesh::Cone};
@@ -221,6 +222,42 @@ TEST_F(CameraTest, AScreenRectangleIsExactlyTheOneOfEveryVertex) {
         const bool seen = any && want.max.x > want.min.x && want.max.y > want.min.y;
         ScreenRect r;
         ASSERT_EQ(cam->ScreenRectOf(*root, r), seen);
+        // The cheap bounds hold the exact rectangle, and are known whenever no part reaches
+        // behind the eye (only the near figures come that close); the points that gave it its
+        // edges, projected again, make a rectangle inside it.
+        ScreenRectEdges edges;
+        cam->ScreenRectOf(*root, r, &edges);
+        const ScreenBounds b = cam->ScreenBoundsOf(*root, &edges);
+        if (b.known) {
+            EXPECT_TRUE(!seen || b.seen) << "bounds off the screen round a rectangle on it";
+            if (seen && b.seen) {
+                EXPECT_LE(b.outer.min.x, r.min.x);
+                EXPECT_LE(b.outer.min.y, r.min.y);
+                EXPECT_GE(b.outer.max.x, r.max.x);
+                EXPECT_GE(b.outer.max.y, r.max.y);
+            }
+        } else {
+            EXPECT_EQ(figure % 4, 0) << "no bounds for a figure well in front of the eye";
+        }
+        if (seen) {
+            EXPECT_EQ(b.inner.min.x, r.min.x) << "the edge points, projected again, are the edges";
+            EXPECT_EQ(b.inner.min.y, r.min.y);
+            EXPECT_EQ(b.inner.max.x, r.max.x);
+            EXPECT_EQ(b.inner.max.y, r.max.y);
+        }
+        // Moved since, the same points still lie inside the rectangle measured now.
+        root->transform().setPosition(root->transform().position() + Vector3{0.3f, -0.2f, 0.5f});
+        root->transform().setEulerAngles(root->transform().eulerAngles() + Vector3{7, 11, 3});
+        ScreenRect moved;
+        const ScreenBounds after = cam->ScreenBoundsOf(*root, &edges);
+        if (cam->ScreenRectOf(*root, moved) && after.inner.width() > 0) {
+            EXPECT_GE(after.inner.min.x, moved.min.x);
+            EXPECT_GE(after.inner.min.y, moved.min.y);
+            EXPECT_LE(after.inner.max.x, moved.max.x);
+            EXPECT_LE(after.inner.max.y, moved.max.y);
+        } else {
+            EXPECT_EQ(after.inner.width() * after.inner.height(), 0) << "an inner rectangle round nothing seen";
+        }
         if (!seen) continue;
         EXPECT_EQ(r.min.x, want.min.x);
         EXPECT_EQ(r.min.y, want.min.y);

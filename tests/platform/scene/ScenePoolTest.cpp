@@ -17,15 +17,6 @@ namespace {
 // A recorder that can be recycled: its label and count come back as the template set them.
 struct Reusable : Recorder {
     bool Recyclable() const override { return true; }
-    void SaveFresh() override { fresh = {label, count}; }
-    void RestoreFresh() override {
-        label = fresh.label;
-        count = fresh.count;
-    }
-    struct {
-        std::string label;
-        int count = 0;
-    } fresh;
     static void Reflect(TypeBuilder<Reusable>& t) { t.Base<Recorder>(); }
 };
 

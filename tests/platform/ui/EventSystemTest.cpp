@@ -106,6 +106,18 @@ TEST_F(Pointers, HiddenPanelsAndNonTargetsLetPointersThrough) {
     count->worldSpace = true;
     EXPECT_FALSE(es.IsOverUI({10, 10}));
     EXPECT_EQ(EventSystem::RaycastTop(scene, {10, 10}), nullptr);
+
+    // Being destroyed, or in another scene: nothing to catch a pointer here.
+    Image* going = ImageBox("Going", canvas, {{0, 0}, {1080, 1920}});
+    EXPECT_TRUE(es.IsOverUI({10, 10}));
+    scene.Destroy(going->gameObject());
+    EXPECT_FALSE(es.IsOverUI({10, 10})) << "destroyed at the end of the frame, already let through";
+    scene.FlushDestroyed();
+    Scene other;
+    Image* elsewhere = other.CreateObject("Elsewhere")->AddComponent<Image>();
+    EXPECT_FALSE(es.IsOverUI({10, 10})) << "a graphic of another scene";
+    EXPECT_TRUE(EventSystem::IsOverUI(other, {10, 10})) << "in its own scene it is on top";
+    EXPECT_EQ(EventSystem::RaycastTop(other, {10, 10}), elsewhere);
 }
 
 TEST_F(Pointers, PressAndReleaseOnTheSameButtonClickIt) {
