@@ -6,7 +6,8 @@
 //     every game frame in this process, so the game's frame and Bullet's own step are measured
 //     side by side on the same machine state;
 //   - heap allocations per steady frame: every global operator new of this program, and Bullet's
-//     own allocator (btAlignedAlloc goes to malloc, not operator new), counted apart; and the
+//     own allocator (btAlignedAlloc goes to malloc, not operator new; the physics layer counts
+//     it, platform/physics/PhysicsHeap.h), counted apart; and the
 //     game's operator new by phase of play (walking, charging, the frames after a throw, an
 //     enemy's ball about); `--sites` also prints where the steady frames' allocations come from;
 //   - peak resident memory (getrusage ru_maxrss);
@@ -25,7 +26,6 @@
 //     disk's flushes cost what they cost a player.
 // The steady state stops when the level ends (won or lost) or after 40 game seconds.
 // Figures are printed, never checked: speed depends on the machine.
-#include <LinearMath/btAlignedAllocator.h>
 #include <sys/resource.h>
 #include <time.h>
 #include <sys/wait.h>
@@ -55,6 +55,7 @@
 #include "platform/app/Application.h"
 #include "platform/app/Trace.h"
 #include "platform/core/Time.h"
+#include "platform/physics/PhysicsHeap.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/services/SaveStore.h"
 #include "enemies/EnemyBall.h"
@@ -66,7 +67,6 @@
 namespace {
 std::atomic<std::uint64_t> gNewCalls{0};
 std::atomic<std::uint64_t> gNewBytes{0};
-std::atomic<std::uint64_t> gBulletCalls{0};
 
 void* CountedMalloc(std::size_t size) noexcept {
     bench::AllocSites::Get().Record();
@@ -84,12 +84,7 @@ void* CountedAlignedMalloc(std::size_t size, std::align_val_t align) noexcept {
     return posix_memalign(&p, a, size ? size : 1) == 0 ? p : nullptr;
 }
 
-void* BulletAlloc(std::size_t size) {
-    bench::AllocSites::Get().Record();
-    gBulletCalls.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size);
-}
-void BulletFree(void* p) { std::free(p); }
+void RecordBulletSite() { bench::AllocSites::Get().Record(); }
 
 // Out of line so the compiler does not pair an inlined new with a bare free() and warn.
 [[gnu::noinline]] void Release(void* p) noexcept { std::free(p); }
@@ -98,7 +93,7 @@ struct AllocCount {
     std::uint64_t news, bytes, bullet;
     static AllocCount Now() {
         return {gNewCalls.load(std::memory_order_relaxed), gNewBytes.load(std::memory_order_relaxed),
-                gBulletCalls.load(std::memory_order_relaxed)};
+                platform::PhysicsHeapBlocks()};
     }
     AllocCount operator-(const AllocCount& o) const { return {news - o.news, bytes - o.bytes, bullet - o.bullet}; }
 };
@@ -277,8 +272,7 @@ std::optional<PhysicsAlone> StepPhysicsAloneInCopy(platform::Scene& scene, long 
 
 int main(int argc, char** argv) {
     const bool sites = argc > 1 && std::string(argv[1]) == "--sites";
-    // Before any Bullet object exists, so every block Bullet takes goes through the counter.
-    btAlignedAllocSetCustom(&BulletAlloc, &BulletFree);
+    platform::SetPhysicsHeapWatcher(&RecordBulletSite);
 
     const std::filesystem::path assets = BT_ASSETS_DIR;
     LevelChoice level = bench::LongestLevel(assets);

@@ -1,5 +1,7 @@
 #include "enemies/Bomb.h"
 
+#include <vector>
+
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
@@ -12,7 +14,9 @@ namespace {
 void Push(platform::Vector3 position, float radius, float explosionForce, float upwardsModifier,
           platform::LayerMask layerMask, std::vector<platform::Ref<platform::Rigidbody>>* bodies) {
     if (bodies) bodies->clear();
-    for (platform::Collider* collider : platform::Physics::OverlapSphere(position, radius, layerMask)) {
+    static std::vector<platform::Collider*> found;  // room kept from the last explosion
+    platform::Physics::OverlapSphereNonAlloc(position, radius, found, layerMask);
+    for (platform::Collider* collider : found) {
         // Only a body on the collider's own object: a part of a bigger body is left alone.
         auto* body = collider->gameObject().GetComponent<platform::Rigidbody>();
         if (!body) continue;

@@ -1,5 +1,7 @@
 #include "enemies/BombBehaviour.h"
 
+#include <vector>
+
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
@@ -10,7 +12,9 @@ namespace Code {
 
 void BombBehaviour::Explode() {
     const platform::Vector3 centre = transform().position();
-    for (platform::Collider* collider : platform::Physics::OverlapSphere(centre, radius, layerMask)) {
+    static std::vector<platform::Collider*> found;  // room kept from the last explosion
+    platform::Physics::OverlapSphereNonAlloc(centre, radius, found, layerMask);
+    for (platform::Collider* collider : found) {
         auto* body = collider->gameObject().GetComponent<platform::Rigidbody>();
         if (!body) continue;
         body->setIsKinematic(false);

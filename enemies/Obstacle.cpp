@@ -8,6 +8,7 @@
 #include "platform/effects/FeedbackPlayer.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/scene/Scene.h"
@@ -50,6 +51,23 @@ void Obstacle::Break() {
     // Loosening a piece leaves the hierarchy as it is, so the pieces are walked in place.
     const std::vector<platform::Transform*>& pieces = breakedGo->transform().children();
     for (std::size_t i = 0; i < pieces.size(); ++i) LoosenPiece(*pieces[i]);
+}
+
+void Obstacle::WarmPools(platform::Scene& scene) {
+    if (!breakedGo) return;
+    const std::vector<platform::Transform*>& pieces = breakedGo->transform().children();
+    std::size_t bodies = 0, colliders = 0;
+    for (platform::Transform* piece : pieces) {
+        if (piece->gameObject().GetComponent<platform::Rigidbody>()) ++bodies;
+        if (piece->gameObject().GetComponent<platform::Collider>()) ++colliders;
+    }
+    // What LoosenPiece makes for each piece: two scales and a grey fade.
+    const int n = static_cast<int>(pieces.size());
+    platform::ReserveTransformTweens(2 * n);
+    platform::ReserveColorTweens(n);
+    platform::Tweens::Main().Reserve(3 * pieces.size());
+    platform::PhysicsWorld::Main().Reserve(bodies, colliders);
+    scene.ReserveDestroys();  // the pieces' bodies go together, then the pieces
 }
 
 void Obstacle::OnCollisionEnter(const platform::Collision& collision) {

@@ -24,6 +24,8 @@ public:
     void Break();
 
     void OnCollisionEnter(const platform::Collision& collision) override;
+    // A break loosens every piece in one step: the room for it is made as the level loads.
+    void WarmPools(platform::Scene& scene) override;
 
     static void Reflect(platform::TypeBuilder<Obstacle>& t);
 };

@@ -15,13 +15,14 @@ const char* ToString(ParticleType type) {
 }
 
 void Particle::Reflect(platform::TypeBuilder<Particle>& t) {
-    t.Field("particleType", &Particle::particleType).Field("particle", &Particle::particle);
+    t.Field("particleType", &Particle::particleType)
+        .Field("particle", &Particle::particle)
+        .Field("inPlay", &Particle::inPlay, platform::Range{0, 64});
 }
 
 void ParticleManager::Awake() {
-    constexpr int kBurstsInPlay = 3;  // pops of balls landing close together
     for (const Particle& entry : particles)
-        if (entry.particle) entry.particle.Prewarm(gameObject().scene(), kBurstsInPlay);
+        if (entry.particle) entry.particle.Prewarm(gameObject().scene(), entry.inPlay);
 }
 
 platform::Prefab ParticleManager::Play(ParticleType type, platform::Vector3 position, platform::Transform* parent) {

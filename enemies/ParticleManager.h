@@ -20,6 +20,7 @@ namespace Code {
 struct Particle {
     ParticleType particleType = ParticleType::BalloonPop;
     platform::Prefab particle;
+    int inPlay = 3;  // bursts of the kind about at once at most, waiting in its pool from the load on
 
     static void Reflect(platform::TypeBuilder<Particle>& t);
 };

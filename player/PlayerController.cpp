@@ -46,11 +46,11 @@ Transporter& Carrier() {
 Vector3 BodyOf(const Enemy& enemy) {
     Vector3 sum;
     int parts = 0;
-    for (platform::Collider* part : enemy.gameObject().GetComponentsInChildren<platform::Collider>()) {
-        if (part->isTrigger || !part->enabled()) continue;
+    enemy.gameObject().ForEachInChildren<platform::Collider>([&](platform::Collider* part) {
+        if (part->isTrigger || !part->enabled()) return;
         sum += part->transform().TransformPoint(part->center);
         ++parts;
-    }
+    });
     return parts ? sum / static_cast<float>(parts) : enemy.transform().position();
 }
 

@@ -35,11 +35,11 @@ void LevelProgressBar::StartGame(const Mirel::DataContainer&) {
     std::optional<float> finish;
     if (player) {
         startZ_ = player->transform().position().z;
-        for (platform::Collider* c : gameObject().scene().FindObjectsOfType<platform::Collider>()) {
-            if (!c->gameObject().CompareTag("Finish")) continue;
+        gameObject().scene().ForEachObjectOfType<platform::Collider>([&](platform::Collider* c) {
+            if (!c->gameObject().CompareTag("Finish")) return;
             float z = c->transform().position().z;
             if (z > startZ_ && (!finish || z < *finish)) finish = z;
-        }
+        });
     }
     // Without a character or a finish ahead there is nothing to measure: the bar stays away.
     if (!finish) return;

@@ -24,11 +24,15 @@ public:
     static void Register(Color (T::*get)() const, void (T::*set)(Color)) {
         for (const Entry& e : Entries())
             if (e.type == std::type_index(typeid(T))) return;
-        Entries().push_back({std::type_index(typeid(T)),
-                             [get, set](Component& c) -> ColorAccess {
+        // The accessors are kept once per kind, so each getter and setter holds two pointers
+        // and fits inside its std::function: reaching a colour takes nothing from the heap.
+        static Members<T> members;
+        members = {get, set};
+        Entries().push_back({std::type_index(typeid(T)), [](Component& c) -> ColorAccess {
                                  auto* t = dynamic_cast<T*>(&c);
                                  if (!t) return {};
-                                 return {[t, get] { return (t->*get)(); }, [t, set](Color v) { (t->*set)(v); }};
+                                 const Members<T>* m = &members;
+                                 return {[t, m] { return (t->*(m->get))(); }, [t, m](Color v) { (t->*(m->set))(v); }};
                              }});
     }
     // The colour of `c` by the first registered kind it is; empty when it has none.
@@ -37,6 +41,11 @@ public:
     static ColorAccess For(const SceneObject& obj, Component** found = nullptr);
 
 private:
+    template <class T>
+    struct Members {
+        Color (T::*get)() const;
+        void (T::*set)(Color);
+    };
     struct Entry {
         std::type_index type;
         std::function<ColorAccess(Component&)> make;

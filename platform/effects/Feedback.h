@@ -17,6 +17,7 @@
 namespace platform {
 
 class FeedbackPlayer;
+class Scene;
 
 class Feedback {
 public:
@@ -32,6 +33,8 @@ public:
     virtual void Reset() {}
     // Still changing something.
     virtual bool IsPlaying() const { return false; }
+    // Fills the pools of what the kind spawns (see Component::WarmPools).
+    virtual void WarmPools(Scene&) {}
     // The kind's registered fields (`return FieldsOf(*this);`): a pooled player copies them
     // when its pool takes it in and puts them back each time it comes out again.
     virtual RecordFields Fields() = 0;

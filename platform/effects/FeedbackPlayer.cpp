@@ -10,6 +10,11 @@ void FeedbackPlayer::Reflect(TypeBuilder<FeedbackPlayer>& t) {
     t.Field("effects", &FeedbackPlayer::effects).Method("Play", &FeedbackPlayer::Play).Method("Reset", &FeedbackPlayer::Reset);
 }
 
+void FeedbackPlayer::WarmPools(Scene& scene) {
+    for (const auto& effect : effects)
+        if (effect) effect->WarmPools(scene);
+}
+
 // The effects' fields came back with the player's own.
 void FeedbackPlayer::ResetForReuse() {
     waiting_.clear();  // keeps its room

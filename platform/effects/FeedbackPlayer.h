@@ -33,6 +33,9 @@ public:
         return k;
     }
 
+    // Bursts its effects spawn wait in their pools from the level's load on.
+    void WarmPools(Scene& scene) override;
+
     // Pooled things (balloons, enemy balls) play their effects as built when they come back.
     bool Recyclable() const override { return true; }
     void ResetForReuse() override;

@@ -111,6 +111,11 @@ void ParticleBurstFeedback::Play(FeedbackPlayer& player) {
     effect.Spawn(player.gameObject().scene(), &at, &none, nullptr);  // bursts come from a pool
 }
 
+void ParticleBurstFeedback::WarmPools(Scene& scene) {
+    constexpr int kBurstsInPlay = 3;  // a player's bursts overlapping (a burst outlives its cause)
+    if (effect) effect.Prewarm(scene, kBurstsInPlay);
+}
+
 void CameraShakeFeedback::Reflect(TypeBuilder<CameraShakeFeedback>& t) {
     ReflectCommon(t);
     t.Field("amplitude", &CameraShakeFeedback::amplitude)

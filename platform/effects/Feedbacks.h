@@ -73,6 +73,7 @@ public:
 
     const char* kind() const override { return "particles"; }
     void Play(FeedbackPlayer& player) override;
+    void WarmPools(Scene& scene) override;
 
     RecordFields Fields() override { return FieldsOf(*this); }
     static void Reflect(TypeBuilder<ParticleBurstFeedback>& t);

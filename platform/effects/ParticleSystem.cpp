@@ -52,6 +52,7 @@ void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& t) {
 }
 
 void ParticleSystem::Awake() { particles_.reserve(static_cast<std::size_t>(std::max(count, 0))); }
+void ParticleSystem::WarmPools(Scene&) { Awake(); }  // a pooled burst has its room before its first spawn
 
 void ParticleSystem::ResetForReuse() {
     particles_.clear();

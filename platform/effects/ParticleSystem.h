@@ -63,6 +63,7 @@ public:
 
     // Bursts are spawned from pools: the settings as built come back, the particles go.
     bool Recyclable() const override { return true; }
+    void WarmPools(Scene& scene) override;
     void ResetForReuse() override;
 
     static void Reflect(TypeBuilder<ParticleSystem>& t);

@@ -18,6 +18,8 @@ void PhysicsWorld::Step(Scene&, float dt) { world_->Step(dt); }
 
 void PhysicsWorld::Sync() { world_->Sync(); }
 
+void PhysicsWorld::Reserve(std::size_t bodies, std::size_t colliders) { world_->Reserve(bodies, colliders); }
+
 std::size_t PhysicsWorld::bodyCount() const { return world_->bodyCount(); }
 std::size_t PhysicsWorld::colliderCount() const { return world_->colliderCount(); }
 std::size_t PhysicsWorld::contactCount() const { return world_->contactCount(); }

@@ -44,6 +44,12 @@ public:
     // Brings the simulation up to date with the scene without stepping (queries do this).
     void Sync();
 
+    // Room for `bodies` bodies and `colliders` colliders joining at once later in play (an
+    // obstacle's pieces coming loose), made now, as the level loads: their records, the world's
+    // lists, and Bullet's blocks for that many boxed bodies (made and dropped, so they wait in
+    // the physics free lists). Asking again for no more than before makes nothing.
+    void Reserve(std::size_t bodies, std::size_t colliders);
+
     // What the world holds now (registered components).
     std::size_t bodyCount() const;
     std::size_t colliderCount() const;

@@ -107,7 +107,7 @@ struct Gatherer {
     }
 
     void AddTrail(const TrailRenderer& tr) {
-        const std::vector<TrailRenderer::Vertex> streak = tr.Streak();
+        const std::vector<TrailRenderer::Vertex>& streak = tr.Streak();
         if (streak.empty()) return;
         std::vector<Vector3> points;
         std::vector<float> widths;

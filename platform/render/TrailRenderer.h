@@ -29,13 +29,18 @@ public:
     void Clear() { points_.clear(); }
 
     // The streak as drawn, newest first: the object's position now, then the noted points; the
-    // width and colour of each for its age. Fewer than two points: nothing to draw.
+    // width and colour of each for its age. Fewer than two points: nothing to draw. The list is
+    // the trail's own, valid until the next call (its room is kept from frame to frame).
     struct Vertex {
         Vector3 position;
         float width;
         Color color;
     };
-    std::vector<Vertex> Streak() const;
+    const std::vector<Vertex>& Streak() const;
+
+    // Room for the points of a streak at the game's frame rate (one point a frame at most), made
+    // as the level loads or the pool fills.
+    void WarmPools(Scene&) override;
 
     // Enemy balls come from a pool: the look as built, no streak (its room is kept).
     bool Recyclable() const override { return true; }
@@ -49,6 +54,7 @@ private:
         float born;  // Time::time() when noted
     };
     std::vector<Point> points_;  // oldest first
+    mutable std::vector<Vertex> streak_;
 };
 
 }  // namespace platform

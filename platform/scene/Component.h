@@ -12,6 +12,7 @@
 
 namespace platform {
 
+class Scene;
 class SceneObject;
 class Transform;
 class Collider;
@@ -63,6 +64,11 @@ public:
     virtual void OnCollisionExit(const Collision&) {}
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
+
+    // Called once its object has been built for a level (a scene file or an instantiated
+    // template, once the tree is awake) or for a pool (Prefab::Prewarm, no moment run): fills
+    // the pools of what it spawns in play, so the first of those spawns takes nothing from the heap.
+    virtual void WarmPools(Scene&) {}
 
     // Recycling (templates spawned from a pool, Prefab::Spawn): a type that can be reused says
     // so. The pool copies every field the type registers once its template has filled them in

@@ -375,6 +375,19 @@ void Scene::FreeObjects(const std::vector<SceneObject*>& tops, const std::vector
     });
 }
 
+void Scene::ReserveDestroys() {
+    std::size_t components = 0;
+    for (const auto& o : objects_) components += o->components_.size();
+    const std::size_t objects = objects_.size();
+    pendingObjects_.reserve(objects);
+    pendingComponents_.reserve(components);
+    destroyLists_.objs.reserve(objects);
+    destroyLists_.order.reserve(objects);
+    destroyLists_.deadObjs.reserve(objects);
+    destroyLists_.comps.reserve(components);
+    destroyLists_.deadComps.reserve(components);
+}
+
 void Scene::FreeNow(SceneObject& root) {
     std::vector<SceneObject*> order;
     auto collect = [&](auto& self, SceneObject& o) -> void {

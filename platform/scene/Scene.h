@@ -89,6 +89,9 @@ public:
     void RunStartAndUpdate();
     void RunLateUpdate();
     void FlushDestroyed();
+    // Room in the destroy lists for every object and component the scene holds now, destroyed in
+    // one frame (a burst of pieces vanishing together takes nothing from the heap then).
+    void ReserveDestroys();
     // Destroys everything not kept on load, at once (used by reloads and teardown).
     void Clear();
 

@@ -323,6 +323,14 @@ private:
 
 }  // namespace
 
+namespace {
+// Lets every component of a tree just built fill the pools of what it spawns in play.
+void WarmPoolsBelow(SceneObject& root, Scene& scene) {
+    for (const auto& c : root.components()) c->WarmPools(scene);
+    for (Transform* child : root.transform().children()) WarmPoolsBelow(child->gameObject(), scene);
+}
+}  // namespace
+
 const std::string& Prefab::path() const {
     static const std::string none;
     return data_ ? data_->path : none;
@@ -346,6 +354,7 @@ SceneObject* Prefab::Instantiate(Scene& scene, const Vector3* position, const Qu
     if (position) root->transform().setPosition(*position);
     if (rotation) root->transform().setRotation(*rotation);
     scene.FinishBuild(*root);
+    WarmPoolsBelow(*root, scene);  // after the tree's own bodies joined: the room is for later
     return root;
 }
 
@@ -386,6 +395,7 @@ void Prefab::Prewarm(Scene& scene, int count) const {
             return;
         }
         scene.Park(*root);
+        WarmPoolsBelow(*root, scene);
     }
 }
 
@@ -459,6 +469,7 @@ void LoadSceneFile(Scene& scene, const std::string& resourcePath) {
         throw;
     }
     for (SceneObject* r : roots) scene.FinishBuild(*r);
+    for (SceneObject* r : roots) WarmPoolsBelow(*r, scene);
 }
 
 void CheckDataFile(Scene& scratch, const std::string& resourcePath, const std::vector<std::string>& checkedApart) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/tween/Tweens.h"
@@ -81,6 +82,13 @@ Tween PlayTo(Transform& t, T end, float duration) {
 }
 
 }  // namespace
+
+void ReserveTransformTweens(int count) {
+    // Held, then let go at once: each leaves its block on the pool's list for its size. Moves
+    // and scales to a point are all the same size.
+    for (int i = 0; i < count; ++i)
+        Tweens::Main().Hold(MakePooled<detail::ToCore<Vector3, LocalScale>>(LocalScale{nullptr}, Vector3{}, 0.0f));
+}
 
 Tween MoveTo(Transform& t, Vector3 world, float d) { return PlayTo<Vector3, WorldPosition>(t, world, d); }
 Tween LocalMoveTo(Transform& t, Vector3 local, float d) { return PlayTo<Vector3, LocalPosition>(t, local, d); }

@@ -15,6 +15,10 @@ Tween LocalMoveTo(Transform& t, Vector3 local, float duration);
 // Local position by `delta`, added step by step so that it adds up with other moves.
 Tween LocalMoveBy(Transform& t, Vector3 delta, float duration);
 // Local scale to `scale` (or a uniform scale).
+// Blocks for `count` more moves or scales made at once later in play (an obstacle's pieces
+// coming loose together) wait in the block pool from now on.
+void ReserveTransformTweens(int count);
+
 Tween ScaleTo(Transform& t, Vector3 scale, float duration);
 Tween ScaleTo(Transform& t, float uniformScale, float duration);
 // World rotation to `rotation` (or Euler degrees), the short way round.

@@ -26,6 +26,15 @@ Tween Tweens::Add(std::shared_ptr<detail::TweenCore> core) {
     return Tween(std::move(core));
 }
 
+void Tweens::Reserve(std::size_t more) {
+    reserved_ += more;
+    const std::size_t all = playing_.size() + arrived_.size() + reserved_;
+    playing_.reserve(all);
+    arrived_.reserve(all);
+}
+
+void Tweens::Hold(std::shared_ptr<detail::TweenCore> core) { held_.push_back(std::move(core)); }
+
 platform::Sequence Tweens::Sequence() {
     auto core = MakePooled<detail::SequenceCore>();
     Add(core);
@@ -34,6 +43,7 @@ platform::Sequence Tweens::Sequence() {
 
 void Tweens::Update(float scaledDelta, float unscaledDelta) {
     if (updating_) return;  // a callback asking for another update inside this one
+    held_.clear();  // their blocks go to the pool's lists (the list keeps its room)
     updating_ = true;
     struct Done {
         Tweens& self;
@@ -68,6 +78,7 @@ void Tweens::Compact() {
 }
 
 void Tweens::Clear() {
+    reserved_ = 0;
     // Kill before dropping: handles kept elsewhere must read as inactive. During an Update the
     // lists stay put for the loop; the update's end drops them.
     for (auto* list : {&playing_, &arrived_})

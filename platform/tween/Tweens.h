@@ -40,12 +40,20 @@ public:
 
     // Takes a new tween into the manager; the tween functions call this.
     Tween Add(std::shared_ptr<detail::TweenCore> core);
+    // Room in the lists for `more` tweens made at once later (a burst in play), made now. The
+    // asks add up until the next Clear (a level's load asks for each of its bursts).
+    void Reserve(std::size_t more);
+    // Keeps a core made only for its block until the next Update lets go of all of them: the
+    // pool's lists then hold as many blocks as were kept at once (the reservations of a load).
+    void Hold(std::shared_ptr<detail::TweenCore> core);
 
 private:
     void Compact();
 
     std::vector<std::shared_ptr<detail::TweenCore>> playing_;
     std::vector<std::shared_ptr<detail::TweenCore>> arrived_;  // made during this frame or its Update
+    std::vector<std::shared_ptr<detail::TweenCore>> held_;     // see Hold
+    std::size_t reserved_ = 0;                                 // room asked for since the last Clear
     bool updating_ = false;
     bool frameBegun_ = false;  // between BeginFrame and the end of that frame's Update
 };

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "platform/tween/Tweens.h"
 #include "platform/tween/ValueCores.h"
@@ -45,6 +46,12 @@ Tween Play(const Object& owner, std::shared_ptr<detail::TweenCore> core) {
 }
 
 }  // namespace
+
+void ReserveColorTweens(int count) {
+    using Core = detail::ToCore<Color, Through<Color>>;
+    // Held, then let go at once: each leaves its block on the pool's list for its size.
+    for (int i = 0; i < count; ++i) Tweens::Main().Hold(MakePooled<Core>(Through<Color>{}, Color{}, 0.0f));
+}
 
 Tween ColorTo(const Object& owner, std::function<Color()> get, std::function<void(Color)> set, Color end, float d) {
     using Core = detail::ToCore<Color, Through<Color>>;

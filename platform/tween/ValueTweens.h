@@ -12,6 +12,9 @@
 namespace platform {
 
 // The whole colour to `end`.
+// Blocks for `count` more colour tweens made at once later in play wait in the block pool from
+// now on.
+void ReserveColorTweens(int count);
 Tween ColorTo(const Object& owner, std::function<Color()> get, std::function<void(Color)> set, Color end,
               float duration);
 // Only the alpha to `alpha`; red, green and blue are read anew at every step and kept.

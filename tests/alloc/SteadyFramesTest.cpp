@@ -1,13 +1,18 @@
-// Steady frames take nothing from the heap: walking, charging with a balloon on the rope, and a
-// thrown balloon's flight, landing and pop,
-// counted with this program's own operator new over a scripted run of a small level once the
-// pools are warm. A count, not a time: the same script gives the same count on any machine.
+// Steady frames take nothing from the heap: walking, charging with a balloon on the rope, a
+// thrown balloon's flight, landing and pop, and an obstacle's first break after the level has
+// loaded. Counted with this program's own operator new and the physics layer's count of
+// Bullet's own blocks, over scripted runs of small levels once the pools are warm. A count, not a time: the same script gives the same count on any machine.
 // (Not built under the sanitizers: they bring their own operator new.)
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
 #include "../integration/PlayRun.h"
+#include "enemies/Obstacle.h"
+#include "platform/physics/PhysicsHeap.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene/Scene.h"
+#include "platform/services/SaveStore.h"
 
 namespace {
 std::atomic<bool> counting{false};
@@ -33,6 +38,7 @@ void operator delete(void* p, std::size_t) noexcept { Give(p); }
 void operator delete[](void* p, std::size_t) noexcept { Give(p); }
 
 using testing_support::Ground;
+using testing_support::Piece;
 using testing_support::PlayRun;
 using json = nlohmann::json;
 
@@ -40,13 +46,22 @@ namespace {
 
 class SteadyFrames : public PlayRun {
 protected:
-    // operator new calls made in `n` frames.
-    long CountedFrames(int n) {
+    // What `n` frames took from the heap: the game's operator new and Bullet's blocks.
+    struct Taken {
+        long news = 0;
+        std::uint64_t bullet = 0;
+    };
+    Taken CountedFrames(int n) {
         news = 0;
+        const std::uint64_t bullet0 = platform::PhysicsHeapBlocks();
         counting = true;
         Frames(n);
         counting = false;
-        return news.load();
+        return {news.load(), platform::PhysicsHeapBlocks() - bullet0};
+    }
+    static void ExpectNone(const Taken& t, const char* what) {
+        EXPECT_EQ(t.news, 0) << what << ": operator new";
+        EXPECT_EQ(t.bullet, 0u) << what << ": Bullet's blocks";
     }
 };
 
@@ -63,14 +78,38 @@ TEST_F(SteadyFrames, WalkingChargingAndAThrowAllocateNothing) {
         HoldFor(0.6);
         RunFor(4.0);
     }
-    EXPECT_EQ(CountedFrames(120), 0) << "walking";
+    ExpectNone(CountedFrames(120), "walking");
     Hold();
     Frames(3);  // the press hangs a balloon (its spawn is the press's, not the charge's)
-    EXPECT_EQ(CountedFrames(90), 0) << "charging";
+    ExpectNone(CountedFrames(90), "charging");
     Lift();
     // A third balloon's whole life after the throw: the flight, the landing and the pop, and the
     // next balloon coming back from the pool. Unheard, as in a real run: a heard trace builds
     // its records.
     platform::Trace::ClearListeners();
-    EXPECT_EQ(CountedFrames(200), 0) << "after a throw";
+    ExpectNone(CountedFrames(200), "after a throw");
+}
+
+// The level's first break: the pieces join the physics, tumble, grey, freeze and shrink away
+// with the room the level's load made for them (tweens, records, lists, bursts). Broken as a
+// balloon's hit breaks it: walking into it would also knock carried balloons off, whose bodies
+// are made in play. Bullet's own lists (its pair cache, its islands) still grow at a first
+// break, so only operator new is held to nothing here.
+TEST_F(SteadyFrames, AnObstaclesFirstBreakAllocatesNothing) {
+    UseLevel(json::array({Ground(400), Piece("prefabs/Obstacle", "Obstacle", 30)}));
+    BootAndPlay();
+    RunFor(0.5);
+    auto* obstacle = platform::Scene::Active()->FindFirstObjectOfType<Code::Obstacle>();
+    ASSERT_NE(obstacle, nullptr);
+    platform::SaveStore::Main().Flush();  // the start's save is written on its own thread
+    platform::Trace::ClearListeners();
+    news = 0;
+    counting = true;
+    obstacle->Break();
+    RunFor(2.5);  // the pieces' whole life
+    counting = false;
+    EXPECT_EQ(news.load(), 0) << "an obstacle's first break";
+    EXPECT_TRUE(obstacle->breakedGo->activeSelf()) << "it broke";
+    for (platform::Transform* piece : obstacle->breakedGo->transform().children())
+        EXPECT_EQ(piece->gameObject().GetComponent<platform::Rigidbody>(), nullptr) << "a piece froze";
 }

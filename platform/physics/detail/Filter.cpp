@@ -92,6 +92,7 @@ btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject*
 }  // namespace
 
 void InstallBulletHooks() {
+    CountBulletHeap();
     gCompoundChildShapePairCallback = &ChildShapesMayTouch;
     gCompoundCompoundChildShapePairCallback = &ChildShapesMayTouch;
     gCalculateCombinedFrictionCallback = &AverageFriction;

@@ -41,5 +41,7 @@ void FilteredNearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatc
 
 // Installs the per-child layer test and the surface combine rules (process-wide Bullet hooks).
 void InstallBulletHooks();
+// Routes Bullet's allocator through the counter of PhysicsHeap.h (part of InstallBulletHooks).
+void CountBulletHeap();
 
 }  // namespace platform::detail

@@ -15,7 +15,7 @@ World::World() {
     dispatcher_->setNearCallback(&FilteredNearCallback);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
-    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    solver_ = std::make_unique<StepSolver>();
     dynamics_ = std::make_unique<StepWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                           config_.get());
     gravity_ = ToBt(PhysicsSettings::gravity());
@@ -140,6 +140,66 @@ void World::Remove(Collider& collider) {
     Retire(colliders_, rec, spareColliders_);
 }
 
+void World::Reserve(std::size_t bodies, std::size_t colliders) {
+    // The asks of one load add up: its obstacles may break together.
+    reservedBodies_ += bodies;
+    reservedColliders_ += colliders;
+    std::vector<std::unique_ptr<BodyRecord>> noBodies;
+    std::vector<std::unique_ptr<ColliderRecord>> noColliders;
+    while (spareBodies_.size() < reservedBodies_) spareBodies_.push_back(FreshRecord(noBodies));
+    while (spareColliders_.size() < reservedColliders_) spareColliders_.push_back(FreshRecord(noColliders));
+    // Lists of bodies or colliders may come to hold every one there is.
+    const std::size_t allBodies = bodies_.size() + reservedBodies_;
+    const std::size_t allColliders = colliders_.size() + reservedColliders_;
+    for (auto* list : {&dueBodies_, &joiningBodies_, &boundsDue_}) list->reserve(allBodies);
+    bodies_.reserve(allBodies);
+    colliders_.reserve(allColliders);
+    spareBodies_.reserve(allBodies);
+    spareColliders_.reserve(allColliders);
+    dueColliders_.reserve(allColliders);
+    movedObjects_.reserve(allColliders + allBodies);
+    dynamics_->ReserveBodies(static_cast<int>(reservedBodies_));
+    // After the next step, which builds the level's own bodies from the lists.
+    rehearse_ = true;
+}
+
+void StepSolver::Reserve(int bodies, int contacts) {
+    m_tmpSolverBodyPool.reserve(bodies);
+    m_tmpSolverContactConstraintPool.reserve(contacts);
+    m_tmpSolverContactFrictionConstraintPool.reserve(2 * contacts);
+    m_tmpSolverContactRollingFrictionConstraintPool.reserve(contacts);
+    m_orderTmpConstraintPool.reserve(contacts);
+    m_orderFrictionConstraintPool.reserve(2 * contacts);
+}
+
+void World::Rehearse() {
+    rehearse_ = false;
+    // The solver's lists: every body of the level and the reserved ones in one island, each
+    // touching a few others with up to four points a pair.
+    constexpr int kPointsPerBody = 8;
+    const int bodies = static_cast<int>(bodies_.size() + reservedBodies_) + 1;  // and the fixed body
+    solver_->Reserve(bodies, kPointsPerBody * bodies);
+    if (reservedBodies_ == 0) return;
+    // Bullet's blocks for all the bodies asked for: a box, a body, a broadphase entry and its
+    // tree nodes each, made at once in a broadphase of their own (apart, so no pairs) and
+    // dropped. Those of earlier asks come back from the lists; the new ones stay there after.
+    btDbvtBroadphase scratch;
+    std::vector<std::unique_ptr<btBoxShape>> shapes;
+    std::vector<std::unique_ptr<btRigidBody>> made;
+    std::vector<btBroadphaseProxy*> entries;
+    shapes.reserve(reservedBodies_);
+    made.reserve(reservedBodies_);
+    entries.reserve(reservedBodies_);
+    for (std::size_t i = 0; i < reservedBodies_; ++i) {
+        shapes.push_back(std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f)));
+        made.push_back(std::make_unique<btRigidBody>(1.0f, nullptr, shapes.back().get()));
+        const btVector3 at(10.0f * static_cast<float>(i), 0, 0), half(1, 1, 1);
+        entries.push_back(scratch.createProxy(at - half, at + half, BOX_SHAPE_PROXYTYPE, made.back().get(), 1, -1,
+                                              dispatcher_.get()));
+    }
+    for (btBroadphaseProxy* e : entries) scratch.destroyProxy(e, dispatcher_.get());
+}
+
 void World::Add(SpringJoint& joint) {
     if (joint.registered_) return;
     joint.registered_ = true;
@@ -185,6 +245,8 @@ void World::Teardown(ColliderRecord& c) {
 
 void World::Reset() {
     contacts_.Clear();
+    reservedBodies_ = reservedColliders_ = 0;
+    rehearse_ = true;  // the level that loads next
     // Bodies first: their compounds point at the colliders' shapes.
     for (auto& b : bodies_) {
         if (Rigidbody* rb = b->ref.get(); rb && b->body) {
@@ -351,6 +413,7 @@ void World::Step(float dt) {
     aabbsStale_ = true;
     WriteBack();
     Deliver(contacts_.Update(*dispatcher_));
+    if (rehearse_) Rehearse();
 }
 
 void World::WriteBack() {
@@ -408,6 +471,11 @@ void StepWorld::updateAabbs() {
         }
         Refresh(o);
     }
+}
+
+void StepWorld::ReserveBodies(int more) {
+    m_collisionObjects.reserve(m_collisionObjects.size() + more);
+    m_nonStaticRigidBodies.reserve(m_nonStaticRigidBodies.size() + more);
 }
 
 void StepWorld::Refresh(btCollisionObject* o) {

@@ -26,12 +26,20 @@ public:
     void Refresh(btCollisionObject* o);
     // Takes an object out of the world.
     void Leave(btCollisionObject* o);
+    // Room in the world's lists for `more` bodies.
+    void ReserveBodies(int more);
     // Scenery posed since the last step, in the world's order (others in the list are skipped).
     const std::vector<btCollisionObject*>* posed = nullptr;
 
 private:
     void SetAside(btCollisionObject* o);
     void BringBack(btCollisionObject* o);
+};
+
+// Bullet's solver, whose working lists can be given room ahead of a busy step.
+class StepSolver final : public btSequentialImpulseConstraintSolver {
+public:
+    void Reserve(int bodies, int contacts);
 };
 
 class World {
@@ -51,6 +59,8 @@ public:
     void Step(float dt);
     // Drops every Bullet object and all contact state; the records are rebuilt at the next sync.
     void Reset();
+    // See PhysicsWorld::Reserve.
+    void Reserve(std::size_t bodies, std::size_t colliders);
 
     // Rigidbody setters on a body that is already simulated: kinematic flag, mass, gravity,
     // constraints and damping take effect at once.
@@ -95,13 +105,16 @@ private:
     void WriteBack();
     void ApplyDamping(BodyRecord& b);
     void PrepareQuery();
+    // Room in the solver's lists for the level's bodies and the reserved ones; makes and drops
+    // Bullet's objects for the reserved bodies, so their blocks wait in the lists.
+    void Rehearse();
     // Puts movedObjects_ in the world's order, each once.
     void SortMoved();
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
-    std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<StepSolver> solver_;
     std::unique_ptr<StepWorld> dynamics_;
     OverlapFilter filter_;
     btVector3 gravity_{0, 0, 0};
@@ -117,6 +130,7 @@ private:
     std::vector<BodyRecord*> joinedBodies_;  // bodies whose `joined` lists are filled
     ContactTracker contacts_;
     std::vector<ColliderRecord*> overlapFound_;  // an overlap query's hits, room kept between queries
+    btAlignedObjectArray<const btDbvtNode*> overlapStack_;  // its walk of a compound's tree, room kept
     float stepDt_ = 0.02f;     // the last step's length (damping is worked out for it)
     bool aabbsStale_ = true;   // bounds in the broadphase lag behind poses (queries refresh them)
     std::vector<btCollisionObject*> movedObjects_;  // colliders of their own posed since the last refresh
@@ -130,6 +144,8 @@ private:
     std::vector<BodyRecord*> dueBodies_;
     std::vector<BodyRecord*> joiningBodies_;  // the colliders below them may be theirs now
     bool allDue_ = true;                      // after a reset or a change of the layer matrix
+    std::size_t reservedBodies_ = 0, reservedColliders_ = 0;  // asked for since the last reset
+    bool rehearse_ = false;  // after the next step: room for the level's bodies still to be made
     unsigned long filterEpochSeen_ = 0;
 };
 

@@ -240,6 +240,31 @@ TEST_F(FeedbackPlayerTest, AParticleBurstSpawnsItsTemplateAtThePlayer) {
     EXPECT_NE(scene.Find("Pop"), nullptr);
 }
 
+// The first bursts of a level take nothing from the heap: once a player is built for the level
+// or for a pool, its bursts wait in their own pool, and the first plays take them from there.
+TEST_F(FeedbackPlayerTest, APlayersBurstsWaitInTheirPoolOnceItIsBuiltForALevelOrAPool) {
+    Assets({{"effects/Pop", R"({"name": "Pop"})"},
+            {"Balloon", R"({"name": "Balloon", "components": [{"type": "FeedbackPlayer", "effects": [
+                {"kind": "particles", "effect": {"template": "effects/Pop"}}]}]})"}});
+    const Prefab balloon = Resources::LoadPrefab("Balloon");
+    const TemplateData& pop = *Resources::LoadPrefab("effects/Pop").data();
+    struct Case {
+        const char* how;
+        void (*build)(Scene&, const Prefab&);
+    };
+    const Case cases[] = {
+        {"instantiated for the level", [](Scene& s, const Prefab& p) { p.Instantiate(s, nullptr); }},
+        {"prewarmed into its pool", [](Scene& s, const Prefab& p) { p.Prewarm(s, 2); }},
+    };
+    for (const Case& c : cases) {
+        Scene level;
+        c.build(level, balloon);
+        EXPECT_EQ(level.pooledCount(pop), 3) << c.how;
+        for (Transform* root : level.roots()) EXPECT_NE(root->gameObject().name, "Pop") << c.how << ": none in play";
+        level.Clear();
+    }
+}
+
 TEST_F(FeedbackPlayerTest, TheEffectsListIsReadFromATemplate) {
     Assets({{"effects/Pop", R"({"name": "Pop"})"},
             {"Crate", R"({"name": "Crate", "components": [{"type": "FeedbackPlayer", "effects": [

@@ -214,4 +214,31 @@ TEST_F(Queries, OverlapSphereListsEachColliderOfACompoundOnce) {
     for (Collider* c : found) EXPECT_EQ(c->attachedRigidbody(), body->GetComponent<Rigidbody>());
 }
 
+// A compound's children are told apart: only those the sphere reaches are found, wherever the
+// body's turn has put them.
+TEST_F(Queries, OverlapSphereFindsOnlyTheChildrenOfACompoundItReaches) {
+    SceneObject* body = scene.CreateObject("core");
+    body->transform().setPosition({5, 0, 0});
+    body->transform().setRotation(Quaternion::Euler({0, 90, 0}));  // local +x points to world -z
+    body->AddComponent<Rigidbody>()->setUseGravity(false);
+    body->AddComponent<SphereCollider>();
+    SceneObject* arm = scene.CreateObject("arm", &body->transform());
+    arm->transform().setLocalPosition({3, 0, 0});
+    arm->AddComponent<BoxCollider>();
+    Step();
+    struct Case {
+        Vector3 centre;
+        float radius;
+        std::vector<std::string> expected;
+        const char* why;
+    };
+    const Case cases[] = {
+        {{5, 0, -3}, 0.2f, {"arm"}, "inside the arm only"},
+        {{5, 0, 0}, 0.2f, {"core"}, "inside the core only"},
+        {{8, 0, 0}, 0.5f, {}, "where the arm would be unturned"},
+        {{5, 0, -1.5f}, 1.2f, {"core", "arm"}, "between them, reaching both"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Names(Physics::OverlapSphere(c.centre, c.radius)), c.expected) << c.why;
+}
+
 }  // namespace

@@ -1,0 +1,19 @@
+#pragma once
+// What Bullet takes from the heap. Bullet has an allocator of its own (not operator new); the
+// physics layer routes it, as the first world is made, through free lists by size: a block
+// Bullet frees (a body leaving, a pair's algorithm ending) is handed out again for the next
+// request of its size, and only a request no list can meet goes to the heap. Those are counted,
+// so the steady-frame checks and the frame benchmark see the simulation's allocations beside
+// the game's.
+#include <cstdint>
+
+namespace platform {
+
+// Blocks Bullet's requests have taken from the heap since the first physics world was made.
+std::uint64_t PhysicsHeapBlocks();
+
+// Called on every block taken from the heap for Bullet (the frame benchmark's allocation
+// sites); nullptr for none. Set it before any thread may step a world.
+void SetPhysicsHeapWatcher(void (*watcher)());
+
+}  // namespace platform
