@@ -53,7 +53,59 @@ std::vector<std::vector<std::uint32_t>> SplitLines(std::string_view text) {
     return lines;
 }
 
+void MeasureInk(const unsigned char* pixels, int w, int h, GlyphInk& ink) {
+    ink.w = w;
+    ink.h = h;
+    ink.rowMax.assign(static_cast<std::size_t>(h), 0);
+    ink.colMax.assign(static_cast<std::size_t>(w), 0);
+    int step = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            int v = pixels[y * w + x];
+            ink.rowMax[y] = std::max<std::uint8_t>(ink.rowMax[y], static_cast<std::uint8_t>(v));
+            ink.colMax[x] = std::max<std::uint8_t>(ink.colMax[x], static_cast<std::uint8_t>(v));
+            if (x > 0) step = std::max(step, std::abs(v - pixels[y * w + x - 1]));
+            if (y > 0) step = std::max(step, std::abs(v - pixels[(y - 1) * w + x]));
+        }
+    ink.maxStep = step;
+}
+
 }  // namespace
+
+bool TrimToInk(GlyphQuad& quad, float minValue) {
+    const GlyphInk* ink = quad.ink;
+    if (!ink || ink->w <= 0 || ink->h <= 0) return true;
+    // Values below this byte read below minValue, however the texels around them are blended.
+    int threshold = static_cast<int>(std::floor(minValue * 255.0f)) - 1;
+    if (threshold <= 0) return true;
+    auto span = [threshold](const std::vector<std::uint8_t>& maxima, int& first, int& last) {
+        first = 0;
+        last = static_cast<int>(maxima.size()) - 1;
+        while (first <= last && maxima[first] < threshold) ++first;
+        while (last >= first && maxima[last] < threshold) --last;
+        return first <= last;
+    };
+    int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    if (!span(ink->colMax, x0, x1) || !span(ink->rowMax, y0, y1)) return false;
+    // Texel edges kept, one texel beyond the last that reaches the value.
+    float left = static_cast<float>(std::max(x0 - 1, 0)), right = static_cast<float>(std::min(x1 + 2, ink->w));
+    float top = static_cast<float>(std::max(y0 - 1, 0)), bottom = static_cast<float>(std::min(y1 + 2, ink->h));
+    if (left == 0 && top == 0 && right == ink->w && bottom == ink->h) return true;
+    // Atlas rows run down, the quad's y up: min.y is the glyph's bottom texel edge.
+    float w = static_cast<float>(ink->w), h = static_cast<float>(ink->h);
+    GlyphQuad q = quad;
+    auto lerp = [](float a, float b, float t) { return a + (b - a) * t; };
+    q.min.x = lerp(quad.min.x, quad.max.x, left / w);
+    q.max.x = lerp(quad.min.x, quad.max.x, right / w);
+    q.uvMin.x = lerp(quad.uvMin.x, quad.uvMax.x, left / w);
+    q.uvMax.x = lerp(quad.uvMin.x, quad.uvMax.x, right / w);
+    q.min.y = lerp(quad.max.y, quad.min.y, bottom / h);
+    q.max.y = lerp(quad.max.y, quad.min.y, top / h);
+    q.uvMin.y = lerp(quad.uvMax.y, quad.uvMin.y, bottom / h);
+    q.uvMax.y = lerp(quad.uvMax.y, quad.uvMin.y, top / h);
+    quad = q;
+    return true;
+}
 
 const std::vector<std::string>& Font::FallbackPaths() {
     static const std::vector<std::string> paths = {
@@ -124,6 +176,7 @@ bool Font::Load(const std::string& path) {
             b.glyph.xOffset = static_cast<float>(xo);
             b.glyph.yOffset = static_cast<float>(yo);
             if (!b.pixels) b.glyph.w = b.glyph.h = 0;
+            MeasureInk(b.pixels, b.glyph.w, b.glyph.h, b.glyph.ink);
         }
     };
     std::size_t threads = kThreadsAvailable ? std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8) : 1;
@@ -225,6 +278,7 @@ std::vector<GlyphQuad> Font::Layout(std::string_view text, float pixelSize, Text
                 q.max = {x + (g->xOffset + g->w) * k, baseline - g->yOffset * k};
                 q.uvMin = {static_cast<float>(g->x) / atlasWidth_, static_cast<float>(g->y + g->h) / atlasHeight_};
                 q.uvMax = {static_cast<float>(g->x + g->w) / atlasWidth_, static_cast<float>(g->y) / atlasHeight_};
+                q.ink = &g->ink;
                 quads.push_back(q);
             }
             x += g->advance * k;

@@ -17,11 +17,26 @@
 
 namespace platform {
 
+// Where a glyph's distance field reaches each value: the highest value in each of its atlas rows
+// and columns, and the largest step between neighbouring texels (all in 0..255).
+struct GlyphInk {
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> rowMax;  // top to bottom
+    std::vector<std::uint8_t> colMax;  // left to right
+    int maxStep = 255;
+};
+
 // One glyph placed on screen: a quad and where its picture sits in the atlas (0..1).
 struct GlyphQuad {
     Vector2 min, max;      // pixels, y up
     Vector2 uvMin, uvMax;  // uvMin is the atlas corner at `min`
+    const GlyphInk* ink = nullptr;  // the font's, while it stays loaded
 };
+
+// The part of a glyph's quad that can sample a distance of `minValue` (0..1) or more: the texels
+// that reach it and one more all round (linear filtering reaches one texel). Everywhere outside,
+// the atlas reads below `minValue`. False when no texel reaches it (nothing to draw).
+bool TrimToInk(GlyphQuad& quad, float minValue);
 
 class Font {
 public:
@@ -54,6 +69,7 @@ private:
         int x = 0, y = 0, w = 0, h = 0;  // atlas rectangle (y down)
         float xOffset = 0, yOffset = 0;  // top-left corner from the pen position, baked pixels, y down
         float advance = 0;               // baked pixels
+        GlyphInk ink;
     };
     const Glyph* Find(std::uint32_t codepoint) const;
     float LineWidth(const std::vector<std::uint32_t>& line, float k) const;

@@ -108,7 +108,8 @@ public:
     void Glyphs(const Placement& p, const std::vector<GlyphQuad>& glyphs, Color color, float grow, float softness,
                 Vector2 offset) {
         if (color.a <= 0.001f) return;
-        for (const GlyphQuad& g : glyphs) {
+        for (GlyphQuad g : glyphs) {
+            if (!TrimToInk(g, LowestDrawnDistance(p, g, grow, softness))) continue;
             Vector2 corners[4] = {{g.min.x, g.min.y}, {g.max.x, g.min.y}, {g.max.x, g.max.y}, {g.min.x, g.max.y}};
             Vector2 uvs[4] = {{g.uvMin.x, g.uvMin.y}, {g.uvMax.x, g.uvMin.y}, {g.uvMax.x, g.uvMax.y}, {g.uvMin.x, g.uvMax.y}};
             for (int i = 0; i < 4; ++i) {
@@ -117,6 +118,19 @@ public:
                                 {grow, 0, softness, kTextKind}});
             }
         }
+    }
+
+    // A distance the text program draws nothing below, for a glyph drawn so: its smoothing width
+    // is the screen change of the distance (fwidth), at most 2*sqrt(2) texel steps per texel a
+    // pixel spans (4 kept for margin). Pixels reading less are left exactly as they were, so the
+    // quad can stop where the atlas falls below it.
+    static float LowestDrawnDistance(const Placement& p, const GlyphQuad& g, float grow, float softness) {
+        if (!g.ink) return 0;
+        float screenW = std::fabs(g.max.x - g.min.x) * p.scale.x, screenH = std::fabs(g.max.y - g.min.y) * p.scale.y;
+        if (screenW <= 0 || screenH <= 0) return 0;
+        float texelsPerPixel = std::max(static_cast<float>(g.ink->w) / screenW, static_cast<float>(g.ink->h) / screenH);
+        float widest = std::max(4.0f * static_cast<float>(g.ink->maxStep) / 255.0f * texelsPerPixel, 1e-4f);
+        return 0.5f - grow - widest * 0.7f * softness;
     }
 
     void TextBlock(const Placement& p, const std::vector<GlyphQuad>& glyphs, Color color, float pixelSize) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/render/Font.h"
 
@@ -95,6 +97,62 @@ TEST_F(FontLayout, SizeScalesLinearlyAndUnknownCharactersShowAsQuestionMarks) {
     ASSERT_EQ(question.size(), 1u);
     EXPECT_EQ(unknown[0].uvMin, question[0].uvMin);
     EXPECT_EQ(unknown[0].min, question[0].min);
+}
+
+// A trimmed glyph quad must keep every texel reaching the value, with the one texel around it
+// that linear filtering reads, and map the screen to the atlas as the whole quad did.
+TEST_F(FontLayout, TrimmedGlyphQuadsKeepEveryTexelThatReachesTheValue) {
+    const int W = font.atlasWidth(), H = font.atlasHeight();
+    const auto& atlas = font.atlas();
+    struct Case {
+        float value;
+        enum { Whole, Smaller, Either } area;  // Smaller: the text's own edge lies well inside the padding
+    };
+    for (Case c : {Case{0.0f, Case::Whole}, Case{0.2f, Case::Either}, Case{0.36f, Case::Smaller},
+                   Case{0.45f, Case::Smaller}, Case{0.9f, Case::Smaller}, Case{1.0f, Case::Smaller}}) {
+        for (const GlyphQuad& whole : font.Layout("Wg@j,.|", 72, TextAlignment::MiddleCenter, {{0, 0}, {600, 200}})) {
+            SCOPED_TRACE(testing::Message() << "value " << c.value << " glyph at x " << whole.min.x);
+            ASSERT_NE(whole.ink, nullptr);
+            GlyphQuad q = whole;
+            bool drawn = TrimToInk(q, c.value);
+            // Texel rectangles, atlas rows down: x0..x1, y0 (top)..y1.
+            auto texels = [&](const GlyphQuad& g, int& x0, int& x1, int& y0, int& y1) {
+                x0 = static_cast<int>(std::lround(g.uvMin.x * W));
+                x1 = static_cast<int>(std::lround(g.uvMax.x * W));
+                y0 = static_cast<int>(std::lround(g.uvMax.y * H));
+                y1 = static_cast<int>(std::lround(g.uvMin.y * H));
+            };
+            int gx0, gx1, gy0, gy1, tx0 = 0, tx1 = 0, ty0 = 0, ty1 = 0;
+            texels(whole, gx0, gx1, gy0, gy1);
+            if (drawn) texels(q, tx0, tx1, ty0, ty1);
+            for (int y = gy0; y < gy1; ++y)
+                for (int x = gx0; x < gx1; ++x) {
+                    if (atlas[static_cast<std::size_t>(y) * W + x] / 255.0f < c.value) continue;
+                    ASSERT_TRUE(drawn) << "texel " << x << "," << y << " reaches the value";
+                    EXPECT_TRUE(x >= tx0 + 1 || tx0 == gx0) << "left margin, texel " << x;
+                    EXPECT_TRUE(x < tx1 - 1 || tx1 == gx1) << "right margin, texel " << x;
+                    EXPECT_TRUE(y >= ty0 + 1 || ty0 == gy0) << "top margin, texel " << y;
+                    EXPECT_TRUE(y < ty1 - 1 || ty1 == gy1) << "bottom margin, texel " << y;
+                }
+            if (!drawn) continue;
+            // The same screen point reads the same atlas point as before.
+            auto uvAt = [&](Vector2 s) {
+                return Vector2{whole.uvMin.x + (s.x - whole.min.x) / (whole.max.x - whole.min.x) * (whole.uvMax.x - whole.uvMin.x),
+                               whole.uvMin.y + (s.y - whole.min.y) / (whole.max.y - whole.min.y) * (whole.uvMax.y - whole.uvMin.y)};
+            };
+            for (auto [s, uv] : {std::pair{q.min, q.uvMin}, std::pair{q.max, q.uvMax}}) {
+                EXPECT_NEAR(uvAt(s).x, uv.x, 1e-5f);
+                EXPECT_NEAR(uvAt(s).y, uv.y, 1e-5f);
+            }
+            float area = (q.max.x - q.min.x) * (q.max.y - q.min.y), wholeArea = (whole.max.x - whole.min.x) * (whole.max.y - whole.min.y);
+            if (c.area == Case::Smaller) {
+                EXPECT_LT(area, wholeArea * 0.9f);
+            }
+            if (c.area == Case::Whole) {
+                EXPECT_FLOAT_EQ(area, wholeArea);
+            }
+        }
+    }
 }
 
 TEST(FontFile, SettingComesFirstThenTheEnvironmentThenTheFallbacks) {

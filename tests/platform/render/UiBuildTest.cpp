@@ -51,6 +51,12 @@ protected:
         }
         return r;
     }
+    // Where a glyph quad puts an atlas point on the screen (glyph quads stop short of the atlas
+    // rectangle's empty edge, by how much depends on the size they are drawn at).
+    static Vector2 AtlasToScreen(const std::vector<UiVertex>& v, std::size_t quad, Vector2 uv) {
+        const UiVertex &lo = v[quad * 4], &hi = v[quad * 4 + 2];
+        return {lo.x + (uv.x - lo.u) * (hi.x - lo.x) / (hi.u - lo.u), lo.y + (uv.y - lo.v) * (hi.y - lo.y) / (hi.v - lo.v)};
+    }
     Scene scene;
     SceneObject* canvas = nullptr;
     static inline Font font;
@@ -135,11 +141,14 @@ TEST_F(UiBuild, TextsFollowTheirScaleAndWorldTextsNeedAView) {
     auto* text = label->AddComponent<Text>();
     text->SetText("12");
     text->setColor({0.1f, 0.1f, 0.1f, 1});  // dark: no halo, one quad per glyph
-    const auto& plain = Build();
+    const std::vector<UiVertex> plain = Build();
     ASSERT_EQ(plain.size(), 8u);
-    Rect before = Extent(plain, 0, 8);
+    // The two glyphs' outer atlas corners, where each layout puts them.
+    Vector2 firstUv{plain[0].u, plain[0].v}, lastUv{plain[6].u, plain[6].v};
+    auto extent = [&](const std::vector<UiVertex>& v) { return Rect{AtlasToScreen(v, 0, firstUv), AtlasToScreen(v, 1, lastUv)}; };
+    Rect before = extent(plain);
     label->transform().setLocalScale({1.25f, 1.25f, 1});  // the count's punch
-    Rect punched = Extent(Build(), 0, 8);
+    Rect punched = extent(Build());
     EXPECT_NEAR(punched.size().x, before.size().x * 1.25f, 0.5f);
     EXPECT_NEAR(punched.center().y, before.center().y, 0.5f);
 
