@@ -48,6 +48,15 @@ public:
     void Reserve(int bodies, int contacts);
 };
 
+// What queries left for later: the first `count` entries of a due list (or of the bodies whose
+// bounds lag) were left by queries that could not see them, on the layers `layers`; `recheck`:
+// one of them was marked again since.
+struct Deferred {
+    std::size_t count = 0;
+    std::uint32_t layers = 0;
+    bool recheck = false;
+};
+
 class World {
 public:
     World();
@@ -156,6 +165,7 @@ private:
     // Everything else kept its pose since the last sync (see Transform::Moved).
     std::vector<ColliderRecord*> dueColliders_;
     std::vector<BodyRecord*> dueBodies_;
+    Deferred deferredColliders_, deferredBodies_, keptBounds_;
     std::vector<BodyRecord*> joiningBodies_;  // the colliders below them may be theirs now
     bool allDue_ = true;                      // after a reset or a change of the layer matrix
     std::size_t reservedBodies_ = 0, reservedColliders_ = 0;  // asked for since the last reset
