@@ -54,7 +54,6 @@ struct ColliderRecord {
     unsigned long filterEpoch = 0;
     bool synced = false;
     bool due = false;         // in the world's due list: its pose or owner may have changed
-    bool deferred = false;    // due, left by a query that cannot see it, untouched since
     bool ownerStale = false;  // a body joined or left above it
     unsigned long hierarchyEpoch = 0;  // Transform::HierarchyEpoch when its owner was looked up
     ShapeDesc builtDesc;          // what the shape was made for
@@ -83,7 +82,6 @@ struct BodyRecord {
     bool tagDirty = true;     // layers or surface values of the solids changed
     unsigned long stamp = 0;  // Transform stamp after our last write or teleport
     bool due = false;         // in the world's due list: moved, new, or a dirty flag was raised
-    bool deferred = false;    // due, left by a query that cannot see it, untouched since
     bool boundsDue = false;   // in the world's list of bodies whose broadphase bounds may lag
     float dampingDt = -1;     // step length the damping was worked out for
     bool wasActive = true;

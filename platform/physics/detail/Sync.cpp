@@ -148,26 +148,6 @@ void World::SyncCollider(ColliderRecord& c, bool moved) {
     c.synced = true;
 }
 
-// A due collider a query on `mask` may leave for later: it is on none of the mask's layers
-// (neither as Bullet knows it nor as it stands now), and syncing it would only pose it: nothing
-// joins, leaves or is rebuilt, so the world's lists stay in the order they would have had.
-bool World::Unseen(const ColliderRecord& c, std::uint32_t mask) const {
-    if (!c.ref || !c.synced || c.ownerStale || c.placement == Placement::None) return false;
-    const Collider& col = *c.ref;
-    const int layer = std::clamp(col.gameObject().layer, 0, 31);
-    if ((mask >> layer & 1u) != 0 || (mask >> c.values.layer & 1u) != 0) return false;
-    if (c.hierarchyEpoch != Transform::HierarchyEpoch() || c.filterEpoch != LayerMatrix::epoch()) return false;
-    if (c.placement == Placement::Child && (!c.owner->body || c.owner->shapeDirty)) return false;
-    ColliderValues v{col.Describe(), col.center, col.isTrigger, col.friction, col.bounciness, layer};
-    if (!(v == c.values)) return false;
-    return ScaledSize(v.desc, Abs(col.transform().lossyScale())) == c.sizedFor;
-}
-
-// A due body likewise: built, nothing of its build waiting, none of its colliders' layers seen.
-bool World::Unseen(const BodyRecord& b, std::uint32_t mask) {
-    return b.ref && b.body && !b.shapeDirty && !b.tagDirty && !b.massDirty && (b.tag.layerBits & mask) == 0;
-}
-
 void World::Place(ColliderRecord& c, BodyRecord* owner) {
     c.owner = owner;
     if (owner && !c.values.trigger) {

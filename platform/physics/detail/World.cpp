@@ -120,7 +120,7 @@ void World::Remove(Rigidbody& body) {
     for (BodyRecord* b : joinedBodies_) b->joined.clear();
     joinedBodies_.clear();
     body.record_ = nullptr;
-    if (rec->due) std::erase(dueBodies_, rec), deferredBodies_ = {};
+    if (rec->due) std::erase(dueBodies_, rec);
     std::erase(joiningBodies_, rec);
     Retire(bodies_, rec, spareBodies_);
 }
@@ -144,7 +144,7 @@ void World::Remove(Collider& collider) {
     Unplace(*rec);
     Teardown(*rec);
     collider.record_ = nullptr;
-    if (rec->due) std::erase(dueColliders_, rec), deferredColliders_ = {};
+    if (rec->due) std::erase(dueColliders_, rec);
     Retire(colliders_, rec, spareColliders_);
 }
 
@@ -231,7 +231,6 @@ void World::Teardown(BodyRecord& b) {
     if (b.boundsDue) {
         std::erase(boundsDue_, &b);
         b.boundsDue = false;
-        keptBounds_ = {};
     }
     b.compound.reset();
     b.retired.clear();
@@ -287,7 +286,7 @@ void World::DropDead() {
         if (rec->contacts) contacts_.Forget(*rec);
         Unplace(*rec);
         Teardown(*rec);
-        if (rec->due) std::erase(dueColliders_, rec), deferredColliders_ = {};
+        if (rec->due) std::erase(dueColliders_, rec);
         Retire(colliders_, colliders_.begin() + static_cast<long>(i), spareColliders_);
     }
     for (std::size_t i = 0; i < bodies_.size();) {
@@ -296,7 +295,7 @@ void World::DropDead() {
         for (auto& c : colliders_)
             if (c->owner == rec) Unplace(*c);
         Teardown(*rec);
-        if (rec->due) std::erase(dueBodies_, rec), deferredBodies_ = {};
+        if (rec->due) std::erase(dueBodies_, rec);
         std::erase(joiningBodies_, rec);
         Retire(bodies_, bodies_.begin() + static_cast<long>(i), spareBodies_);
     }
@@ -304,10 +303,7 @@ void World::DropDead() {
 
 void World::MarkDue(ColliderRecord& c, bool ownerStale) {
     c.ownerStale = c.ownerStale || ownerStale;
-    if (c.due) {
-        if (c.deferred) c.deferred = false, deferredColliders_.recheck = true;
-        return;
-    }
+    if (c.due) return;
     c.due = true;
     dueColliders_.push_back(&c);
 }
@@ -322,9 +318,6 @@ BodyRecord& World::MarkDue(BodyRecord& b) {
     if (!b.due) {
         b.due = true;
         dueBodies_.push_back(&b);
-    } else if (b.deferred) {
-        b.deferred = false;
-        deferredBodies_.recheck = true;
     }
     return b;
 }
@@ -360,13 +353,11 @@ void World::SyncDue(float dt, bool everything) {
     if (everything || allDue_) {
         // In registration order, as records joined: Bullet's lists keep that order.
         for (auto& c : colliders_) SyncCollider(*c, c->due || allDue_);
-        for (auto& c : colliders_) c->due = c->ownerStale = c->deferred = false;
+        for (auto& c : colliders_) c->due = c->ownerStale = false;
         dueColliders_.clear();
-        deferredColliders_ = {};
         for (auto& b : bodies_) SyncBody(*b, dt, b->due || allDue_);
-        for (auto& b : bodies_) b->due = b->deferred = false;
+        for (auto& b : bodies_) b->due = false;
         dueBodies_.clear();
-        deferredBodies_ = {};
         allDue_ = false;
         filterEpochSeen_ = LayerMatrix::epoch();
         return;
@@ -432,7 +423,6 @@ void World::Step(float dt) {
     movedObjects_.clear();  // the step refreshed every bound that can have changed before it moved the bodies
     for (BodyRecord* b : boundsDue_) b->boundsDue = false;
     boundsDue_.clear();
-    keptBounds_ = {};
     // Only dynamic bodies awake during the step moved after that refresh.
     for (auto& b : bodies_)
         if (b->body && !b->kinematic && (b->wasActive || b->body->isActive())) MarkBoundsDue(*b);
@@ -482,87 +472,22 @@ void World::MarkLiveSpots(float dt) {
     Vicinity::EndSpots();
 }
 
-namespace {
-
-// A query's pass over a list whose first `d.count` entries it left before: those on layers the
-// query cannot see stay without a look, unless one was marked again since (then all are looked
-// at). The others, in id order, are kept (`keep` says so and gives their layers) or handed to
-// `take`.
-template <class Rec, class Keep, class Take>
-void Pass(std::vector<Rec*>& list, Deferred& d, std::uint32_t mask, bool ordered, Keep keep, Take take) {
-    const bool whole = d.recheck || (mask & d.layers) != 0;
-    std::size_t kept = whole ? 0 : d.count;
-    if (whole) d.layers = 0;
-    if (ordered)
-        std::sort(list.begin() + static_cast<long>(kept), list.end(),
-                  [](const Rec* a, const Rec* b) { return a->id < b->id; });
-    for (std::size_t i = kept; i < list.size(); ++i) {
-        Rec* r = list[i];
-        if (std::uint32_t layers = keep(*r)) {
-            list[kept++] = r;
-            d.layers |= layers;
-        } else {
-            take(*r);
-        }
-    }
-    list.resize(kept);
-    d.count = kept;
-    d.recheck = false;
-}
-
-}  // namespace
-
-void World::SyncSeen(std::uint32_t mask) {
-    CollectMoved();
-    if (allDue_ || LayerMatrix::epoch() != filterEpochSeen_) {
-        SyncDue(0, false);
-        return;
-    }
-    // In id order, as the step's sync goes; what is left keeps its place in the lists.
-    Pass(dueColliders_, deferredColliders_, mask, true,
-         [&](ColliderRecord& c) -> std::uint32_t {
-             if (c.deferred && (mask >> c.values.layer & 1u) == 0) return 1u << c.values.layer;
-             c.deferred = Unseen(c, mask);
-             return c.deferred ? 1u << c.values.layer : 0;
-         },
-         [&](ColliderRecord& c) {
-             SyncCollider(c, true);
-             c.due = c.ownerStale = false;
-         });
-    Pass(dueBodies_, deferredBodies_, mask, true,
-         [&](BodyRecord& b) -> std::uint32_t {
-             if (b.deferred && (mask & b.tag.layerBits) == 0) return b.tag.layerBits;
-             b.deferred = b.tag.layerBits != 0 && Unseen(b, mask);
-             return b.deferred ? b.tag.layerBits : 0;
-         },
-         [&](BodyRecord& b) {
-             // Its layers may change: the bounds kept for later are looked at again.
-             if (!b.body || b.shapeDirty || b.tagDirty) keptBounds_.recheck = true;
-             SyncBody(b, 0, true);
-             b.due = false;
-         });
-}
-
-void World::PrepareQuery(std::uint32_t mask) {
-    SyncSeen(mask);
+void World::PrepareQuery() {
+    SyncDue(0, false);
     if (!aabbsStale_) return;
     // Only bounds that can have changed since the step's own full refresh: the bodies the step
     // moved or the sync posed, and the colliders the sync posed. The rest are current, and
-    // refreshing them would leave the broadphase as it is. Bodies the query cannot see wait for
-    // a query that can, or for the step's full refresh. In the world's order, as that refresh goes.
-    Pass(boundsDue_, keptBounds_, mask, false,
-         [&](BodyRecord& b) -> std::uint32_t {
-             bool waits = b.body && b.body->isInWorld() && (b.tag.layerBits & mask) == 0;
-             return waits ? b.tag.layerBits : 0;  // a body of no colliders is refreshed, as always
-         },
-         [&](BodyRecord& b) {
-             if (b.body && b.body->isInWorld()) movedObjects_.push_back(b.body.get());
-             b.boundsDue = false;
-         });
+    // refreshing them would leave the broadphase as it is. In the world's order, as the full
+    // refresh goes.
+    for (BodyRecord* b : boundsDue_) {
+        if (b->body && b->body->isInWorld()) movedObjects_.push_back(b->body.get());
+        b->boundsDue = false;
+    }
+    boundsDue_.clear();
     SortMoved();
     for (btCollisionObject* o : movedObjects_) dynamics_->Refresh(o);
     movedObjects_.clear();
-    aabbsStale_ = !boundsDue_.empty();
+    aabbsStale_ = false;
 }
 
 void World::SortMoved() {

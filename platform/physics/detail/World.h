@@ -48,15 +48,6 @@ public:
     void Reserve(int bodies, int contacts);
 };
 
-// What queries left for later: the first `count` entries of a due list (or of the bodies whose
-// bounds lag) were left by queries that could not see them, on the layers `layers`; `recheck`:
-// one of them was marked again since.
-struct Deferred {
-    std::size_t count = 0;
-    std::uint32_t layers = 0;
-    bool recheck = false;
-};
-
 class World {
 public:
     World();
@@ -103,12 +94,6 @@ private:
     void DropDead();
     // Brings the due records up to date; `everything` also compares every collider's values.
     void SyncDue(float dt, bool everything);
-    // A query's sync: the due records it can see on the layers in `mask`, and every due record
-    // whose sync adds, removes or rebuilds something. The others stay due for the next query
-    // that sees them or the step.
-    void SyncSeen(std::uint32_t mask);
-    bool Unseen(const ColliderRecord& c, std::uint32_t mask) const;
-    static bool Unseen(const BodyRecord& b, std::uint32_t mask);
     void CollectMoved();
     void MarkSubtree(const Transform& t, bool ownerStale);
     void MarkDue(ColliderRecord& c, bool ownerStale);
@@ -126,8 +111,7 @@ private:
     void WriteBack();
     void MarkLiveSpots(float dt);
     void ApplyDamping(BodyRecord& b);
-    // Syncs and refreshes what a query on the layers in `mask` can touch.
-    void PrepareQuery(std::uint32_t mask);
+    void PrepareQuery();
     // Room in the solver's lists for the level's bodies and the reserved ones; makes and drops
     // Bullet's objects for the reserved bodies, so their blocks wait in the lists.
     void Rehearse();
@@ -165,7 +149,6 @@ private:
     // Everything else kept its pose since the last sync (see Transform::Moved).
     std::vector<ColliderRecord*> dueColliders_;
     std::vector<BodyRecord*> dueBodies_;
-    Deferred deferredColliders_, deferredBodies_, keptBounds_;
     std::vector<BodyRecord*> joiningBodies_;  // the colliders below them may be theirs now
     bool allDue_ = true;                      // after a reset or a change of the layer matrix
     std::size_t reservedBodies_ = 0, reservedColliders_ = 0;  // asked for since the last reset

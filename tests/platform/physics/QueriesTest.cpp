@@ -245,9 +245,9 @@ TEST_F(Queries, OverlapSphereFindsOnlyTheChildrenOfACompoundItReaches) {
 
 namespace {
 
-// A query syncs only what it can see: the box on the query's layer (12) is found where it moved
-// to, and a box on another layer (13), moved at the same time onto a floating ball, still meets
-// the ball in the next step. Each box is scenery or a kinematic body.
+// Two boxes move between steps: a query on layer 12 finds the box on that layer where it moved to,
+// and the box on layer 13 (which that query cannot see), moved onto a floating ball, meets the
+// ball in the next step however the query's sync treated it. Each box is scenery or a kinematic body.
 struct SeenCase {
     const char* name;
     bool bodies;       // the boxes are kinematic bodies
@@ -279,7 +279,7 @@ protected:
     }
 };
 
-TEST_P(QuerySync, SeesWhatItCanTouchAndLeavesTheRestToTheStep) {
+TEST_P(QuerySync, FindsTheMovedBoxItSeesAndTheStepMeetsTheOther) {
     SceneObject* seen = Box("seen", GetParam().seenStartsOn, {0, 0, 10});
     SceneObject* unseen = Box("unseen", 13, {20, 0, 0});
     Rigidbody* ball = FloatingBody({0, 3, 0}, 1);
@@ -290,7 +290,7 @@ TEST_P(QuerySync, SeesWhatItCanTouchAndLeavesTheRestToTheStep) {
     unseen->transform().setPosition({0, 3, 0});
     EXPECT_EQ(GetParam().query(), "seen");
     Step();
-    EXPECT_EQ(Count("ball.CollisionEnter(unseen)"), 1) << "the step synced what the query left";
+    EXPECT_EQ(Count("ball.CollisionEnter(unseen)"), 1) << "the unseen box is where it moved to when the step runs";
 }
 
 INSTANTIATE_TEST_SUITE_P(
