@@ -8,6 +8,7 @@
 #include "platform/core/Random.h"
 #include "platform/effects/FeedbackPlayer.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Scene.h"
 #include "platform/tween/Tweening.h"
@@ -28,7 +29,12 @@ constexpr float kCleanUpDestroyAfter = 1;  // counted from the start of the shri
 void Enemy::Awake() {
     // A throw every few seconds, each ball about for four: a base's enemies keep a few in play.
     constexpr int kBallsInPlay = 4;
-    if (const auto& ball = Data()->config.enemyBall) ball.Prewarm(gameObject().scene(), kBallsInPlay);
+    if (const auto& ball = Data()->config.enemyBall) {
+        ball.Prewarm(gameObject().scene(), kBallsInPlay);
+        // Each is given a body at its launch: room for those now.
+        gameObject().scene().ReserveComponents<platform::Rigidbody>(kBallsInPlay);
+        platform::PhysicsWorld::Main().Reserve(kBallsInPlay, 0);
+    }
     // Every body part tells a ball that it belongs to an enemy.
     for (platform::Collider* collider : gameObject().GetComponentsInChildren<platform::Collider>())
         collider->gameObject().tag = "Part";
