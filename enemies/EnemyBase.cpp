@@ -5,6 +5,7 @@
 #include "enemies/Enemy.h"
 #include "enemies/RequiredInstance.h"
 #include "platform/physics/Collider.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "player/PlayerController.h"
 
@@ -16,6 +17,11 @@ void EnemyBase::Awake() {
         enemies.emplace_back(enemy);
         enemy->onDead.Subscribe(this, &EnemyBase::EnemyDead);
     }
+}
+
+void EnemyBase::WarmPools(platform::Scene& scene) {
+    routines.Reserve(enemies.size());
+    scene.ReserveDestroys();
 }
 
 Enemy* EnemyBase::GetEnemy() const {

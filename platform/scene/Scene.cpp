@@ -382,7 +382,20 @@ void Scene::FreeObjects(const std::vector<SceneObject*>& tops, const std::vector
 void Scene::ReserveDestroys() {
     std::size_t components = 0;
     for (const auto& o : objects_) components += o->components_.size();
-    const std::size_t objects = objects_.size();
+    std::size_t objects = objects_.size();
+    // Instances waiting in the pools come to life and go like the rest; each time they go,
+    // every object and component of theirs takes a fresh handle control.
+    std::size_t renewed = spares_.size();
+    for (const auto& instance : instances_)
+        for (const detail::PoolSlot& slot : instance->slots) {
+            renewed += 1 + slot.components.size();
+            if (!slot.held) continue;
+            ++objects;
+            components += slot.components.size();
+        }
+    objects_.reserve(objects);
+    roots_.reserve(objects);
+    Object::ReserveControls(renewed);
     pendingObjects_.reserve(objects);
     pendingComponents_.reserve(components);
     destroyLists_.objs.reserve(objects);

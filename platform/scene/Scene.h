@@ -91,8 +91,10 @@ public:
     void RunStartAndUpdate();
     void RunLateUpdate();
     void FlushDestroyed();
-    // Room in the destroy lists for every object and component the scene holds now, destroyed in
-    // one frame (a burst of pieces vanishing together takes nothing from the heap then).
+    // Room in the destroy lists for every object and component the scene holds now and its
+    // pools hold, destroyed in one frame (a burst of pieces vanishing together takes nothing
+    // from the heap then), in its lists of objects and of roots for all of them, and handle
+    // controls for a round of the pools' renewals.
     void ReserveDestroys();
     // Destroys everything not kept on load, at once (used by reloads and teardown).
     void Clear();

@@ -88,6 +88,7 @@ public:
         ++stops_;
     }
     std::size_t Count() const { return running_.size(); }
+    void Reserve(std::size_t count) { running_.reserve(count); }
 
 private:
     struct Running {
