@@ -31,11 +31,11 @@ void Transporter::Awake() {
     currenBalls = {};
     // Every carried ball has a place, and each one knocked off is given a body: room for those
     // now, and for the list of those going.
-    const int places = static_cast<int>(childs.size());
-    currenBalls.reserve(childs.size());
-    knocking_.reserve(childs.size());
-    gameObject().scene().ReserveComponents<platform::Rigidbody>(places);
-    platform::PhysicsWorld::Main().Reserve(childs.size(), 0);
+    const std::size_t places = localPositions.size();
+    currenBalls.reserve(places);
+    knocking_.reserve(places);
+    gameObject().scene().ReserveComponents<platform::Rigidbody>(static_cast<int>(places));
+    platform::PhysicsWorld::Main().Reserve(places, 0);
     // The frame-rate target is the game controller's alone (60); the carrier leaves it be.
     player_ = PlayerController::Instance();
     if (player_)

@@ -395,6 +395,7 @@ void Scene::ReserveDestroys() {
         }
     objects_.reserve(objects);
     roots_.reserve(objects);
+    for (MomentList& list : lists_) list.items.reserve(components);
     Object::ReserveControls(renewed);
     pendingObjects_.reserve(objects);
     pendingComponents_.reserve(components);

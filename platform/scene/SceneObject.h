@@ -44,6 +44,8 @@ public:
     Component* AddComponent(std::unique_ptr<Component> c);
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Room for `count` more components (one that is given a body in play, say).
+    void ReserveComponentRoom(std::size_t count) { components_.reserve(components_.size() + count); }
 
     // First component of type T on this object (the Transform counts), or nullptr.
     template <class T>
