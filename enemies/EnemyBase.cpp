@@ -21,6 +21,10 @@ void EnemyBase::Awake() {
 
 void EnemyBase::WarmPools(platform::Scene& scene) {
     routines.Reserve(enemies.size());
+    // An attack routine made and dropped unstarted: its frame waits in the block pool for the
+    // first real one.
+    for (const platform::Ref<Enemy>& enemy : enemies)
+        if (enemy) (void)enemy->AttackIE(0);
     scene.ReserveDestroys();
 }
 
