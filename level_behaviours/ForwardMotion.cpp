@@ -6,7 +6,7 @@
 namespace Code::Utils {
 
 void ForwardMotion::FixedUpdate() {
-    transform().Translate(direction * (speed * platform::Time::deltaTime()), platform::Space::Self);
+    slide_.Follow(transform(), direction * speed, platform::Time::deltaTime());
 }
 
 void ForwardMotion::Reflect(platform::TypeBuilder<ForwardMotion>& t) {

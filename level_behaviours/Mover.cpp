@@ -8,7 +8,7 @@ namespace Code::Utils {
 
 void Mover::FixedUpdate() {
     if (Mirel::MirelEvents::gameState != GameState::Game) return;
-    transform().Translate(motion * platform::Time::deltaTime(), platform::Space::Self);
+    slide_.Follow(transform(), motion, platform::Time::deltaTime());
 }
 
 void Mover::Reflect(platform::TypeBuilder<Mover>& t) { t.Field("motion", &Mover::motion); }

@@ -1,5 +1,6 @@
 #pragma once
 // Slides its object at a steady velocity along its own axes, but only while a level is in play.
+#include "level_behaviours/TimedMotion.h"
 #include "platform/core/Vector.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Registry.h"
@@ -10,10 +11,14 @@ class Mover : public platform::Component {
 public:
     platform::Vector3 motion{};  // local units per second
 
-    // Every physics step in the phase Game: moves by motion times the step.
+    // Every physics step in the phase Game: on by motion times the step (worked out from the
+    // time it has moved; far from play the object waits where it is).
     void FixedUpdate() override;
 
     static void Reflect(platform::TypeBuilder<Mover>& t);
+
+private:
+    TimedSlide slide_;
 };
 
 }  // namespace Code::Utils

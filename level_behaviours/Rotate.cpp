@@ -3,7 +3,9 @@
 #include "platform/core/Time.h"
 #include "platform/scene/Transform.h"
 
-void Rotate::Update() { transform().Rotate(eulerAngles * speed * platform::Time::deltaTime(), platform::Space::Self); }
+void Rotate::Update() {
+    turn_.Follow(transform(), eulerAngles * speed, platform::Time::deltaTime());
+}
 
 void Rotate::Reflect(platform::TypeBuilder<Rotate>& t) {
     t.Field("speed", &Rotate::speed).Field("eulerAngles", &Rotate::eulerAngles);

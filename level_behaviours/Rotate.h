@@ -1,6 +1,7 @@
 #pragma once
 // Spins its object about its own axes every rendered frame (so a turn per second follows the
 // frame's delta time, not the physics step).
+#include "level_behaviours/TimedMotion.h"
 #include "platform/core/Vector.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Registry.h"
@@ -10,8 +11,12 @@ public:
     float speed = 0;
     platform::Vector3 eulerAngles{};  // degrees per second per unit of speed
 
-    // Every frame: turns by eulerAngles times speed times the frame's delta.
+    // Every frame: turned by eulerAngles times speed times the frame's delta (worked out from the
+    // time it has turned; far from play the object waits as it is).
     void Update() override;
 
     static void Reflect(platform::TypeBuilder<Rotate>& t);
+
+private:
+    Code::Utils::TimedTurn turn_;
 };

@@ -9,6 +9,7 @@
 #include "level_behaviours/Magnet.h"
 #include "level_behaviours/MirelFeel.h"
 #include "level_behaviours/Mover.h"
+#include "level_behaviours/PlayArea.h"
 #include "level_behaviours/RigidbodyFollower.h"
 #include "level_behaviours/Rotate.h"
 #include "level_behaviours/RotateBymotion.h"
@@ -26,6 +27,7 @@ void RegisterLevelBehaviourTypes(platform::Registry& registry) {
     registry.AddComponent<Code::Utils::Mover>("Mover");
     registry.AddComponent<Code::Utils::ForwardMotion>("ForwardMotion");
     registry.AddComponent<Rotate>("Rotate");
+    registry.AddComponent<Code::Utils::PlayArea>("PlayArea");
     registry.AddComponent<Code::Utils::RotateBymotion>("RotateBymotion");
     registry.AddComponent<RigidbodyFollower>("RigidbodyFollower");
     registry.AddComponent<Code::Utils::DistanceJoint>("DistanceJoint");

@@ -7,9 +7,11 @@
 #include "platform/core/Log.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/Time.h"
+#include "platform/physics/Physics.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
+#include "platform/scene/Vicinity.h"
 
 namespace platform {
 
@@ -179,6 +181,10 @@ void Animator::BindTargets() {
         targets_.push_back({Ref<Transform>(t), rest, rest, rest});
     }
     targetsBound_ = true;
+    reach_ = Physics::CollidersReach(transform());
+    // Its own object moved by a clip would leave the place the far test looks at.
+    animatesItself_ = std::any_of(targets_.begin(), targets_.end(),
+                                  [this](const Target& t) { return t.transform.get() == &transform(); });
 }
 
 void Animator::Rebind() {
@@ -288,16 +294,30 @@ void Animator::Advance(float deltaTime) {
     fresh_ = false;
     if (fadeDuration_ > 0) fadeElapsed_ = std::min(fadeElapsed_ + step, fadeDuration_);
 
-    WritePose();
+    WritePose(EventsDue(from, time_, includeStart));
     FireEvents(from, time_, includeStart);
 }
 
-void Animator::WritePose() {
+bool Animator::EventsDue(double from, double to, bool includeStart) const {
+    const AnimationClip* clip = bound_->ClipOf(state_);
+    bool due = false;
+    if (clip)
+        clip->ForEachEventBetween(from, to, includeStart, [&](const AnimationEvent&) {
+            due = true;
+            return false;
+        });
+    return due;
+}
+
+void Animator::WritePose(bool always) {
     const AnimationClip* clip = bound_->ClipOf(state_);
     const int clipIndex = bound_->states()[state_].clipIndex;
     const float clipTime = clip ? clip->ClipTime(time_) : 0.0f;
     const float w = fadeDuration_ > 0 ? fadeElapsed_ / fadeDuration_ : 1.0f;
     const auto& bindings = bound_->bindings();
+    // Far from play the pose is worked out (a blend starts from it) but not written: nothing
+    // can see it, and the next write near play puts every animated value where it belongs.
+    const bool far = !always && !animatesItself_ && Vicinity::IsFar(transform().position(), reach_);
     for (std::size_t b = 0; b < bindings.size(); ++b) {
         Target& target = targets_[b];
         Transform* t = target.transform.get();
@@ -306,7 +326,7 @@ void Animator::WritePose() {
         Vector3 v = track >= 0 ? clip->tracks[track].Evaluate(clipTime, target.rest) : target.rest;
         if (w < 1.0f) v = Blend(bindings[b].property, target.from, v, w);
         target.written = v;
-        WriteProperty(*t, bindings[b].property, v);
+        if (!far) WriteProperty(*t, bindings[b].property, v);
     }
 }
 

@@ -93,7 +93,9 @@ private:
     bool ConditionsHold(const AnimatorTransition& t) const;
     const AnimatorTransition* FindTransition() const;
     float StateRate() const;
-    void WritePose();
+    // `always`: even far from play (an event is about to look at the pose).
+    void WritePose(bool always);
+    bool EventsDue(double from, double to, bool includeStart) const;
     void FireEvents(double from, double to, bool includeStart);
     void SendEvent(const AnimationEvent& e);
 
@@ -106,6 +108,8 @@ private:
     bool fresh_ = true;  // no step yet in this state: events at its start are still due
     unsigned entered_ = 0;  // grows on every state change (events stop when it changes)
     float fadeDuration_ = 0, fadeElapsed_ = 0;
+    float reach_ = 0;  // of the colliders on and below it, when the targets were bound
+    bool animatesItself_ = false;  // a clip moves its own object: it always writes
     mutable std::vector<std::string> warned_;
 };
 

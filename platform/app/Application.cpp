@@ -38,7 +38,6 @@
 namespace platform {
 namespace {
 
-constexpr int kMaxFixedStepsPerFrame = 8;  // beyond this the game slows down instead of spiralling
 // Unscaled seconds a --seconds run may stall past its length (paused, game time standing still),
 // and the length of a run that nothing else stops when the game gives no end of its own.
 constexpr double kIdleRunLimit = 600;
@@ -324,7 +323,7 @@ void Application::Frame(double unscaledDelta) {
     fixedAccumulator_ += Time::deltaTime();
     const double fixed = Time::fixedDeltaTime();
     int steps = 0;
-    while (fixedAccumulator_ + 1e-6 >= fixed && steps < kMaxFixedStepsPerFrame) {
+    while (fixedAccumulator_ + 1e-6 >= fixed && steps < Time::kMaxFixedStepsPerFrame) {
         Time::BeginFixedStep();
         scene_->RunFixedUpdate();
         PhysicsWorld::Main().Step(*scene_, static_cast<float>(fixed));
@@ -333,7 +332,7 @@ void Application::Frame(double unscaledDelta) {
         fixedAccumulator_ -= fixed;
         ++steps;
     }
-    if (steps == kMaxFixedStepsPerFrame) fixedAccumulator_ = 0;
+    if (steps == Time::kMaxFixedStepsPerFrame) fixedAccumulator_ = 0;
 
     scene_->RunStartAndUpdate();
     MainThreadQueue::Main().Drain();

@@ -4,6 +4,9 @@ namespace platform {
 
 class Time {
 public:
+    // The most fixed steps one frame runs; past it the game slows down instead of spiralling.
+    static constexpr int kMaxFixedStepsPerFrame = 8;
+
     static float deltaTime() { return s.deltaTime; }           // scaled; the fixed step inside FixedUpdate
     static float unscaledDeltaTime() { return s.unscaledDeltaTime; }
     static float fixedDeltaTime() { return s.fixedDeltaTime; }

@@ -1,10 +1,14 @@
 #include "platform/physics/Physics.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsSettings.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/detail/World.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 
 namespace platform {
@@ -73,5 +77,34 @@ void Physics::setGravity(Vector3 g) { PhysicsSettings::setGravity(g); }
 
 bool Physics::queriesHitTriggers() { return queriesHitTriggers_; }
 void Physics::setQueriesHitTriggers(bool value) { queriesHitTriggers_ = value; }
+
+namespace {
+// The radius of a sphere round the shape's centre that holds it at any turn.
+float BoundingRadius(const ShapeDesc& d, Vector3 scale) {
+    const float widest = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});
+    switch (d.kind) {
+        case ShapeKind::Box: return 0.5f * Vector3{d.size.x * scale.x, d.size.y * scale.y, d.size.z * scale.z}.magnitude();
+        case ShapeKind::Sphere: return d.size.x * widest;
+        case ShapeKind::Capsule: return std::max(d.size.x, 0.5f * d.size.y) * widest;
+    }
+    return 0;
+}
+
+void AddReach(const Transform& t, Vector3 from, float& reach) {
+    for (const auto& c : t.gameObject().components()) {
+        if (c->physicsRole() != Component::PhysicsRole::Collider) continue;
+        const auto* col = static_cast<const Collider*>(c.get());
+        const float r = BoundingRadius(col->Describe(), t.lossyScale());
+        reach = std::max(reach, Vector3::Distance(t.TransformPoint(col->center), from) + r);
+    }
+    for (const Transform* child : t.children()) AddReach(*child, from, reach);
+}
+}  // namespace
+
+float Physics::CollidersReach(const Transform& pivot) {
+    float reach = 0;
+    AddReach(pivot, pivot.position(), reach);
+    return reach;
+}
 
 }  // namespace platform

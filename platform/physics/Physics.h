@@ -55,6 +55,10 @@ public:
     static void ResetLayerCollisionMatrix();
 
     // Gravity of the world (PhysicsSettings), applied at every step.
+    // How far from `pivot`'s position the colliders on it and below reach, switched on or not
+    // (bounds at their present poses and scales); 0 with none.
+    static float CollidersReach(const Transform& pivot);
+
     static Vector3 gravity();
     static void setGravity(Vector3 g);
 

@@ -12,7 +12,14 @@ namespace {
 
 // Around a round primitive at each detail level; a sphere has half as many rings. 32 is smooth
 // on a phone screen up close; the coarser ones are for things small on screen.
-constexpr int kSegmentsAt[kMeshDetailLevels] = {32, 16, 8};
+// Whole quarters, so that every level reaches the same bounds and has whole rings for a
+// capsule's ends and a sphere's half.
+constexpr int kSegmentsAt[kMeshDetailLevels] = {32, 28, 24, 20, 16, 12, 8};
+static_assert(kSegmentsAt[0] % 4 == 0 && kSegmentsAt[1] % 4 == 0 && kSegmentsAt[2] % 4 == 0 && kSegmentsAt[3] % 4 == 0 &&
+              kSegmentsAt[4] % 4 == 0 && kSegmentsAt[5] % 4 == 0 && kSegmentsAt[6] % 4 == 0);
+
+// Latitude rings over a quarter turn: as far apart as the segments around.
+int QuarterRings(int segments) { return segments / 4; }
 
 class Builder {
 public:
@@ -104,7 +111,14 @@ void SphereBand(Builder& b, int segments, float radius, float fromLat, float toL
 
 MeshData Sphere(int segments) {
     Builder b;
-    SphereBand(b, segments, 0.5f, -Mathf::PI / 2, Mathf::PI / 2, segments / 2, 0);
+    SphereBand(b, segments, 0.5f, -Mathf::PI / 2, Mathf::PI / 2, 2 * QuarterRings(segments), 0);
+    return b.Finish();
+}
+
+// The half above the equator, pole up, open below.
+MeshData SphereCap(int segments) {
+    Builder b;
+    SphereBand(b, segments, 0.5f, 0, Mathf::PI / 2, QuarterRings(segments), 0);
     return b.Finish();
 }
 
@@ -119,9 +133,9 @@ void Side(Builder& b, int segments, float radius, float y0, float y1) {
 
 MeshData Capsule(int segments) {
     Builder b;
-    SphereBand(b, segments, 0.5f, -Mathf::PI / 2, 0, segments / 4, -0.5f);
+    SphereBand(b, segments, 0.5f, -Mathf::PI / 2, 0, QuarterRings(segments), -0.5f);
     Side(b, segments, 0.5f, -0.5f, 0.5f);
-    SphereBand(b, segments, 0.5f, 0, Mathf::PI / 2, segments / 4, 0.5f);
+    SphereBand(b, segments, 0.5f, 0, Mathf::PI / 2, QuarterRings(segments), 0.5f);
     return b.Finish();
 }
 
@@ -159,7 +173,7 @@ MeshData Cone(int segments) {
 }  // namespace
 
 MeshData BuildPrimitive(PrimitiveMesh kind, int detail) {
-    const int segments = kSegmentsAt[std::clamp(detail, 0, kMeshDetailLevels - 1)];
+    const int segments = SegmentsAround(detail);
     switch (kind) {
         case PrimitiveMesh::Cube: return Cube();
         case PrimitiveMesh::Sphere: return Sphere(segments);
@@ -180,6 +194,37 @@ const MeshData& PrimitiveMeshData(PrimitiveMesh kind, int detail) {
     }();
     return meshes[static_cast<int>(kind)][std::clamp(detail, 0, kMeshDetailLevels - 1)];
 }
+
+const MeshData& DrawnMeshData(PrimitiveMesh kind, int detail) {
+    if (kind != PrimitiveMesh::Sphere) return PrimitiveMeshData(kind, detail);
+    static const auto caps = [] {
+        std::array<MeshData, kMeshDetailLevels> all;
+        for (int d = 0; d < kMeshDetailLevels; ++d) all[d] = SphereCap(kSegmentsAt[d]);
+        return all;
+    }();
+    return caps[std::clamp(detail, 0, kMeshDetailLevels - 1)];
+}
+
+Matrix4x4 SphereTurnToward(Vector3 eye) {
+    Matrix4x4 turn;
+    const float length = eye.magnitude();
+    if (!(length > 1e-6f)) return turn;
+    // Columns: a right-handed frame whose y is the way to the eye (a reflection would turn the
+    // triangles' winding inside out).
+    const Vector3 y = eye / length;
+    const Vector3 helper = std::fabs(y.x) < 0.9f ? Vector3::right() : Vector3::forward();
+    const Vector3 x = Vector3::Cross(y, helper).normalized();
+    const Vector3 z = Vector3::Cross(x, y);
+    const Vector3 columns[3] = {x, y, z};
+    for (int c = 0; c < 3; ++c) {
+        turn.at(0, c) = columns[c].x;
+        turn.at(1, c) = columns[c].y;
+        turn.at(2, c) = columns[c].z;
+    }
+    return turn;
+}
+
+int SegmentsAround(int detail) { return kSegmentsAt[std::clamp(detail, 0, kMeshDetailLevels - 1)]; }
 
 int DetailForRadius(float radiusPixels) {
     // A ring of n segments strays from the true circle by r (1 - cos(pi / n)): keep that under

@@ -124,11 +124,11 @@ struct Gatherer {
         if (mr.color.a <= 0.001f) return;
         Matrix4x4 m = mr.transform().localToWorldMatrix();
         MeshInstance inst;
-        std::copy(std::begin(m.m), std::end(m.m), inst.model);
         CopyColor(mr.color, inst.color);
         const MeshData& mesh = PrimitiveMeshData(mr.mesh);
         if (mr.color.a < 0.999f) {
             Vector3 centre = m.MultiplyPoint3x4((mesh.boundsMin + mesh.boundsMax) * 0.5f);
+            SetPose(inst, mr.mesh, m);
             seeThrough.push_back({Vector3::Dot(centre - view.eye, view.forward), mr.mesh, inst});
             // A see-through caster (a faded balloon) keeps its shadow; it receives none.
             if (mr.castShadow) casters.push_back(WorldBounds(mesh, m));
@@ -136,8 +136,31 @@ struct Gatherer {
         }
         Bounds bounds = WorldBounds(mesh, m);
         // Out of view it is not drawn, but it still casts and receives shadows that may be in view.
-        if (frustum.MayShow(bounds)) queue.opaque[RenderQueue::MeshSlot(mr.mesh, DetailFor(mr.mesh, bounds, m, view))].push_back(inst);
+        if (frustum.MayShow(bounds)) {
+            SetPose(inst, mr.mesh, m);
+            queue.opaque[RenderQueue::MeshSlot(mr.mesh, DetailFor(mr.mesh, bounds, m, view))].push_back(inst);
+        }
         (mr.castShadow ? casters : receivers).push_back(bounds);
+    }
+
+    // The instance's model matrix: its own, but a sphere is drawn as its half facing the eye
+    // (DrawnMeshData), turned by a rotation in front of its pose.
+    void SetPose(MeshInstance& inst, PrimitiveMesh kind, const Matrix4x4& m) const {
+        if (kind != PrimitiveMesh::Sphere) {
+            std::copy(std::begin(m.m), std::end(m.m), inst.model);
+            return;
+        }
+        // The eye in the sphere's own space, up to a scale: the inverse of the model's 3x3 is its
+        // adjugate over its determinant, and only the direction counts. A mirrored pose (the
+        // determinant below 0) flips the winding on screen, so culling keeps the far half: the
+        // adjugate alone then points the pole away from the eye, at that half.
+        const Vector3 c0{m.at(0, 0), m.at(1, 0), m.at(2, 0)}, c1{m.at(0, 1), m.at(1, 1), m.at(2, 1)},
+            c2{m.at(0, 2), m.at(1, 2), m.at(2, 2)};
+        const Vector3 r0 = Vector3::Cross(c1, c2), r1 = Vector3::Cross(c2, c0), r2 = Vector3::Cross(c0, c1);
+        const Vector3 toEye = view.eye - Vector3{m.at(0, 3), m.at(1, 3), m.at(2, 3)};
+        const Matrix4x4 turned =
+            m * SphereTurnToward({Vector3::Dot(r0, toEye), Vector3::Dot(r1, toEye), Vector3::Dot(r2, toEye)});
+        std::copy(std::begin(turned.m), std::end(turned.m), inst.model);
     }
 
     void Finish() {

@@ -9,7 +9,8 @@ std::string WithDefine(const char* source, const std::string& define) {
 }
 
 // FLAT_FACES (cubes and planes): a face's normal is the same at all its corners, so the sun and
-// the ambient light are worked out once per corner instead of at every pixel, with the same result.
+// the ambient light are worked out once per corner instead of at every pixel, with the same result;
+// the normal, the colour and that light go to the pixels flat, uninterpolated (the same values).
 const char* const kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -19,15 +20,20 @@ layout(location = 4) in vec4 i_model2;
 layout(location = 5) in vec4 i_model3;
 layout(location = 6) in vec4 i_color;
 uniform mat4 u_viewProj;
-out vec3 v_normal;
+#ifdef FLAT_FACES
+#define FACE flat
+#else
+#define FACE
+#endif
+FACE out vec3 v_normal;
 out vec3 v_world;
-out vec4 v_color;
+FACE out vec4 v_color;
 #ifdef FLAT_FACES
 uniform vec3 u_lightDir;
 uniform vec3 u_lightColor;
 uniform vec3 u_ambientSky;
 uniform vec3 u_ambientGround;
-out vec3 v_lit;
+flat out vec3 v_lit;
 #endif
 void main() {
     mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
@@ -54,9 +60,14 @@ void main() {
 
 const char* const kMeshFragment = R"(#version 300 es
 precision highp float;
-in vec3 v_normal;
+#ifdef FLAT_FACES
+#define FACE flat
+#else
+#define FACE
+#endif
+FACE in vec3 v_normal;
 in vec3 v_world;
-in vec4 v_color;
+FACE in vec4 v_color;
 uniform vec3 u_lightDir;       // direction the light travels
 uniform vec3 u_lightColor;
 uniform vec3 u_ambientSky;
@@ -66,7 +77,7 @@ uniform vec3 u_fogColor;
 uniform vec2 u_fogRange;       // start, end distance
 uniform vec4 u_backdrop;       // a flat colour over the whole frame, by its alpha (a dimmed world)
 #ifdef FLAT_FACES
-in vec3 v_lit;
+flat in vec3 v_lit;
 #endif
 out vec4 o_color;
 void main() {

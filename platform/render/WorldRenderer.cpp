@@ -59,7 +59,7 @@ bool WorldRenderer::Init() {
 
     glGenBuffers(1, &instanceBuffer_);
     for (int i = 0; i < static_cast<int>(meshes_.size()); ++i) {
-        const MeshData& data = PrimitiveMeshData(static_cast<PrimitiveMesh>(i / kMeshDetailLevels), i % kMeshDetailLevels);
+        const MeshData& data = DrawnMeshData(static_cast<PrimitiveMesh>(i / kMeshDetailLevels), i % kMeshDetailLevels);
         GpuMesh& m = meshes_[i];
         glGenVertexArrays(1, &m.vao);
         glBindVertexArray(m.vao);

@@ -11,6 +11,7 @@
 #include "enemies/ParticleManager.h"
 #include "enemies/register_enemy_types.h"
 #include "framework/MirelEvents.h"
+#include "level_behaviours/register_level_behaviour_types.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/RegisterAnimationTypes.h"
 #include "platform/core/Time.h"
@@ -47,6 +48,7 @@ inline void RegisterPlayTypesOnce() {
     if (!r.Find("Camera")) platform::RegisterRenderTypes(r);
     if (!r.Find("ParticleManager")) RegisterEnemyTypes(r);
     if (!r.Find("PlayerController")) RegisterPlayerTypes(r);
+    if (!r.Find("PlayArea")) RegisterLevelBehaviourTypes(r);  // the character tells where play is
 }
 
 class PlayerScene : public GameTestScene {

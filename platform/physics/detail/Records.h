@@ -21,6 +21,7 @@ constexpr int kRetiredShape = 0x7e7e;
 // The user pointer of every collision object in the world: what filtering needs to know.
 struct ObjectTag {
     BodyRecord* body = nullptr;   // the body it moves with; null: static
+    std::uint64_t id = 0;         // its record's id: orders the solver's contacts
     bool trigger = false;
     std::uint32_t layerBits = 0;    // layers of the colliders it stands for
     std::uint32_t collideMask = 0;  // layers those colliders collide with
@@ -85,6 +86,8 @@ struct BodyRecord {
     float dampingDt = -1;     // step length the damping was worked out for
     bool wasActive = true;
     btVector3 preStepVelocity{0, 0, 0};
+    btVector3 spotCenter{0, 0, 0};  // the middle of its bounds after the last step (live spots)
+    bool spotKnown = false;
     std::vector<const BodyRecord*> joined;  // bodies it must not collide with (spring joints)
 };
 

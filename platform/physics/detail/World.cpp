@@ -1,10 +1,15 @@
 #include "platform/physics/detail/World.h"
 
-#include <algorithm>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
+#include <algorithm>
+#include <compare>
+
+#include "platform/core/Time.h"
 #include "platform/physics/PhysicsSettings.h"
 #include "platform/physics/detail/BulletMath.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Vicinity.h"
 
 namespace platform::detail {
 
@@ -15,6 +20,7 @@ World::World() {
     dispatcher_->setNearCallback(&FilteredNearCallback);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     broadphase_->getOverlappingPairCache()->setOverlapFilterCallback(&filter_);
+    broadphase_->m_cupdates = 100;  // every pair looked at in each cleanup (see Step)
     solver_ = std::make_unique<StepSolver>();
     dynamics_ = std::make_unique<StepWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                           config_.get());
@@ -94,6 +100,7 @@ void World::Add(Rigidbody& body) {
     rec->ref = Ref<Rigidbody>(&body);
     rec->id = nextId_++;
     rec->tag.body = rec.get();
+    rec->tag.id = rec->id;
     body.record_ = rec.get();
     MarkDue(*rec);
     joiningBodies_.push_back(rec.get());
@@ -124,6 +131,7 @@ void World::Add(Collider& collider) {
     rec->world = this;
     rec->ref = Ref<Collider>(&collider);
     rec->id = nextId_++;
+    rec->tag.id = rec->id;
     collider.record_ = rec.get();
     MarkDue(*rec, true);
     colliders_.push_back(std::move(rec));
@@ -179,6 +187,7 @@ void World::Rehearse() {
     constexpr int kPointsPerBody = 8;
     const int bodies = static_cast<int>(bodies_.size() + reservedBodies_) + 1;  // and the fixed body
     solver_->Reserve(bodies, kPointsPerBody * bodies);
+    dynamics_->ReserveContacts(kPointsPerBody * bodies);
     if (reservedBodies_ == 0) return;
     // Bullet's blocks for all the bodies asked for: a box, a body, a broadphase entry and its
     // tree nodes each, made at once in a broadphase of their own (apart, so no pairs) and
@@ -245,6 +254,7 @@ void World::Teardown(ColliderRecord& c) {
 
 void World::Reset() {
     contacts_.Clear();
+    Vicinity::ClearSpots();
     reservedBodies_ = reservedColliders_ = 0;
     rehearse_ = true;  // the level that loads next
     // Bodies first: their compounds point at the colliders' shapes.
@@ -401,6 +411,12 @@ void World::Step(float dt) {
         b->wasActive = b->body->isActive();
     }
     SortMoved();
+    // A pair lives exactly while its two entries' bounds meet: Bullet drops pairs that stopped
+    // meeting a few at a time, from a cursor that walks all pairs in the world and only in steps
+    // where something moved, so a pair near the character would linger (keeping its contacts and
+    // its island) for as long as far-away pairs came before it.
+    broadphase_->m_needcleanup = true;
+    broadphase_->m_cid = 0;
     dynamics_->posed = &movedObjects_;
     dynamics_->stepSimulation(dt, 0, dt);
     dynamics_->posed = nullptr;
@@ -412,6 +428,7 @@ void World::Step(float dt) {
         if (b->body && !b->kinematic && (b->wasActive || b->body->isActive())) MarkBoundsDue(*b);
     aabbsStale_ = true;
     WriteBack();
+    MarkLiveSpots(dt);
     Deliver(contacts_.Update(*dispatcher_));
     if (rehearse_) Rehearse();
 }
@@ -428,6 +445,31 @@ void World::WriteBack() {
         t.setRotation(FromBt(pose.getRotation()));
         b->stamp = t.changeStamp();
     }
+}
+
+// What the simulation moves may touch what waits far from play (platform::Vicinity): a spot
+// round each body's bounds, grown by the most it can move before a waiting thing next looks
+// (a frame's worth of steps at its present pace, falling all the while) and by the distance at
+// which Bullet starts to see contacts.
+void World::MarkLiveSpots(float dt) {
+    Vicinity::ReserveSpots(bodies_.capacity());  // the level's bodies have their room already
+    Vicinity::BeginSpots();
+    const float horizon = dt * static_cast<float>(Time::kMaxFixedStepsPerFrame);
+    const float fall = 0.5f * gravity_.length() * horizon * horizon;
+    for (auto& b : bodies_) {
+        if (!b->body || !b->body->isInWorld()) continue;
+        btVector3 lo, hi;
+        b->body->getAabb(lo, hi);
+        const btVector3 center = (lo + hi) * 0.5f;
+        // A body moved by code has no speed of its own: how far it went since the last step.
+        float pace = b->body->getLinearVelocity().length();
+        if (b->spotKnown) pace = std::max(pace, (center - b->spotCenter).length() / dt);
+        b->spotCenter = center;
+        b->spotKnown = true;
+        const float radius = (hi - lo).length() * 0.5f + pace * horizon + fall + gContactBreakingThreshold;
+        Vicinity::AddSpot(FromBt(center), radius);
+    }
+    Vicinity::EndSpots();
 }
 
 void World::PrepareQuery() {
@@ -471,6 +513,65 @@ void StepWorld::updateAabbs() {
         }
         Refresh(o);
     }
+}
+
+// The solver works through an island's contacts one after another, so their order shows in
+// the last digits of every pose. Bullet's order follows when the broadphase met each pair and
+// which pairs came and went anywhere in the world since (its lists close gaps by moving their
+// last entry), and it solves small islands together, where one island's leftover error keeps
+// the others iterating. Here every island is solved alone, its contacts ordered by the stable
+// ids of the two objects touching and the parts of them touching: what happens near the
+// character depends on nothing far away, nor on the order things were met in.
+namespace {
+struct ContactKey {
+    std::uint64_t lo = 0, hi = 0;
+    int partLo = -1, partHi = -1;
+    auto operator<=>(const ContactKey&) const = default;
+};
+
+ContactKey KeyOf(const btPersistentManifold* m) {
+    const ObjectTag* t0 = TagOf(m->getBody0());
+    const ObjectTag* t1 = TagOf(m->getBody1());
+    ContactKey k{t0 ? t0->id : 0, t1 ? t1->id : 0};
+    if (m->getNumContacts() > 0) {
+        const btManifoldPoint& pt = m->getContactPoint(0);
+        k.partLo = pt.m_index0;
+        k.partHi = pt.m_index1;
+    }
+    if (k.hi < k.lo) {
+        std::swap(k.lo, k.hi);
+        std::swap(k.partLo, k.partHi);
+    }
+    return k;
+}
+}  // namespace
+
+struct StepWorld::IslandSolver final : btSimulationIslandManager::IslandCallback {
+    StepWorld& world;
+    btContactSolverInfo& info;
+    IslandSolver(StepWorld& w, btContactSolverInfo& i) : world(w), info(i) {}
+    void processIsland(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds, int numManifolds,
+                       int) override {
+        std::vector<btPersistentManifold*>& sorted = world.islandContacts_;
+        sorted.assign(manifolds, manifolds + numManifolds);
+        std::sort(sorted.begin(), sorted.end(),
+                  [](const btPersistentManifold* a, const btPersistentManifold* b) { return KeyOf(a) < KeyOf(b); });
+        world.m_constraintSolver->solveGroup(bodies, numBodies, sorted.data(), numManifolds, nullptr, 0, info,
+                                             world.m_debugDrawer, world.m_dispatcher1);
+    }
+};
+
+void StepWorld::solveConstraints(btContactSolverInfo& info) {
+    // The game makes no Bullet constraints (its joints push the bodies themselves); should one
+    // ever be added, Bullet's own grouping of constraints into islands is needed.
+    if (m_constraints.size() > 0) {
+        btDiscreteDynamicsWorld::solveConstraints(info);
+        return;
+    }
+    IslandSolver solver(*this, info);
+    m_constraintSolver->prepareSolve(getNumCollisionObjects(), m_dispatcher1->getNumManifolds());
+    m_islandManager->buildAndProcessIslands(m_dispatcher1, this, &solver);
+    m_constraintSolver->allSolved(info, m_debugDrawer);
 }
 
 void StepWorld::ReserveBodies(int more) {

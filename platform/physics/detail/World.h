@@ -22,17 +22,23 @@ class StepWorld final : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     void updateAabbs() override;
+    // Each island alone, its contacts in the order of the ids of what touches (see SolveIsland).
+    void solveConstraints(btContactSolverInfo& info) override;
     // Refreshes one object's bounds now (a query between steps).
     void Refresh(btCollisionObject* o);
     // Takes an object out of the world.
     void Leave(btCollisionObject* o);
     // Room in the world's lists for `more` bodies.
     void ReserveBodies(int more);
+    // Room for an island's contacts.
+    void ReserveContacts(int contacts) { islandContacts_.reserve(static_cast<std::size_t>(contacts)); }
     // Scenery posed since the last step, in the world's order (others in the list are skipped).
     const std::vector<btCollisionObject*>* posed = nullptr;
 
 private:
+    struct IslandSolver;
     void SetAside(btCollisionObject* o);
+    std::vector<btPersistentManifold*> islandContacts_;  // one island's, sorted; room kept
     void BringBack(btCollisionObject* o);
 };
 
@@ -103,6 +109,7 @@ private:
     void Teardown(ColliderRecord& c);
     void JoinSpringBodies();
     void WriteBack();
+    void MarkLiveSpots(float dt);
     void ApplyDamping(BodyRecord& b);
     void PrepareQuery();
     // Room in the solver's lists for the level's bodies and the reserved ones; makes and drops

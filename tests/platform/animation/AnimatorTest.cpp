@@ -11,6 +11,7 @@
 #include "platform/core/Time.h"
 #include "platform/scene/Registry.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/Vicinity.h"
 
 using namespace platform;
 using nlohmann::json;
@@ -334,6 +335,45 @@ TEST_F(AnimatorInScene, ACrossFadeBlendsFromThePoseItLeaves) {
     Frames(3);
     EXPECT_FALSE(animator->isInTransition());
     EXPECT_NEAR(arm->transform().localEulerAngles().x, 36.0f, 1e-2);
+}
+
+// Far from play the animator writes nothing, yet a cross-fade begun there starts from the pose
+// it would have shown, and once near every animated value is exactly what it would have been.
+TEST_F(AnimatorInScene, FarFromPlayItWritesNothingAndComesBackExactly) {
+    json text = json::parse(kCharacter);
+    text["transitions"][1]["duration"] = 0.4;  // Idle -> Walk
+    Use(text.dump());
+    Vicinity::ClearSpots();
+    auto play = [&](int farFrames) {
+        Time::Reset();
+        body->transform().setLocalPosition({0, 1, 0});
+        arm->transform().setLocalRotation({});
+        Use(text.dump());
+        animator->Rebind();
+        animator->SetFloat("speed", 0);
+        Vicinity::Set({1000, 0, 0}, 10);
+        Frames(3);
+        animator->SetFloat("speed", 1);  // the fade begins while far
+        Frames(farFrames);
+        if (farFrames > 0) {
+            EXPECT_EQ(body->transform().localPosition(), (Vector3{0, 1, 0})) << "nothing written far";
+        }
+        Vicinity::Set({0, 0, 0}, 10);
+        std::vector<std::pair<Vector3, Quaternion>> poses;  // every frame near, the fade's included
+        for (int i = farFrames; i < 6; ++i) {
+            Frames(1);
+            if (i >= 2) poses.emplace_back(body->transform().localPosition(), arm->transform().localRotation());
+        }
+        return poses;
+    };
+    Vicinity::SetEnabled(false);
+    const auto awake = play(0);
+    Vicinity::SetEnabled(true);
+    for (int farFrames : {1, 2}) {
+        SCOPED_TRACE(farFrames);
+        EXPECT_EQ(play(farFrames), awake);
+    }
+    Vicinity::Clear();
 }
 
 TEST_F(AnimatorInScene, PlayJumpsToAStateAtANormalizedTime) {

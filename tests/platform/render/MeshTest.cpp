@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "platform/render/Mesh.h"
 
@@ -32,8 +35,9 @@ TEST(PrimitiveMesh, SizeSurfaceAndOutwardWindingMatchTheShapeAtEveryDetailLevel)
     for (const Expected& e : kPrimitives) {
         SCOPED_TRACE(testing::Message() << EnumNames<PrimitiveMesh>::names[static_cast<int>(e.kind)] << " detail " << detail);
         const MeshData& mesh = PrimitiveMeshData(e.kind, detail);
-        // Coarser levels halve the segments around: the round shapes lose more of their surface.
-        const float slack = static_cast<float>(1 << (2 * detail));
+        // With fewer segments around, the round shapes lose more of their surface.
+        const float coarser = 32.0f / static_cast<float>(SegmentsAround(detail));
+        const float slack = coarser * coarser;
         ASSERT_FALSE(mesh.indices.empty());
         ASSERT_EQ(mesh.indices.size() % 3, 0u);
         for (auto i : mesh.indices) ASSERT_LT(i, mesh.vertices.size());
@@ -74,7 +78,10 @@ TEST(PrimitiveMesh, TheDetailLevelKeepsTheOutlineWithinHalfAPixel) {
         float radiusPixels;
         int detail;
     };
-    for (const Case& c : {Case{200, 0}, Case{27, 0}, Case{25, 1}, Case{7, 1}, Case{6, 2}, Case{0.5f, 2}, Case{0, 2}}) {
+    // Each step is the first radius the next coarser ring strays more than half a pixel at.
+    for (const Case& c : {Case{200, 0}, Case{80, 0}, Case{79, 1}, Case{59, 1}, Case{58, 2}, Case{41, 2}, Case{40, 3},
+                          Case{26.5f, 3}, Case{25, 4}, Case{15, 4}, Case{14, 5}, Case{7, 5}, Case{6, 6}, Case{0.5f, 6},
+                          Case{0, 6}}) {
         SCOPED_TRACE(c.radiusPixels);
         EXPECT_EQ(DetailForRadius(c.radiusPixels), c.detail);
     }
@@ -82,6 +89,63 @@ TEST(PrimitiveMesh, TheDetailLevelKeepsTheOutlineWithinHalfAPixel) {
     for (int detail = 1; detail < kMeshDetailLevels; ++detail)
         EXPECT_LT(PrimitiveMeshData(PrimitiveMesh::Sphere, detail).indices.size(),
                   PrimitiveMeshData(PrimitiveMesh::Sphere, detail - 1).indices.size());
+}
+
+// A triangle's corners, for comparing meshes by shape.
+using Corners = std::array<Vector3, 3>;
+Corners CornersOf(const MeshData& mesh, std::size_t t) {
+    return {mesh.vertices[mesh.indices[t]].position, mesh.vertices[mesh.indices[t + 1]].position,
+            mesh.vertices[mesh.indices[t + 2]].position};
+}
+bool SameCorners(const Corners& a, const Corners& b) {
+    for (int i = 0; i < 3; ++i)
+        if ((a[i] - b[i]).magnitude() > 1e-5f) return false;
+    return true;
+}
+
+TEST(PrimitiveMesh, ASphereDrawnAsItsHalfTurnedToTheEyeLeavesOutNothingThatFacesTheEye) {
+    // The drawn half is the whole sphere's upper half, triangle for triangle.
+    for (int detail = 0; detail < kMeshDetailLevels; ++detail) {
+        SCOPED_TRACE(testing::Message() << "detail " << detail);
+        const MeshData& whole = PrimitiveMeshData(PrimitiveMesh::Sphere, detail);
+        const MeshData& half = DrawnMeshData(PrimitiveMesh::Sphere, detail);
+        std::vector<Corners> upper;
+        for (std::size_t t = 0; t < whole.indices.size(); t += 3) {
+            Corners c = CornersOf(whole, t);
+            if (c[0].y > -1e-5f && c[1].y > -1e-5f && c[2].y > -1e-5f) upper.push_back(c);
+        }
+        ASSERT_EQ(half.indices.size(), upper.size() * 3);
+        for (std::size_t t = 0; t < half.indices.size(); t += 3) {
+            const Corners c = CornersOf(half, t);
+            EXPECT_TRUE(std::any_of(upper.begin(), upper.end(), [&](const Corners& u) { return SameCorners(u, c); }))
+                << "triangle " << t / 3 << " is not one of the whole sphere's";
+        }
+    }
+    // Turned toward an eye anywhere outside (just off the surface to far off, along the axes the
+    // turn treats apart and between them), every triangle of the whole sphere that faces the eye
+    // lies in that half, so back-face culling leaves the same pixels.
+    const Vector3 eyes[] = {{0, 0, 0.51f},   {0.51f, 0, 0},  {-0.6f, 0.01f, 0}, {0, 3, 0},       {0, -3, 0},
+                            {2, -1, 0.5f},   {-30, 20, -45}, {0.3f, 0.3f, 0.3f}, {0.9f, 0.05f, -0.2f}, {0.001f, -60, 0.002f}};
+    for (int detail = 0; detail < kMeshDetailLevels; detail += 3)
+        for (Vector3 eye : eyes) {
+            SCOPED_TRACE(testing::Message() << "detail " << detail << " eye " << eye.x << "," << eye.y << "," << eye.z);
+            const Matrix4x4 turn = SphereTurnToward(eye);
+            const Vector3 x{turn.at(0, 0), turn.at(1, 0), turn.at(2, 0)}, y{turn.at(0, 1), turn.at(1, 1), turn.at(2, 1)},
+                z{turn.at(0, 2), turn.at(1, 2), turn.at(2, 2)};
+            EXPECT_NEAR(Vector3::Dot(x, Vector3::Cross(y, z)), 1.0f, 1e-5f) << "a rotation, not a reflection";
+            EXPECT_NEAR(Vector3::Dot(y, eye.normalized()), 1.0f, 1e-5f) << "the pole points at the eye";
+            const MeshData& whole = PrimitiveMeshData(PrimitiveMesh::Sphere, detail);
+            for (std::size_t t = 0; t < whole.indices.size(); t += 3) {
+                Corners c = CornersOf(whole, t);
+                const Corners mesh = c;
+                for (Vector3& p : c) p = turn.MultiplyPoint3x4(p);
+                const bool faces = Vector3::Dot(Vector3::Cross(c[1] - c[0], c[2] - c[0]), eye - c[0]) > 0;
+                if (faces) {
+                    ASSERT_TRUE(mesh[0].y > -1e-5f && mesh[1].y > -1e-5f && mesh[2].y > -1e-5f) << "triangle " << t / 3;
+                }
+            }
+        }
+    EXPECT_FLOAT_EQ(SphereTurnToward({0, 0, 0}).at(1, 1), 1.0f);  // the eye at the centre: no turn
 }
 
 }  // namespace

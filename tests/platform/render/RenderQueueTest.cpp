@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
@@ -169,20 +171,20 @@ TEST_F(QueueScene, MeshesOutOfViewAreLeftOutButStillCastAndReceiveShadows) {
 }
 
 TEST_F(QueueScene, RoundMeshesSmallOnScreenUseACoarserMesh) {
-    // 960 px tall at 60 degrees: 1 unit 10 units ahead is about 83 px. What counts is the radius
-    // of the round outline: a tall thin post is as coarse as a thin ball, turned or not.
+    // 960 px tall at 60 degrees: 1 unit 10 units ahead is 83 px. What counts is the radius of
+    // the round outline: a tall thin post is as coarse as a thin ball, turned or not.
     struct Case {
         PrimitiveMesh mesh;
         Vector3 scale;
         float distance, turn;
-        int detail;
+        float radiusPixels;  // of the outline
     };
-    for (const Case& c : {Case{PrimitiveMesh::Sphere, {1, 1, 1}, 10, 0, 0}, Case{PrimitiveMesh::Sphere, {0.3f, 0.3f, 0.3f}, 10, 0, 1},
-                          Case{PrimitiveMesh::Sphere, {1, 1, 1}, 60, 0, 1}, Case{PrimitiveMesh::Sphere, {0.1f, 0.1f, 0.1f}, 10, 0, 2},
-                          Case{PrimitiveMesh::Sphere, {1, 1, 1}, 85, 0, 2}, Case{PrimitiveMesh::Sphere, {0.3f, 1, 0.3f}, 10, 0, 0},
-                          Case{PrimitiveMesh::Cylinder, {0.3f, 4, 0.3f}, 10, 0, 1}, Case{PrimitiveMesh::Cylinder, {0.3f, 4, 0.3f}, 10, 60, 1},
-                          Case{PrimitiveMesh::Cylinder, {1, 0.2f, 1}, 10, 0, 0}, Case{PrimitiveMesh::Capsule, {0.16f, 0.32f, 0.16f}, 10, 0, 1},
-                          Case{PrimitiveMesh::Cone, {0.1f, 3, 0.1f}, 10, 0, 2}}) {
+    for (const Case& c : {Case{PrimitiveMesh::Sphere, {1, 1, 1}, 10, 0, 41.6f}, Case{PrimitiveMesh::Sphere, {0.3f, 0.3f, 0.3f}, 10, 0, 12.5f},
+                          Case{PrimitiveMesh::Sphere, {1, 1, 1}, 60, 0, 6.9f}, Case{PrimitiveMesh::Sphere, {0.1f, 0.1f, 0.1f}, 10, 0, 4.2f},
+                          Case{PrimitiveMesh::Sphere, {1, 1, 1}, 3, 0, 139}, Case{PrimitiveMesh::Sphere, {0.3f, 1, 0.3f}, 10, 0, 41.6f},
+                          Case{PrimitiveMesh::Cylinder, {0.3f, 4, 0.3f}, 10, 0, 12.5f}, Case{PrimitiveMesh::Cylinder, {0.3f, 4, 0.3f}, 10, 60, 12.5f},
+                          Case{PrimitiveMesh::Cylinder, {1, 0.2f, 1}, 10, 0, 41.6f}, Case{PrimitiveMesh::Capsule, {0.16f, 0.32f, 0.16f}, 10, 0, 13.3f},
+                          Case{PrimitiveMesh::Cone, {0.1f, 3, 0.1f}, 10, 0, 4.2f}}) {
         SCOPED_TRACE(testing::Message() << EnumNames<PrimitiveMesh>::names[static_cast<int>(c.mesh)] << " " << c.scale.x << "x"
                                         << c.scale.y << " at " << c.distance << " turned " << c.turn);
         Scene s;
@@ -192,7 +194,51 @@ TEST_F(QueueScene, RoundMeshesSmallOnScreenUseACoarserMesh) {
         o->transform().setLocalEulerAngles({0, 0, c.turn});
         o->AddComponent<MeshRenderer>()->mesh = c.mesh;
         queue.Collect(s, view);
-        EXPECT_EQ(queue.opaque[RenderQueue::MeshSlot(c.mesh, c.detail)].size(), 1u);
+        EXPECT_EQ(queue.opaque[RenderQueue::MeshSlot(c.mesh, DetailForRadius(c.radiusPixels))].size(), 1u);
+    }
+}
+
+TEST_F(QueueScene, ASphereIsTurnedWithItsPoleTowardTheEyeAndKeepsItsShape) {
+    // Solid and see-through, stretched and turned: the instance is the sphere's own pose with a
+    // rotation in front, whose pole (+y) points at the eye as the sphere's own space sees it.
+    // Mirrored, the winding flips on screen and culling keeps the far half: the pole points away.
+    for (float alpha : {1.0f, 0.5f})
+    for (Vector3 scale : {Vector3{0.5f, 2, 1}, Vector3{-0.5f, 2, 1}}) {
+        SCOPED_TRACE(testing::Message() << "alpha " << alpha << " scale x " << scale.x);
+        Scene s;
+        SceneObject* o = s.CreateObject("Ball");
+        o->transform().setPosition({1.5f, 2, 6});
+        o->transform().setLocalScale(scale);
+        o->transform().setLocalEulerAngles({20, 40, 10});
+        auto* r = o->AddComponent<MeshRenderer>();
+        r->mesh = PrimitiveMesh::Sphere;
+        r->color = Color(1, 1, 1, alpha);
+        queue.Collect(s, view);
+        const MeshInstance* inst = nullptr;
+        if (alpha < 1) {
+            ASSERT_EQ(queue.transparent.size(), 1u);
+            inst = &queue.transparent[0].instances.at(0);
+        } else {
+            ASSERT_EQ(queue.OpaqueCount(PrimitiveMesh::Sphere), 1u);
+            for (const auto& slot : queue.opaque)
+                if (!slot.empty()) inst = &slot[0];
+        }
+        ASSERT_NE(inst, nullptr);
+        Matrix4x4 drawn;
+        std::copy(std::begin(inst->model), std::end(inst->model), drawn.m);
+        const Matrix4x4 own = o->transform().localToWorldMatrix();
+        const Matrix4x4 turn = own.inverse() * drawn;
+        const Vector3 pole{turn.at(0, 1), turn.at(1, 1), turn.at(2, 1)};
+        const Vector3 eye = own.inverse().MultiplyPoint3x4(view.eye);
+        EXPECT_NEAR(Vector3::Dot(pole, eye.normalized()), scale.x > 0 ? 1.0f : -1.0f, 1e-4f);
+        for (int a = 0; a < 3; ++a) {
+            const Vector3 axis{turn.at(0, a), turn.at(1, a), turn.at(2, a)};
+            EXPECT_NEAR(axis.magnitude(), 1.0f, 1e-4f) << "column " << a;
+            EXPECT_NEAR(turn.at(3, a), 0.0f, 1e-5f);
+            EXPECT_NEAR(turn.at(a, 3), 0.0f, 1e-4f) << "no move";
+        }
+        const Vector3 x{turn.at(0, 0), turn.at(1, 0), turn.at(2, 0)}, z{turn.at(0, 2), turn.at(1, 2), turn.at(2, 2)};
+        EXPECT_NEAR(Vector3::Dot(x, Vector3::Cross(pole, z)), 1.0f, 1e-4f) << "a rotation, not a reflection";
     }
 }
 

@@ -1,0 +1,54 @@
+#pragma once
+// Where play is. Things farther than the reach from the centre can be neither seen nor touched
+// soon, so what moves them by time alone may skip moving them and put them where they belong
+// once they come near (the movers, rotators and animators do). The game sets the centre every
+// frame; until it does, or while it is switched off, nothing is far.
+//
+// Bodies the physics simulates are never put off, wherever they are, so a thing that waits must
+// not be within their touch either: the physics world marks a live spot around each body after
+// every step (its bounds, grown by how far it can move before the next chance to write), and
+// near a live spot nothing is far.
+#include <vector>
+
+#include "platform/core/Vector.h"
+
+namespace platform {
+
+class Vicinity {
+public:
+    static void Set(Vector3 center, float reach);
+    // Nothing is far until the next Set.
+    static void Clear();
+    // Off: nothing is far whatever is set (to compare a run with everything awake).
+    static void SetEnabled(bool on);
+    static bool enabled();
+
+    // The live spots, replaced whole (the physics world, after each step).
+    static void BeginSpots();
+    static void AddSpot(Vector3 center, float radius);
+    static void EndSpots();
+    static void ClearSpots() { BeginSpots(); }
+    // Room for this many spots, so marking them takes nothing from the heap.
+    static void ReserveSpots(std::size_t n) { s.spots.reserve(n); }
+
+    // Whether what lies within `extent` of `p` is out of play.
+    static bool IsFar(Vector3 p, float extent = 0);
+
+private:
+    struct Spot {
+        Vector3 center;
+        float radius;
+    };
+    struct State {
+        Vector3 center{};
+        float reach = 0;
+        bool set = false;
+        bool on = true;
+        std::vector<Spot> spots;  // by z
+        float widest = 0;         // the largest spot radius
+    };
+    static bool NearSpot(Vector3 p, float extent);
+    static State s;
+};
+
+}  // namespace platform
