@@ -21,10 +21,12 @@ void EnemyBase::Awake() {
 
 void EnemyBase::WarmPools(platform::Scene& scene) {
     routines.Reserve(enemies.size());
-    // An attack routine made and dropped unstarted: its frame waits in the block pool for the
-    // first real one.
+    // The attack routines made and dropped together, unstarted: their frames wait in the block
+    // pool for the real ones.
+    std::vector<platform::TimedRoutine> rehearsed;
+    rehearsed.reserve(enemies.size());
     for (const platform::Ref<Enemy>& enemy : enemies)
-        if (enemy) (void)enemy->AttackIE(0);
+        if (enemy) rehearsed.push_back(enemy->AttackIE(0));
     scene.ReserveDestroys();
 }
 
