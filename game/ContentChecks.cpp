@@ -66,30 +66,38 @@ bool Moves(const json& node) {
     return false;
 }
 
+// The pose an instance gives its template's root: the instance's own position, or the root's
+// when the instance names none; never a turn (the instance's turn was looked at already).
+struct RootPose {
+    float along = 0;
+    bool hasPosition = false;
+};
+
+float Along(const json& n) {
+    return n.contains("position") && n["position"].is_array() && !n["position"].empty() && n["position"][0].is_number()
+               ? n["position"][0].get<float>()
+               : 0.0f;
+}
+
 // Loose pickups the throw cannot reach: across the lane from x = 0, where the character walks.
+// `pose` is set for a template's root reached through an instance.
 void Reach(const json& node, const std::string& file, const std::string& pointer, float x, int depth,
-           std::vector<std::string>& faults) {
+           std::vector<std::string>& faults, const RootPose* pose = nullptr) {
     if (!node.is_object() || depth > 16 || Moves(node)) return;
-    if (node.contains("rotation")) return;  // turned pieces place their children elsewhere
-    auto along = [](const json& n) {
-        return n.contains("position") && n["position"].is_array() && !n["position"].empty() && n["position"][0].is_number()
-                   ? n["position"][0].get<float>()
-                   : 0.0f;
-    };
+    if (!pose && node.contains("rotation")) return;  // turned pieces place their children elsewhere
+    const float here = pose ? pose->along : Along(node);
     if (node.contains("template") && node["template"].is_string()) {
         std::string path = node["template"].get<std::string>();
         if (!platform::Resources::Exists(path)) return;
         platform::Prefab nested = platform::Resources::LoadPrefab(path);
-        json root = nested.data()->root;
+        const json& root = nested.data()->root;
         if (!root.is_object() || Moves(root)) return;
-        // The instance's own pose stands in for the template root's.
-        root.erase("position");
-        root.erase("rotation");
-        if (!node.contains("position") && nested.data()->root.contains("position")) root["position"] = nested.data()->root["position"];
-        Reach(root, file, pointer, x + along(node), depth + 1, faults);
+        const bool placed = pose ? pose->hasPosition : node.contains("position");
+        RootPose rootPose{placed ? 0.0f : Along(root), !placed && root.contains("position")};
+        Reach(root, file, pointer, x + here, depth + 1, faults, &rootPose);
         return;
     }
-    x += along(node);
+    x += here;
     if (node.contains("components") && node["components"].is_array())
         for (const json& c : node["components"])
             if (c.value("type", "") == "Collectable" && std::fabs(x) > kThrowReach)

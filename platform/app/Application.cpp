@@ -420,21 +420,27 @@ std::vector<std::string> Application::CheckContent() {
     std::error_code ec;
     std::filesystem::path root = Resources::Root();
     if (!std::filesystem::is_directory(root, ec)) return {root.string() + ": the assets folder does not exist"};
-    for (const std::string& resource : Resources::AllDataFiles()) {
+    // Each file is checked once for what it says itself; a template nested in another is
+    // checked on its own file, and in the files using it only for what they add.
+    const std::vector<std::string> files = Resources::AllDataFiles();
+    // A fault in a template other files use may still stop their check too: it is said once.
+    auto say = [&faults](std::string f) {
+        if (std::find(faults.begin(), faults.end(), f) == faults.end()) faults.push_back(std::move(f));
+    };
+    for (const std::string& resource : files) {
         try {
-            CheckDataFile(scratch, resource);
+            CheckDataFile(scratch, resource, files);
         } catch (const ContentError& e) {
-            faults.push_back(e.what());
+            say(e.what());
         } catch (const std::exception& e) {
-            faults.push_back(Resources::FileFor(resource).string() + ": " + e.what());
+            say(Resources::FileFor(resource).string() + ": " + e.what());
         }
     }
     if (hooks_.checkContent) {
         try {
             for (auto& m : hooks_.checkContent()) faults.push_back(m);
         } catch (const ContentError& e) {
-            // Usually a file the scan above already named; say it once.
-            if (std::find(faults.begin(), faults.end(), e.what()) == faults.end()) faults.push_back(e.what());
+            say(e.what());  // usually a file the scan above already named
         }
     }
     return faults;

@@ -1,7 +1,7 @@
 #include "platform/app/Window.h"
 
 #define SDL_MAIN_HANDLED
-#include <SDL.h>
+#include "platform/app/SdlLibrary.h"
 #include <GLES3/gl3.h>
 
 #include <chrono>
@@ -23,23 +23,23 @@ bool IsRealDriver(const char* driver) {
     return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
 }
 
-double Now() { return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency()); }
+double Now() { return static_cast<double>(BT_SDL(SDL_GetPerformanceCounter)()) / static_cast<double>(BT_SDL(SDL_GetPerformanceFrequency)()); }
 
 void SetContextAttributes() {
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);  // the renderer gathers blob shadows in alpha
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    BT_SDL(SDL_GL_SetAttribute)(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    BT_SDL(SDL_GL_SetAttribute)(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    BT_SDL(SDL_GL_SetAttribute)(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    BT_SDL(SDL_GL_SetAttribute)(SDL_GL_RED_SIZE, 8);
+    BT_SDL(SDL_GL_SetAttribute)(SDL_GL_GREEN_SIZE, 8);
+    BT_SDL(SDL_GL_SetAttribute)(SDL_GL_BLUE_SIZE, 8);
+    BT_SDL(SDL_GL_SetAttribute)(SDL_GL_ALPHA_SIZE, 8);  // the renderer gathers blob shadows in alpha
+    BT_SDL(SDL_GL_SetAttribute)(SDL_GL_DEPTH_SIZE, 24);
+    BT_SDL(SDL_GL_SetAttribute)(SDL_GL_DOUBLEBUFFER, 1);
     // No multisampling: under a software GL it cost half of every frame (and the off-screen
     // pictures showed no smoother edges for it). The UI draws its own smooth edges; the renderer
     // can smooth the 3D frame in one pass where that is affordable (RendererOptions).
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+    BT_SDL(SDL_GL_SetAttribute)(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    BT_SDL(SDL_GL_SetAttribute)(SDL_GL_MULTISAMPLESAMPLES, 0);
 }
 
 }  // namespace
@@ -48,28 +48,36 @@ Window::~Window() { Close(); }
 
 bool Window::DisplayAvailable() {
     if (const char* forced = std::getenv("SDL_VIDEODRIVER"); forced && !IsRealDriver(forced)) return false;
-    if (SDL_WasInit(SDL_INIT_VIDEO)) return IsRealDriver(SDL_GetCurrentVideoDriver());
+    if (std::string why; !sdl::Open(&why)) {
+        Log::Warning("No window: " + why);
+        return false;
+    }
+    if (BT_SDL(SDL_WasInit)(SDL_INIT_VIDEO)) return IsRealDriver(BT_SDL(SDL_GetCurrentVideoDriver)());
     // With no display SDL falls back to its offscreen driver, so ask which driver it picked.
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    bool real = IsRealDriver(SDL_GetCurrentVideoDriver());
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (BT_SDL(SDL_InitSubSystem)(SDL_INIT_VIDEO) != 0) return false;
+    bool real = IsRealDriver(BT_SDL(SDL_GetCurrentVideoDriver)());
+    BT_SDL(SDL_QuitSubSystem)(SDL_INIT_VIDEO);
     return real;
 }
 
 bool Window::Open(int width, int height, bool offscreen, const std::string& title) {
     Close();
-    if (offscreen)
-        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
-    else
-        SDL_ResetHint(SDL_HINT_VIDEODRIVER);  // back to SDL_VIDEODRIVER or SDL's own choice
-    // Touches come as touch events; don't let SDL echo them as mouse clicks (finger 0 twice).
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        Log::Error(std::string("No video: ") + SDL_GetError());
+    if (std::string why; !sdl::Open(&why)) {
+        Log::Error("No video: " + why);
         return false;
     }
-    offscreen_ = !IsRealDriver(SDL_GetCurrentVideoDriver());
+    if (offscreen)
+        BT_SDL(SDL_SetHintWithPriority)(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    else
+        BT_SDL(SDL_ResetHint)(SDL_HINT_VIDEODRIVER);  // back to SDL_VIDEODRIVER or SDL's own choice
+    // Touches come as touch events; don't let SDL echo them as mouse clicks (finger 0 twice).
+    BT_SDL(SDL_SetHint)(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    BT_SDL(SDL_SetHint)(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (BT_SDL(SDL_InitSubSystem)(SDL_INIT_VIDEO) != 0) {
+        Log::Error(std::string("No video: ") + BT_SDL(SDL_GetError)());
+        return false;
+    }
+    offscreen_ = !IsRealDriver(BT_SDL(SDL_GetCurrentVideoDriver)());
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
 #ifdef __EMSCRIPTEN__
     // The page's style sizes the canvas (a portrait column filling the window); SDL follows it
@@ -78,26 +86,26 @@ bool Window::Open(int width, int height, bool offscreen, const std::string& titl
 #endif
     if (offscreen_) flags |= SDL_WINDOW_HIDDEN;
     SetContextAttributes();
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
-    if (window_) context_ = SDL_GL_CreateContext(window_);
+    window_ = BT_SDL(SDL_CreateWindow)(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (window_) context_ = BT_SDL(SDL_GL_CreateContext)(window_);
     if (!context_ && window_) {
-        SDL_DestroyWindow(window_);
+        BT_SDL(SDL_DestroyWindow)(window_);
         window_ = nullptr;
     }
     if (!context_) {
-        Log::Error(std::string("No GL ES 3.0 context: ") + SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        Log::Error(std::string("No GL ES 3.0 context: ") + BT_SDL(SDL_GetError)());
+        BT_SDL(SDL_QuitSubSystem)(SDL_INIT_VIDEO);
         return false;
     }
-    SDL_GL_MakeCurrent(window_, context_);
+    BT_SDL(SDL_GL_MakeCurrent)(window_, context_);
     // Without vsync nothing paces the driver: Swap then waits for the frame before (below).
 #ifdef __EMSCRIPTEN__
     // A browser paces the page's frames itself (requestAnimationFrame, set up by the frame loop
     // after this), and WebGL allows no waiting on a fence.
     vsync_ = true;
 #else
-    vsync_ = !offscreen_ && SDL_GL_SetSwapInterval(1) == 0;
-    if (offscreen_) SDL_GL_SetSwapInterval(0);
+    vsync_ = !offscreen_ && BT_SDL(SDL_GL_SetSwapInterval)(1) == 0;
+    if (offscreen_) BT_SDL(SDL_GL_SetSwapInterval)(0);
 #endif
     closeRequested_ = false;
     fullscreen_ = false;
@@ -112,15 +120,15 @@ void Window::Close() {
     if (!window_) return;
     if (frameFence_) glDeleteSync(static_cast<GLsync>(frameFence_));
     frameFence_ = nullptr;
-    SDL_GL_DeleteContext(context_);
-    SDL_DestroyWindow(window_);
+    BT_SDL(SDL_GL_DeleteContext)(context_);
+    BT_SDL(SDL_DestroyWindow)(window_);
     context_ = nullptr;
     window_ = nullptr;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    BT_SDL(SDL_QuitSubSystem)(SDL_INIT_VIDEO);
 }
 
 void Window::Resized() {
-    SDL_GL_GetDrawableSize(window_, &width_, &height_);
+    BT_SDL(SDL_GL_GetDrawableSize)(window_, &width_, &height_);
     Touch::SetScreenSize(width_, height_);
     Canvas::SetScreenSize(width_, height_);
     Camera::SetScreenSize(width_, height_);
@@ -128,11 +136,11 @@ void Window::Resized() {
 
 bool Window::PollEvents() {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) HandleEvent(e);
+    while (BT_SDL(SDL_PollEvent)(&e)) HandleEvent(e);
     // Without a window manager a full-screen switch may resize the window without telling us:
     // follow the drawable size itself, so the picture fills the window and clicks land right.
     int w = 0, h = 0;
-    if (window_) SDL_GL_GetDrawableSize(window_, &w, &h);
+    if (window_) BT_SDL(SDL_GL_GetDrawableSize)(window_, &w, &h);
     if (window_ && (w != width_ || h != height_)) Resized();
     return !closeRequested_;
 }
@@ -160,7 +168,7 @@ int Window::FingerIndex(long long sdlFingerId, bool create) {
 void Window::HandleEvent(const SDL_Event& e) {
     // SDL's window coordinates have y down; the touch library's y goes up.
     int windowW = 1, windowH = 1;
-    SDL_GetWindowSize(window_, &windowW, &windowH);
+    BT_SDL(SDL_GetWindowSize)(window_, &windowW, &windowH);
     auto mouse = [&](int x, int y) {
         return Vector2(static_cast<float>(x) * width_ / windowW, static_cast<float>(windowH - y) * height_ / windowH);
     };
@@ -226,17 +234,17 @@ void Window::ToggleFullscreen() {
     // showed and clicks landed off. Moving and sizing the window ourselves works either way.
     if (!fullscreen_) {
         SDL_Rect bounds;
-        if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &bounds) != 0) return;
-        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
-        SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
-        SDL_SetWindowBordered(window_, SDL_FALSE);
-        SDL_SetWindowPosition(window_, bounds.x, bounds.y);
-        SDL_SetWindowSize(window_, bounds.w, bounds.h);
-        SDL_RaiseWindow(window_);
+        if (BT_SDL(SDL_GetDisplayBounds)(BT_SDL(SDL_GetWindowDisplayIndex)(window_), &bounds) != 0) return;
+        BT_SDL(SDL_GetWindowPosition)(window_, &windowed_.x, &windowed_.y);
+        BT_SDL(SDL_GetWindowSize)(window_, &windowed_.w, &windowed_.h);
+        BT_SDL(SDL_SetWindowBordered)(window_, SDL_FALSE);
+        BT_SDL(SDL_SetWindowPosition)(window_, bounds.x, bounds.y);
+        BT_SDL(SDL_SetWindowSize)(window_, bounds.w, bounds.h);
+        BT_SDL(SDL_RaiseWindow)(window_);
     } else {
-        SDL_SetWindowBordered(window_, SDL_TRUE);
-        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
-        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+        BT_SDL(SDL_SetWindowBordered)(window_, SDL_TRUE);
+        BT_SDL(SDL_SetWindowSize)(window_, windowed_.w, windowed_.h);
+        BT_SDL(SDL_SetWindowPosition)(window_, windowed_.x, windowed_.y);
     }
     fullscreen_ = !fullscreen_;
     Resized();
@@ -245,7 +253,7 @@ void Window::ToggleFullscreen() {
 void Window::Swap() {
     if (!window_) return;
     if (vsync_) {
-        SDL_GL_SwapWindow(window_);
+        BT_SDL(SDL_GL_SwapWindow)(window_);
         return;
     }
     // With no vsync (offscreen, or a driver that refuses it) the game could queue frames faster
@@ -256,7 +264,7 @@ void Window::Swap() {
         glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, 5'000'000'000ull);
         glDeleteSync(fence);
     }
-    SDL_GL_SwapWindow(window_);
+    BT_SDL(SDL_GL_SwapWindow)(window_);
     frameFence_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 

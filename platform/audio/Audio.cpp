@@ -1,6 +1,6 @@
 #include "platform/audio/Audio.h"
 
-#include <SDL.h>
+#include "platform/app/SdlLibrary.h"
 
 #include <cmath>
 #include <vector>
@@ -12,10 +12,10 @@ namespace platform {
 
 struct Audio::Lock {
     explicit Lock(const Audio& a) : device(a.output_ == Output::Device ? a.device_ : 0) {
-        if (device) SDL_LockAudioDevice(device);
+        if (device) BT_SDL(SDL_LockAudioDevice)(device);
     }
     ~Lock() {
-        if (device) SDL_UnlockAudioDevice(device);
+        if (device) BT_SDL(SDL_UnlockAudioDevice)(device);
     }
     SDL_AudioDeviceID device;
 };
@@ -33,13 +33,15 @@ void Audio::Callback(void* self, unsigned char* stream, int bytes) {
 bool Audio::OpenDevice() {
     Close();
     std::string why;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        why = SDL_GetError();
-    } else if (SDL_GetNumAudioDevices(0) == 0) {
+    if (!sdl::Open(&why)) {
+        why = "SDL: " + why;
+    } else if (BT_SDL(SDL_InitSubSystem)(SDL_INIT_AUDIO) != 0) {
+        why = BT_SDL(SDL_GetError)();
+    } else if (BT_SDL(SDL_GetNumAudioDevices)(0) == 0) {
         // Known to have none (-1 would be "can't tell": then the default device is tried).
         // Not opening spares the player the sound library's own complaints on the console.
-        why = std::string(SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "audio") + " lists no output";
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        why = std::string(BT_SDL(SDL_GetCurrentAudioDriver)() ? BT_SDL(SDL_GetCurrentAudioDriver)() : "audio") + " lists no output";
+        BT_SDL(SDL_QuitSubSystem)(SDL_INIT_AUDIO);
     } else {
         SDL_AudioSpec want{}, have{};
         want.freq = kAudioSampleRate;
@@ -49,10 +51,10 @@ bool Audio::OpenDevice() {
         want.callback = &Audio::Callback;
         want.userdata = this;
         // SDL converts to whatever the device takes.
-        device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        device_ = BT_SDL(SDL_OpenAudioDevice)(nullptr, 0, &want, &have, 0);
         if (device_ == 0) {
-            why = SDL_GetError();
-            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            why = BT_SDL(SDL_GetError)();
+            BT_SDL(SDL_QuitSubSystem)(SDL_INIT_AUDIO);
         }
     }
     if (device_ == 0) {
@@ -61,7 +63,7 @@ bool Audio::OpenDevice() {
         return false;
     }
     output_ = Output::Device;
-    SDL_PauseAudioDevice(device_, 0);
+    BT_SDL(SDL_PauseAudioDevice)(device_, 0);
     return true;
 }
 
@@ -76,9 +78,9 @@ bool Audio::OpenFile(const std::filesystem::path& path, std::string& error) {
 bool Audio::Close() {
     bool ok = true;
     if (output_ == Output::Device) {
-        SDL_CloseAudioDevice(device_);
+        BT_SDL(SDL_CloseAudioDevice)(device_);
         device_ = 0;
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        BT_SDL(SDL_QuitSubSystem)(SDL_INIT_AUDIO);
     } else if (output_ == Output::File) {
         ok = wav_.Close();
     }

@@ -1,7 +1,9 @@
 #pragma once
 // Rotations. Euler angles are degrees, applied about z, then x, then y (the engine's order).
+#include <cmath>
 #include <ostream>
 
+#include "platform/core/Mathf.h"
 #include "platform/core/Vector.h"
 
 namespace platform {
@@ -12,9 +14,18 @@ struct Quaternion {
     constexpr Quaternion(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
 
     static constexpr Quaternion identity() { return {0, 0, 0, 1}; }
-    static Quaternion Euler(float xDeg, float yDeg, float zDeg);
+    // Inline, as animators turn every posed part with them each frame: with the axes known
+    // where Euler calls it, their normalising folds away.
+    static Quaternion AngleAxis(float deg, Vector3 axis) {
+        const Vector3 n = axis.normalized();
+        const float half = deg * Mathf::Deg2Rad * 0.5f;
+        const float s = std::sin(half);
+        return {n.x * s, n.y * s, n.z * s, std::cos(half)};
+    }
+    static Quaternion Euler(float xDeg, float yDeg, float zDeg) {
+        return AngleAxis(yDeg, Vector3::up()) * AngleAxis(xDeg, Vector3::right()) * AngleAxis(zDeg, Vector3::forward());
+    }
     static Quaternion Euler(Vector3 deg) { return Euler(deg.x, deg.y, deg.z); }
-    static Quaternion AngleAxis(float deg, Vector3 axis);
     // Rotation whose forward (+z) looks along `forward`, with `up` as the up hint.
     static Quaternion LookRotation(Vector3 forward, Vector3 up = Vector3::up());
     static Quaternion Inverse(Quaternion q) { return {-q.x, -q.y, -q.z, q.w}; }

@@ -107,10 +107,28 @@ struct ScreenProjection {
     Matrix4x4 worldToView, projection;
     Vector2 screen;
     float nearClip;
+    // A perspective matrix has four entries off zero in the rows that make x, y and w, and -1
+    // makes w = -z: for finite points the general product's other terms add zeros, so x times its
+    // scale over -z gives every bit of it (and the depth row is never used). Measuring every
+    // vertex of the character each frame, that is most of the work.
+    bool plain;
+
+    ScreenProjection(const Matrix4x4& toView, const Matrix4x4& p, Vector2 s, float n)
+        : worldToView(toView), projection(p), screen(s), nearClip(n) {
+        plain = std::isfinite(p.at(0, 0)) && std::isfinite(p.at(1, 1)) && p.at(0, 1) == 0 && p.at(0, 2) == 0 &&
+                p.at(0, 3) == 0 && p.at(1, 0) == 0 && p.at(1, 2) == 0 && p.at(1, 3) == 0 && p.at(3, 0) == 0 &&
+                p.at(3, 1) == 0 && p.at(3, 2) == -1 && p.at(3, 3) == 0;
+    }
 
     bool Project(const Matrix4x4& toView, Vector3 local, Vector2& p) const {
         const Vector3 view = toView.MultiplyPoint3x4(local);
         if (-view.z < nearClip) return false;  // behind the eye the projection folds over
+        const float w = -view.z;
+        if (plain && w > 0 && std::isfinite(view.x) && std::isfinite(view.y) && std::isfinite(w)) {
+            p = {(projection.at(0, 0) * view.x / w * 0.5f + 0.5f) * screen.x,
+                 (projection.at(1, 1) * view.y / w * 0.5f + 0.5f) * screen.y};
+            return true;
+        }
         const Vector3 ndc = projection.MultiplyPoint(view);
         p = {(ndc.x * 0.5f + 0.5f) * screen.x, (ndc.y * 0.5f + 0.5f) * screen.y};
         return true;
@@ -122,6 +140,31 @@ struct ScreenProjection {
                       corner & 4 ? mesh.boundsMax.z : mesh.boundsMin.z};
             Vector2 p;
             if (!Project(toView, c, p)) return false;
+            box.min = corner ? Vector2::Min(box.min, p) : p;
+            box.max = corner ? Vector2::Max(box.max, p) : p;
+        }
+        return true;
+    }
+    // The same rectangle by a cheaper route, for bounds only: `toClip` takes the mesh straight
+    // to clip space, where a box corner is a sum of one of two terms per axis, and the clip w of
+    // a perspective projection is the distance in front of the eye. Its rounding differs from
+    // Box's by far less than kBoundsSlack.
+    bool ClipBox(const Matrix4x4& toClip, const MeshData& mesh, ScreenRect& box) const {
+        const float lo[3] = {mesh.boundsMin.x, mesh.boundsMin.y, mesh.boundsMin.z};
+        const float hi[3] = {mesh.boundsMax.x, mesh.boundsMax.y, mesh.boundsMax.z};
+        constexpr int kRows[3] = {0, 1, 3};  // x, y and w: the depth is not needed
+        float term[3][3][2];                 // [row][axis][min or max]
+        for (int r = 0; r < 3; ++r)
+            for (int a = 0; a < 3; ++a) {
+                term[r][a][0] = toClip.at(kRows[r], a) * lo[a];
+                term[r][a][1] = toClip.at(kRows[r], a) * hi[a];
+            }
+        for (int corner = 0; corner < 8; ++corner) {
+            const int i = corner & 1, j = (corner >> 1) & 1, k = (corner >> 2) & 1;
+            float c[3];
+            for (int r = 0; r < 3; ++r) c[r] = term[r][0][i] + term[r][1][j] + term[r][2][k] + toClip.at(kRows[r], 3);
+            if (c[2] < nearClip) return false;
+            const Vector2 p{(c[0] / c[2] * 0.5f + 0.5f) * screen.x, (c[1] / c[2] * 0.5f + 0.5f) * screen.y};
             box.min = corner ? Vector2::Min(box.min, p) : p;
             box.max = corner ? Vector2::Max(box.max, p) : p;
         }
@@ -195,12 +238,13 @@ ScreenBounds Camera::ScreenBoundsOf(const SceneObject& root, const ScreenRectEdg
     ScreenBounds b;
     bool known = true, any = false, anyInner = false;
     ScreenRect r, in;
+    const Matrix4x4 toClip = view.projection * view.worldToView;
     root.ForEachInChildren<MeshRenderer>([&](const MeshRenderer* mr) {
         if (!Drawn(mr)) return;
-        const Matrix4x4 toView = view.worldToView * mr->transform().localToWorldMatrix();
+        const Matrix4x4 world = mr->transform().localToWorldMatrix();
         if (known) {
             ScreenRect box;
-            known = view.Box(toView, PrimitiveMeshData(mr->mesh), box) && std::isfinite(box.min.x) &&
+            known = view.ClipBox(toClip * world, PrimitiveMeshData(mr->mesh), box) && std::isfinite(box.min.x) &&
                     std::isfinite(box.min.y) && std::isfinite(box.max.x) && std::isfinite(box.max.y);
             if (known) {
                 r.min = any ? Vector2::Min(r.min, box.min) : box.min;
@@ -208,7 +252,9 @@ ScreenBounds Camera::ScreenBoundsOf(const SceneObject& root, const ScreenRectEdg
                 any = true;
             }
         }
-        if (!edges) return;
+        // The edge points by ScreenRectOf's own sums, so they land where it put them.
+        if (!edges || (edges->part[0] != mr && edges->part[1] != mr && edges->part[2] != mr && edges->part[3] != mr)) return;
+        const Matrix4x4 toView = view.worldToView * world;
         const std::vector<Vector3>& points = OutlinePoints(mr->mesh);
         for (int e = 0; e < 4; ++e) {
             Vector2 p;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/scene/FieldCodec.h"
@@ -86,7 +87,10 @@ void CheckSceneFile(Scene& scene, const std::string& resourcePath);
 void CheckTemplate(Scene& scene, const Prefab& prefab);
 
 // The content check of one data file, by its kind: an asset ({"type": ...}), a scene file
-// ({"objects": [...]}) or a template. Throws ContentError on bad data.
-void CheckDataFile(Scene& scratch, const std::string& resourcePath);
+// ({"objects": [...]}) or a template. Throws ContentError on bad data. Templates it nests that
+// are among `checkedApart` (sorted resource paths, checked on their own by the same check) are
+// checked here only for what this file says of them: their pose, overrides and the references
+// into them.
+void CheckDataFile(Scene& scratch, const std::string& resourcePath, const std::vector<std::string>& checkedApart = {});
 
 }  // namespace platform

@@ -22,8 +22,10 @@ struct Cache {
     std::set<std::string, std::less<>> loadingAssets;
 };
 Cache& TheCache() {
-    static Cache cache;
-    return cache;
+    // Never torn down: at exit the parsed files and assets would only be freed one by one for
+    // nothing (a sizeable part of a short run's end). Clear() still empties it.
+    static Cache* cache = new Cache;
+    return *cache;
 }
 
 }  // namespace
@@ -39,6 +41,8 @@ std::filesystem::path Resources::FileFor(const std::string& resourcePath) {
 }
 
 bool Resources::Exists(const std::string& resourcePath) {
+    // A file already read is there for the rest of the run (the cache keeps what was read).
+    if (TheCache().json.count(resourcePath)) return true;
     std::error_code ec;
     return std::filesystem::is_regular_file(FileFor(resourcePath), ec);
 }
@@ -47,9 +51,11 @@ std::vector<std::string> Resources::AllDataFiles() {
     std::error_code ec;
     const std::filesystem::path& root = Root();
     std::vector<std::string> resources;
+    // The walk's paths all start with the root: cutting it off gives the resource path without
+    // resolving every folder on the way (filesystem::relative reads each link of both paths).
     for (auto& e : std::filesystem::recursive_directory_iterator(root, ec))
         if (e.is_regular_file() && e.path().extension() == ".json")
-            resources.push_back(std::filesystem::relative(e.path(), root).replace_extension().generic_string());
+            resources.push_back(e.path().lexically_relative(root).replace_extension().generic_string());
     std::sort(resources.begin(), resources.end());
     return resources;
 }

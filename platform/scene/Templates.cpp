@@ -2,6 +2,7 @@
 // and set every plain field, then resolve references by path, then run the creation moments.
 #include <algorithm>
 #include <set>
+#include <vector>
 
 #include "platform/scene/FileLoadContext.h"
 #include "platform/scene/Prefab.h"
@@ -56,7 +57,7 @@ public:
         SceneObject* obj = scene_.CreateForBuild(name, parent);
         built_.push_back(obj);
         if (!currentRoot_) currentRoot_ = obj;
-        ReadPose(node, *obj, {"name", "components", "children"});
+        if (!outline_) ReadPose(node, *obj, {"name", "components", "children"});
 
         if (node.contains("components")) {
             LoadScope s(*this, "components");
@@ -127,6 +128,12 @@ public:
         }
     }
 
+    // The content check of a whole folder: a template nested here that is checked on its own
+    // file (one of `apart`, sorted), and that this file does not override, is built only in
+    // outline: its objects by name and the components on them, which is all that references
+    // from this file can reach. Its fields, poses and overrides are checked on its own file.
+    void CheckApart(const std::vector<std::string>* apart) { apart_ = apart; }
+
     SceneObject* root() const { return currentRoot_; }
     void StartNewRoot() { currentRoot_ = nullptr; }
     // References name a scene root by its name as the first part of the path.
@@ -191,6 +198,7 @@ private:
         if (!comp) Fail("\"" + type + "\" is not a component");
         made.release();
         obj.AddComponent(std::unique_ptr<Component>(comp));
+        if (outline_) return;  // its fields are checked on its own file
         components_.push_back({comp, info, file(), Pointer()});
         ReadFields(*info, info->self(*comp), c, *this, {"type"});
     }
@@ -212,6 +220,10 @@ private:
             Fail("the template \"" + path + "\" contains itself");
         }
         TreeBuilder inner(scene_, prefab.data()->file);
+        const bool overridden = node.contains("set");
+        inner.outline_ = outline_ || (!overridden && CheckedApart(path, *prefab.data()));
+        // What this file overrides is checked whole, down to the last nested template.
+        if (!overridden) inner.apart_ = apart_;
         SceneObject* obj = inner.BuildTemplate(*prefab.data(), parent);
         for (SceneObject* b : inner.built_) built_.push_back(b);
         for (auto& c : inner.components_) components_.push_back(std::move(c));
@@ -221,9 +233,17 @@ private:
             LoadScope s(*this, "name");
             FieldCodec<std::string>::Read(node["name"], obj->name, *this);
         }
+        if (outline_) return obj;  // the instance's pose and overrides are its own file's
         ReadPose(node, *obj, {"name", "template", "set"});
-        if (node.contains("set")) ApplyOverrides(*obj, node["set"]);
+        if (overridden) ApplyOverrides(*obj, node["set"]);
         return obj;
+    }
+
+    // A template the folder check reaches on its own file, as a template (not an asset or a
+    // scene file, which are checked as such and so never as a template).
+    bool CheckedApart(const std::string& path, const TemplateData& data) const {
+        return apart_ && std::binary_search(apart_->begin(), apart_->end(), path) && data.root.is_object() &&
+               !data.root.contains("type") && !data.root.contains("objects");
     }
 
     // {"path": "Body", "component": "Enemy", "fields": {...}}: changes fields of the instance.
@@ -297,6 +317,8 @@ private:
     std::vector<SceneObject*> built_;
     SceneObject* currentRoot_ = nullptr;
     bool sceneMode_ = false;
+    const std::vector<std::string>* apart_ = nullptr;  // templates checked on their own files
+    bool outline_ = false;                             // building only names and components
 };
 
 }  // namespace
@@ -407,8 +429,10 @@ std::vector<SceneObject*> BuildSceneFile(Scene& scene, const std::string& resour
 }
 }  // namespace
 
-void CheckSceneFile(Scene& scene, const std::string& resourcePath) {
+namespace {
+void CheckScene(Scene& scene, const std::string& resourcePath, const std::vector<std::string>* apart) {
     TreeBuilder builder(scene, Resources::FileFor(resourcePath).string());
+    builder.CheckApart(apart);
     try {
         BuildSceneFile(scene, resourcePath, builder);
         builder.CheckRequired();
@@ -418,6 +442,22 @@ void CheckSceneFile(Scene& scene, const std::string& resourcePath) {
     }
     builder.FreeBuilt();
 }
+
+void CheckTemplateIn(Scene& scene, const Prefab& prefab, const std::vector<std::string>* apart) {
+    TreeBuilder builder(scene, prefab.data()->file);
+    builder.CheckApart(apart);
+    builder.BuildTemplate(*prefab.data(), nullptr);
+    try {
+        builder.CheckRequired();
+    } catch (...) {
+        builder.FreeBuilt();
+        throw;
+    }
+    builder.FreeBuilt();
+}
+}  // namespace
+
+void CheckSceneFile(Scene& scene, const std::string& resourcePath) { CheckScene(scene, resourcePath, nullptr); }
 
 void LoadSceneFile(Scene& scene, const std::string& resourcePath) {
     TreeBuilder builder(scene, Resources::FileFor(resourcePath).string());
@@ -432,24 +472,14 @@ void LoadSceneFile(Scene& scene, const std::string& resourcePath) {
     for (SceneObject* r : roots) WarmPoolsBelow(*r, scene);
 }
 
-void CheckDataFile(Scene& scratch, const std::string& resourcePath) {
+void CheckDataFile(Scene& scratch, const std::string& resourcePath, const std::vector<std::string>& checkedApart) {
     const nlohmann::json& doc = Resources::LoadJson(resourcePath);
     if (!doc.is_object()) return;  // not a kind of file the game loads
     if (doc.contains("type")) Resources::CheckAsset(resourcePath);
-    else if (doc.contains("objects")) CheckSceneFile(scratch, resourcePath);
-    else CheckTemplate(scratch, Resources::LoadPrefab(resourcePath));
+    else if (doc.contains("objects")) CheckScene(scratch, resourcePath, &checkedApart);
+    else CheckTemplateIn(scratch, Resources::LoadPrefab(resourcePath), &checkedApart);
 }
 
-void CheckTemplate(Scene& scene, const Prefab& prefab) {
-    TreeBuilder builder(scene, prefab.data()->file);
-    builder.BuildTemplate(*prefab.data(), nullptr);
-    try {
-        builder.CheckRequired();
-    } catch (...) {
-        builder.FreeBuilt();
-        throw;
-    }
-    builder.FreeBuilt();
-}
+void CheckTemplate(Scene& scene, const Prefab& prefab) { CheckTemplateIn(scene, prefab, nullptr); }
 
 }  // namespace platform

@@ -4,6 +4,9 @@
 #include <functional>
 
 #include "GameRun.h"
+#include "game/register_game_types.h"
+#include "platform/scene/Registry.h"
+#include "platform/scene/Resources.h"
 
 using testing_support::GameRun;
 namespace fs = std::filesystem;
@@ -70,6 +73,27 @@ TEST_P(BadContent, StopsWithExitThreeNamingFileAndSpot) {
     EXPECT_EQ(SavedRecord()["UserData"]["levelNo"], 7) << "the save is left alone";
 }
 
+// A template many files use is named once for its own fault, not once for every file using it:
+// a fault in a field (which the files using it leave to its own file) and one in its shape
+// (which stops their check too).
+TEST_F(GameRun, AFaultInASharedTemplateIsSaidOnce) {
+    fs::path assets = work / "assets";
+    fs::copy(BT_ASSETS_DIR, assets, fs::copy_options::recursive);
+    for (const auto& [from, to] : {std::pair{"\"radius\"", "\"radios\""}, {"\"type\": \"Collectable\"", "\"type\": \"Colectable\""}}) {
+        fs::copy_file(BT_ASSETS_DIR "/prefabs/Collectable.json", assets / "prefabs/Collectable.json",
+                      fs::copy_options::overwrite_existing);
+        Replace(assets / "prefabs/Collectable.json", from, to);
+        options.assets = assets.string();
+        session = std::make_unique<game::GameSession>(1);
+        platform::Application program(options, session->Hooks());
+        platform::Resources::SetRoot(assets);
+        RegisterGameTypes(platform::Registry::Global());
+        const std::vector<std::string> faults = program.CheckContent();
+        ASSERT_EQ(faults.size(), 1u) << ::testing::PrintToString(faults);
+        EXPECT_NE(faults[0].find("Collectable.json at /components/"), std::string::npos) << faults[0];
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadContent,
     ::testing::Values(
@@ -110,6 +134,37 @@ INSTANTIATE_TEST_SUITE_P(
                    std::ofstream(a / "LevelPrefabs/Level1.json") << level.dump();
                },
                "Level1.json at /children/", "out of the throw's reach"},
+        Damage{"pickup_out_of_reach_by_its_template_root",
+               [](const fs::path& a) {
+                   // The instance names no position, so the template root's own one places it.
+                   std::ofstream(a / "prefabs/SidePickup.json")
+                       << R"({"name": "SidePickup", "position": [3, 0, 0], "children": [{"template": "prefabs/Collectable"}]})";
+                   nlohmann::json level = nlohmann::json::parse(std::ifstream(a / "LevelPrefabs/Level1.json"));
+                   level["children"].push_back({{"template", "prefabs/SidePickup"}});
+                   std::ofstream(a / "LevelPrefabs/Level1.json") << level.dump();
+               },
+               "Level1.json at /children/", "out of the throw's reach"},
+        Damage{"override_empties_a_nested_required_field",
+               [](const fs::path& a) {
+                   nlohmann::json level = nlohmann::json::parse(std::ifstream(a / "LevelPrefabs/Level1.json"));
+                   for (auto& c : level["children"])
+                       if (c.value("template", "") == "prefabs/Obstacle") {
+                           c["set"] = {{{"path", "Normal"}, {"component", "Obstacle"}, {"fields", {{"breakedGo", nullptr}}}}};
+                           break;
+                       }
+                   std::ofstream(a / "LevelPrefabs/Level1.json") << level.dump();
+               },
+               "Obstacle.json at /children/0/components/0/breakedGo", "cannot be left empty"},
+        Damage{"reference_into_a_nested_template_broken",
+               [](const fs::path& a) { Replace(a / "LevelPrefabs/Level20.json", "\"Obstacle1/Normal\"", "\"Obstacle1/Normals\""); },
+               "Level20.json at /", "no object at the path \"Obstacle1/Normals\""},
+        Damage{"asset_nested_as_a_template",
+               [](const fs::path& a) {
+                   nlohmann::json level = nlohmann::json::parse(std::ifstream(a / "LevelPrefabs/Level5.json"));
+                   level["children"].push_back({{"template", "GameData"}});
+                   std::ofstream(a / "LevelPrefabs/Level5.json") << level.dump();
+               },
+               "GameData.json at /", "of a scene object"},
         Damage{"template_reference_broken",
                [](const fs::path& a) { Replace(a / "prefabs/Player.json", "\"ref\": \"", "\"ref\": \"Nowhere/"); },
                "Player.json at ", "no object at the path \"Nowhere/"},

@@ -137,6 +137,68 @@ TEST_F(Templates, InstantiateAtAPoseAndSharesOnePrefabPerPath) {
     EXPECT_EQ(a.Instantiate()->transform().position(), Vector3(9, 9, 9));
 }
 
+// The folder check: a template checked on its own file is built inside another only for what
+// that file says of it (its pose, its overrides, the references into it).
+struct ApartCase {
+    const char* name;
+    const char* level;  // nests "Part", whose own file has a bad speed
+    bool apart;         // "Part" is checked on its own file by the same check
+    const char* says;   // the fault the level's check finds; empty: none
+    friend void PrintTo(const ApartCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class CheckedApart : public Templates, public ::testing::WithParamInterface<ApartCase> {};
+
+TEST_P(CheckedApart, FindsWhatTheFileItselfSays) {
+    const ApartCase& c = GetParam();
+    Write("Part", R"({"name": "Part", "children": [{"name": "Arm", "components": [{"type": "Recorder"}, {"type": "Holder", "speed": "fast"}]}]})");
+    Write("Level", c.level);
+    const std::vector<std::string> apart = c.apart ? std::vector<std::string>{"Level", "Part"} : std::vector<std::string>{};
+    std::string found;
+    try {
+        CheckDataFile(scene, "Level", apart);
+    } catch (const ContentError& e) {
+        found = e.what();
+    }
+    if (*c.says) EXPECT_NE(found.find(c.says), std::string::npos) << found;
+    else EXPECT_EQ(found, "");
+    EXPECT_EQ(scene.objectCount(), 0u) << "the check frees what it built";
+    EXPECT_TRUE(Moments().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CheckedApart,
+    ::testing::Values(
+        ApartCase{"alone_the_nested_fault_is_found", R"({"children": [{"template": "Part"}]})", false, "Part.json at /children/0/components/1/speed"},
+        ApartCase{"apart_it_is_left_to_its_file", R"({"children": [{"template": "Part"}]})", true, ""},
+        ApartCase{"a_reference_into_it_resolves",
+                  R"({"children": [{"template": "Part", "name": "P"}], "components": [{"type": "Holder", "recorder": {"ref": "P/Arm"}}]})", true, ""},
+        ApartCase{"a_broken_reference_into_it",
+                  R"({"children": [{"template": "Part", "name": "P"}], "components": [{"type": "Holder", "recorder": {"ref": "P/Leg"}}]})", true,
+                  "Level.json at /components/0/recorder: no object at the path \"P/Leg\""},
+        ApartCase{"the_instance_pose_is_checked", R"({"children": [{"template": "Part", "position": [1, 2]}]})", true, "Level.json at /children/0/position"},
+        ApartCase{"an_overridden_instance_is_built_whole",
+                  R"({"children": [{"template": "Part", "set": [{"path": "Arm", "component": "Recorder", "fields": {}}]}]})", true, "Part.json at /children/0/components/1/speed"},
+        ApartCase{"an_unknown_component_still_stops_the_build",
+                  R"({"children": [{"template": "Part"}, {"components": [{"type": "Nope"}]}]})", true, "Level.json at /children/1/components/0/type"}),
+    [](const auto& info) { return info.param.name; });
+
+// Resource names come from the folder however its path is written.
+TEST_F(Templates, ListsEveryDataFileByItsResourceName) {
+    Write("LevelPrefabs/Level1", "{}");
+    Write("prefabs/effects/Pop", "{}");
+    Write("GameData", "{}");
+    std::ofstream(dir / "notes.txt") << "not data";
+    const std::vector<std::string> want = {"GameData", "LevelPrefabs/Level1", "prefabs/effects/Pop"};
+    for (const std::filesystem::path& root : {dir, dir / "", dir / "." / "", dir / "prefabs" / ".."}) {
+        Resources::SetRoot(root);
+        EXPECT_EQ(Resources::AllDataFiles(), want) << root;
+        for (const std::string& name : want) EXPECT_NO_THROW(Resources::LoadJson(name)) << root << " " << name;
+    }
+    Resources::SetRoot(dir / "missing");
+    EXPECT_TRUE(Resources::AllDataFiles().empty());
+}
+
 struct BadCase {
     const char* name;
     const char* text;
