@@ -15,11 +15,13 @@
 #include "platform/services/SaveStore.h"
 
 namespace {
-std::atomic<bool> counting{false};
+// Only the thread that plays the frames counts: the save writer's thread may allocate while it
+// writes, off the frame, whenever the scheduler lets it run.
+thread_local bool counting = false;
 std::atomic<long> news{0};
 
 void* Take(std::size_t size) {
-    if (counting.load(std::memory_order_relaxed)) news.fetch_add(1, std::memory_order_relaxed);
+    if (counting) news.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(size ? size : 1);
 }
 [[gnu::noinline]] void Give(void* p) noexcept { std::free(p); }
