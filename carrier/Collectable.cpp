@@ -46,6 +46,8 @@ bool Collectable::GoToTransporter(bool isQuick) {
     return true;
 }
 
+void Collectable::WarmPools(platform::Scene&) { gameObject().ReserveComponentRoom(1); }
+
 void Collectable::OnTriggerEnter(platform::Collider& other) {
     if (!other.gameObject().CompareTag("Ball")) return;
     if (!GoToTransporter(false)) return;  // a full carrier leaves the pickup in place, unpopped

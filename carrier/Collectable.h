@@ -33,6 +33,8 @@ public:
 
     // A collider tagged "Ball" entering the pickup collects it.
     void OnTriggerEnter(platform::Collider& other) override;
+    // A ball knocked off the carrier is given a body: room for it on the object.
+    void WarmPools(platform::Scene&) override;
 
     static void Reflect(platform::TypeBuilder<Collectable>& t);
 

@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Mathf.h"
 #include "platform/effects/FeedbackPlayer.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
@@ -28,6 +29,13 @@ void PlayIfSet(const platform::Ref<platform::FeedbackPlayer>& feedback) {
 
 void Transporter::Awake() {
     currenBalls = {};
+    // Every carried ball has a place, and each one knocked off is given a body: room for those
+    // now, and for the list of those going.
+    const std::size_t places = localPositions.size();
+    currenBalls.reserve(places);
+    knocking_.reserve(places);
+    gameObject().scene().ReserveComponents<platform::Rigidbody>(static_cast<int>(places));
+    platform::PhysicsWorld::Main().Reserve(places, 0);
     // The frame-rate target is the game controller's alone (60); the carrier leaves it be.
     player_ = PlayerController::Instance();
     if (player_)
@@ -99,7 +107,8 @@ void Transporter::LoseBall(int count, LossCause by) {
     onBallCountUpdate();  // before the list changes: the display re-reads the count every frame
 
     const int n = static_cast<int>(currenBalls.size());
-    std::vector<platform::Ref<Collectable>> working;
+    std::vector<platform::Ref<Collectable>>& working = knocking_;
+    working.clear();
     if (count < n) {
         for (int i = 0; i < count; ++i) {
             working.push_back(currenBalls[i]);
@@ -114,7 +123,7 @@ void Transporter::LoseBall(int count, LossCause by) {
 
     // All of them, and the level: these balls keep their places.
     lossCause = n == 0 ? LossCause::OutOfBalloons : by;
-    working = currenBalls;
+    working.assign(currenBalls.begin(), currenBalls.end());
     for (auto& ball : working) {
         KnockOff(*ball);
         currenBalls.erase(std::find(currenBalls.begin(), currenBalls.end(), ball));

@@ -83,6 +83,7 @@ private:
     void DropGone();  // forgets carried balls whose objects were destroyed elsewhere
 
     platform::Ref<PlayerController> player_;  // whose onSpawnBall this carrier pays for
+    std::vector<platform::Ref<Collectable>> knocking_;  // LoseBall's balls going, its room kept
 };
 
 }  // namespace Code

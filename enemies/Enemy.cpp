@@ -8,6 +8,7 @@
 #include "platform/core/Random.h"
 #include "platform/effects/FeedbackPlayer.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Scene.h"
 #include "platform/tween/Tweening.h"
@@ -28,7 +29,13 @@ constexpr float kCleanUpDestroyAfter = 1;  // counted from the start of the shri
 void Enemy::Awake() {
     // A throw every few seconds, each ball about for four: a base's enemies keep a few in play.
     constexpr int kBallsInPlay = 4;
-    if (const auto& ball = Data()->config.enemyBall) ball.Prewarm(gameObject().scene(), kBallsInPlay);
+    if (const auto& ball = Data()->config.enemyBall) {
+        ball.Prewarm(gameObject().scene(), kBallsInPlay);
+        // Each is given a body at its launch: room for those now.
+        gameObject().scene().ReserveComponents<platform::Rigidbody>(kBallsInPlay);
+        platform::PhysicsWorld::Main().Reserve(kBallsInPlay, 0);
+        if (hand) hand->ReserveChildren(1);
+    }
     // Every body part tells a ball that it belongs to an enemy.
     for (platform::Collider* collider : gameObject().GetComponentsInChildren<platform::Collider>())
         collider->gameObject().tag = "Part";
@@ -85,10 +92,13 @@ void Enemy::Throw() {
     // A hand that never held one is an authoring fault and fails below.
     if (!thrown && thrown != platform::Ref<platform::SceneObject>()) return;
     thrown->transform().SetParent(nullptr, true);
-    platform::After(thrown.get(), kLaunchDelay, [thrown] { Launch(thrown); });
+    // The timers go with the ball (cancelled if it goes first): they hold it by plain pointer.
+    platform::SceneObject* held = thrown.get();
+    platform::After(held, kLaunchDelay, [held] { Launch(*held); });
 }
 
-void Enemy::Launch(platform::Ref<platform::SceneObject> thrown) {
+void Enemy::Launch(platform::SceneObject& ball) {
+    platform::SceneObject* const thrown = &ball;
     const platform::Transform& head = *RequiredInstance<PlayerController>("PlayerController").head;
     const auto launch = _Game::Code::Utils::Launch::CalculateLaunchData(head, thrown->transform(), kEnemyCurveHight);
     auto* body = thrown->AddComponent<platform::Rigidbody>();
@@ -97,9 +107,9 @@ void Enemy::Launch(platform::Ref<platform::SceneObject> thrown) {
     body->setConstraints(platform::RigidbodyConstraints::None);
     body->AddForce(launch.initialVelocity, platform::ForceMode::Impulse);
 
-    platform::After(thrown.get(), kCleanUpAfter, [thrown] {
+    platform::After(thrown, kCleanUpAfter, [thrown] {
         platform::ScaleTo(thrown->transform(), 0.0f, kCleanUpShrink);
-        platform::After(thrown.get(), kCleanUpDestroyAfter, [thrown] { thrown->scene().Destroy(*thrown); });
+        platform::After(thrown, kCleanUpDestroyAfter, [thrown] { thrown->scene().Destroy(*thrown); });
     });
 }
 

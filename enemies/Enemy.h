@@ -51,7 +51,7 @@ public:
 
 private:
     void Attack();
-    static void Launch(platform::Ref<platform::SceneObject> thrown);
+    static void Launch(platform::SceneObject& thrown);
 };
 
 }  // namespace Code

@@ -40,6 +40,8 @@ void EnemyBall::OnCollisionEnter(const platform::Collision& collision) {
     }
 }
 
+void EnemyBall::WarmPools(platform::Scene&) { gameObject().ReserveComponentRoom(1); }
+
 void EnemyBall::Reflect(platform::TypeBuilder<EnemyBall>& t) {
     t.Base<Mirel::DataBehaviour<>>().Field("playerCollideFeedback", &EnemyBall::playerCollideFeedback);
 }

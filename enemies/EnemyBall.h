@@ -20,6 +20,8 @@ public:
 
     // Enemy balls come from a pool; the feedback is one of its own.
     bool Recyclable() const override { return true; }
+    // It is given a body at its launch: room for it on the object.
+    void WarmPools(platform::Scene&) override;
 
     static void Reflect(platform::TypeBuilder<EnemyBall>& t);
 };

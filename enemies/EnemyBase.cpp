@@ -5,6 +5,7 @@
 #include "enemies/Enemy.h"
 #include "enemies/RequiredInstance.h"
 #include "platform/physics/Collider.h"
+#include "platform/scene/Scene.h"
 #include "platform/scene/SceneObject.h"
 #include "player/PlayerController.h"
 
@@ -16,6 +17,17 @@ void EnemyBase::Awake() {
         enemies.emplace_back(enemy);
         enemy->onDead.Subscribe(this, &EnemyBase::EnemyDead);
     }
+}
+
+void EnemyBase::WarmPools(platform::Scene& scene) {
+    routines.Reserve(enemies.size());
+    // The attack routines made and dropped together, unstarted: their frames wait in the block
+    // pool for the real ones.
+    std::vector<platform::TimedRoutine> rehearsed;
+    rehearsed.reserve(enemies.size());
+    for (const platform::Ref<Enemy>& enemy : enemies)
+        if (enemy) rehearsed.push_back(enemy->AttackIE(0));
+    scene.ReserveDestroys();
 }
 
 Enemy* EnemyBase::GetEnemy() const {

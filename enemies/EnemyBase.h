@@ -27,6 +27,8 @@ public:
     Enemy* GetEnemy() const;
 
     void Awake() override;
+    // Room for the attack routines, and the scene's for the balls thrown and knocked off.
+    void WarmPools(platform::Scene& scene) override;
     void Update() override;
     void OnDisable() override;
     void OnTriggerEnter(platform::Collider& other) override;

@@ -349,6 +349,11 @@ std::deque<std::vector<Ref<Component>>> receiverLists;
 std::size_t sending = 0;
 }  // namespace
 
+void Animator::WarmPools(Scene&) {
+    if (receiverLists.empty()) receiverLists.emplace_back();
+    receiverLists.front().reserve(gameObject().components().size());
+}
+
 void Animator::SendEvent(const AnimationEvent& e) {
     if (receiverLists.size() <= sending) receiverLists.emplace_back();
     std::vector<Ref<Component>>& receivers = receiverLists[sending];

@@ -59,6 +59,8 @@ public:
     void Advance(float deltaTime);
 
     void Update() override;
+    // Room for an animation event's receivers (the components of this object), before the first.
+    void WarmPools(Scene& scene) override;
 
     static void Reflect(TypeBuilder<Animator>& t);
 

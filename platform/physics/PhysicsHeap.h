@@ -9,6 +9,10 @@
 
 namespace platform {
 
+// Room made before play in the lists: at least `each` free blocks of every size up to `largest` bytes (what
+// Bullet's growing lists of pairs, islands and contacts ask for as new bodies join).
+void ReservePhysicsHeap(std::size_t largest, int each);
+
 // Blocks Bullet's requests have taken from the heap since the first physics world was made.
 std::uint64_t PhysicsHeapBlocks();
 

@@ -23,7 +23,10 @@ class World;
 
 class Rigidbody : public Component {
 public:
-    Rigidbody() { physicsRole_ = PhysicsRole::Body; }
+    Rigidbody() {
+        physicsRole_ = PhysicsRole::Body;
+        pending_.reserve(2);  // a launch or a knock's push before the first step
+    }
     ~Rigidbody() override;
 
     float mass() const { return mass_; }

@@ -2,6 +2,8 @@
 
 #include "platform/core/BlockPool.h"
 
+#include <vector>
+
 namespace platform {
 
 namespace {
@@ -17,6 +19,12 @@ std::shared_ptr<ObjectControl> NewControl(Object* target) {
 
 Object::Object() : control_(NewControl(this)) {}
 Object::~Object() { control_->target = nullptr; }
+
+void Object::ReserveControls(std::size_t count) {
+    std::vector<std::shared_ptr<ObjectControl>> made;
+    made.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) made.push_back(NewControl(nullptr));
+}
 
 void Object::Renew() {
     control_->target = nullptr;

@@ -41,6 +41,9 @@ protected:
     // Cuts every handle and takes a fresh control: the object lives on as a new one (a recycled
     // object coming back from its pool), and handles to what it was read false.
     void Renew();
+    // Puts room for `count` more handles' controls in the block pool (each Renew takes one
+    // while the old one lives on in the handles still held).
+    static void ReserveControls(std::size_t count);
     friend class Scene;
 
 private:

@@ -347,7 +347,7 @@ void Scene::FreeComponents(std::vector<const Component*>& dead) {
             husk.Renew();
             continue;
         }
-        std::erase_if(owner.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+        std::erase_if(owner.components_, [&](std::unique_ptr<Component>& p) { return p.get() == c && (KeepSpare(p), true); });
     }
 }
 
@@ -367,7 +367,11 @@ void Scene::FreeObjects(const std::vector<SceneObject*>& tops, const std::vector
             DetachRoot(t);
         }
     }
-    // Objects of a recycled instance wait for their next spawn instead of being freed.
+    // Components from the reserved room go back to it; objects of a recycled instance wait for
+    // their next spawn instead of being freed.
+    if (!spares_.empty())
+        for (SceneObject* o : all)
+            if (!o->pooled_) std::erase_if(o->components_, [&](std::unique_ptr<Component>& c) { return KeepSpare(c); });
     for (std::unique_ptr<SceneObject>& p : objects_)
         if (p->pooled_ && Holds(dead, static_cast<const SceneObject*>(p.get()))) Retire(std::move(p));
     std::erase_if(objects_, [&](const std::unique_ptr<SceneObject>& p) {
@@ -378,7 +382,21 @@ void Scene::FreeObjects(const std::vector<SceneObject*>& tops, const std::vector
 void Scene::ReserveDestroys() {
     std::size_t components = 0;
     for (const auto& o : objects_) components += o->components_.size();
-    const std::size_t objects = objects_.size();
+    std::size_t objects = objects_.size();
+    // Instances waiting in the pools come to life and go like the rest; each time they go,
+    // every object and component of theirs takes a fresh handle control.
+    std::size_t renewed = spares_.size();
+    for (const auto& instance : instances_)
+        for (const detail::PoolSlot& slot : instance->slots) {
+            renewed += 1 + slot.components.size();
+            if (!slot.held) continue;
+            ++objects;
+            components += slot.components.size();
+        }
+    objects_.reserve(objects);
+    roots_.reserve(objects);
+    for (MomentList& list : lists_) list.items.reserve(components);
+    Object::ReserveControls(renewed);
     pendingObjects_.reserve(objects);
     pendingComponents_.reserve(components);
     destroyLists_.objs.reserve(objects);
@@ -400,7 +418,49 @@ void Scene::FreeNow(SceneObject& root) {
     FreeObjects({&root}, order);
 }
 
+void Scene::ReserveComponents(const std::type_info& type, int count, std::unique_ptr<Component> (*make)()) {
+    auto asked = std::find_if(sparesAsked_.begin(), sparesAsked_.end(), [&](const auto& a) { return *a.first == type; });
+    if (asked == sparesAsked_.end()) asked = sparesAsked_.insert(sparesAsked_.end(), {&type, 0});
+    asked->second += static_cast<std::size_t>(std::max(count, 0));
+    std::size_t made = 0;
+    for (const auto& s : spares_) made += typeid(*s->at) == type;
+    for (; made < asked->second; ++made) {
+        auto spare = std::make_unique<SpareComponent>();
+        spare->held = make();
+        spare->at = spare->held.get();
+        CopyComponentFields(*spare->at, spare->fresh);
+        spares_.push_back(std::move(spare));
+    }
+}
+
+std::unique_ptr<Component> Scene::TakeSpareComponent(const std::type_info& type) {
+    for (auto& s : spares_) {
+        if (!s->held || typeid(*s->at) != type) continue;
+        Component& c = *s->at;
+        c.owner_ = nullptr;
+        c.enabled_ = true;
+        c.awoken_ = c.enableCalled_ = c.started_ = c.destroying_ = c.listed_ = false;
+        std::fill(std::begin(c.slots_), std::end(c.slots_), -1);
+        RestoreFields(s->fresh);
+        c.ResetForReuse();
+        return std::move(s->held);
+    }
+    return nullptr;
+}
+
+bool Scene::KeepSpare(std::unique_ptr<Component>& c) {
+    for (auto& s : spares_) {
+        if (s->at != c.get() || s->held) continue;
+        c->Renew();  // gone for everyone who knew it, as a freed one would be
+        c->owner_ = nullptr;
+        s->held = std::move(c);
+        return true;
+    }
+    return false;
+}
+
 void Scene::Clear() {
+    sparesAsked_.clear();  // the next level asks again; what was made stays
     std::vector<Transform*> roots = roots_;
     for (Transform* r : roots)
         if (!r->gameObject().keepOnLoad_) Destroy(r->gameObject());

@@ -4,9 +4,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <unordered_set>
 #include <vector>
 
+#include "platform/scene/Registry.h"
 #include "platform/scene/SceneObject.h"
 
 namespace platform {
@@ -89,11 +91,24 @@ public:
     void RunStartAndUpdate();
     void RunLateUpdate();
     void FlushDestroyed();
-    // Room in the destroy lists for every object and component the scene holds now, destroyed in
-    // one frame (a burst of pieces vanishing together takes nothing from the heap then).
+    // Room in the destroy lists for every object and component the scene holds now and its
+    // pools hold, destroyed in one frame (a burst of pieces vanishing together takes nothing
+    // from the heap then), in its lists of objects and of roots for all of them, and handle
+    // controls for a round of the pools' renewals.
     void ReserveDestroys();
     // Destroys everything not kept on load, at once (used by reloads and teardown).
     void Clear();
+
+    // Room for components added in play (the body a thrown or knocked-off ball is given):
+    // `count` more of type T for this level, made now as `new T` makes them. AddComponent<T>()
+    // takes one of them, its fields as a new one has them; one that goes with its object (or
+    // on its own) comes back for the next. The asks of one level add up; a reload starts over.
+    template <class T>
+    void ReserveComponents(int count) {
+        ReserveComponents(typeid(T), count, [] { return std::unique_ptr<Component>(WithMoments(new T())); });
+    }
+    // One of those reserved of exactly `type`, as new and not yet on any object; or null.
+    std::unique_ptr<Component> TakeSpareComponent(const std::type_info& type);
 
     // Asks for a reload of the scene at the end of this frame.
     void RequestReload() { reloadRequested_ = true; }
@@ -119,6 +134,9 @@ private:
     void FreeObjects(const std::vector<SceneObject*>& tops, const std::vector<SceneObject*>& all);
     void Retire(std::unique_ptr<SceneObject> obj);
     void DropPools();
+    void ReserveComponents(const std::type_info& type, int count, std::unique_ptr<Component> (*make)());
+    // Takes `c` back into the reserved room of its type (its handles cut); false if there is none.
+    bool KeepSpare(std::unique_ptr<Component>& c);
 
 public:
     // Frees a tree at once without any moment (a half-built template that failed to load).
@@ -158,6 +176,13 @@ private:
     bool flushing_ = false;
     std::vector<std::unique_ptr<detail::PooledInstance>> instances_;  // every instance kept track of
     std::vector<detail::PooledInstance*> waiting_;  // whole and ready, the last destroyed at the back
+    struct SpareComponent {
+        Component* at = nullptr;
+        std::unique_ptr<Component> held;  // while it waits; empty while on an object
+        FieldCopies fresh;                // its fields as new, put back each time it is taken
+    };
+    std::vector<std::unique_ptr<SpareComponent>> spares_;                 // made in all, of every type
+    std::vector<std::pair<const std::type_info*, std::size_t>> sparesAsked_;  // by this level, per type
     bool reloadRequested_ = false;
     bool clearing_ = false;
     static Scene* active_;

@@ -19,6 +19,10 @@ void SceneObject::SetActive(bool value) {
     scene_->PropagateActive(*this, now);
 }
 
+std::unique_ptr<Component> SceneObject::TakeSpare(const std::type_info& type) const {
+    return scene_ ? scene_->TakeSpareComponent(type) : nullptr;
+}
+
 Component* SceneObject::AddComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;

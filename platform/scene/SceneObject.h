@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/scene/Component.h"
@@ -33,13 +34,18 @@ public:
     bool isDestroying() const { return destroying_; }
 
     // Adds a component; on an object already built and active it is created and enabled at once.
+    // A component made with no arguments comes from the scene's reserved room when it has one.
     template <class T, class... A>
     T* AddComponent(A&&... args) {
+        if constexpr (sizeof...(A) == 0)
+            if (std::unique_ptr<Component> spare = TakeSpare(typeid(T))) return static_cast<T*>(AddComponent(std::move(spare)));
         return static_cast<T*>(AddComponent(std::unique_ptr<Component>(WithMoments(new T(std::forward<A>(args)...)))));
     }
     Component* AddComponent(std::unique_ptr<Component> c);
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Room for `count` more components (one that is given a body in play, say).
+    void ReserveComponentRoom(std::size_t count) { components_.reserve(components_.size() + count); }
 
     // First component of type T on this object (the Transform counts), or nullptr.
     template <class T>
@@ -85,6 +91,7 @@ public:
 private:
     friend class Scene;
     friend class Component;
+    std::unique_ptr<Component> TakeSpare(const std::type_info& type) const;
     friend class Transform;
     // Below the first object the ancestors are known to be active: only each object's own
     // switch is read on the way down.

@@ -68,8 +68,10 @@ void Scene::Retire(std::unique_ptr<SceneObject> obj) {
     detail::PoolSlot& slot = instance.slots[static_cast<std::size_t>(obj->poolSlot_)];
     // Components added in play go (their OnDestroy has run); those destroyed on their own were
     // kept for this (Scene::FreeComponents).
-    std::erase_if(obj->components_, [&](const std::unique_ptr<Component>& c) {
-        return std::find(slot.components.begin(), slot.components.end(), c.get()) == slot.components.end();
+    std::erase_if(obj->components_, [&](std::unique_ptr<Component>& c) {
+        if (std::find(slot.components.begin(), slot.components.end(), c.get()) != slot.components.end()) return false;
+        KeepSpare(c);  // one from the reserved room goes back to it
+        return true;
     });
     if (obj->components_.size() != slot.components.size() ||
         !std::equal(slot.components.begin(), slot.components.end(), obj->components_.begin(),

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/BlockPool.h"
+
 // The coroutine library types; older standard libraries (libc++ 13, the browser build's) still
 // keep them under std::experimental.
 #if __has_include(<coroutine>)
@@ -42,6 +44,10 @@ public:
         }
         void return_void() noexcept {}
         void unhandled_exception() noexcept { failure = std::current_exception(); }
+        // Frames come from the block pool: a routine's frame is handed out again for the next
+        // routine of its size (one made and dropped as a level loads gives play its room).
+        static void* operator new(std::size_t bytes) { return TakeBlock(bytes); }
+        static void operator delete(void* frame, std::size_t bytes) noexcept { GiveBlock(frame, bytes); }
     };
     using Handle = coro::coroutine_handle<promise_type>;
 
@@ -88,6 +94,7 @@ public:
         ++stops_;
     }
     std::size_t Count() const { return running_.size(); }
+    void Reserve(std::size_t count) { running_.reserve(count); }
 
 private:
     struct Running {

@@ -53,6 +53,8 @@ public:
     int childCount() const { return static_cast<int>(children_.size()); }
     Transform* GetChild(int index) const { return children_.at(index); }
     const std::vector<Transform*>& children() const { return children_; }
+    // Room for `count` more children (a hand that holds what is spawned into it in play).
+    void ReserveChildren(std::size_t count) { children_.reserve(children_.size() + count); }
     int GetSiblingIndex() const;
     // Finds a descendant by a slash-separated path of names ("Body/Hand").
     Transform* Find(std::string_view path) const;

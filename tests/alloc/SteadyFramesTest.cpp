@@ -1,6 +1,6 @@
 // Steady frames take nothing from the heap: walking, charging with a balloon on the rope, a
-// thrown balloon's flight, landing and pop, and an obstacle's first break after the level has
-// loaded. Counted with this program's own operator new and the physics layer's count of
+// thrown balloon's flight, landing and pop, an obstacle's first break and an enemy's first
+// throw after the level has loaded. Counted with this program's own operator new and the physics layer's count of
 // Bullet's own blocks, over scripted runs of small levels once the pools are warm. A count, not a time: the same script gives the same count on any machine.
 // (Not built under the sanitizers: they bring their own operator new.)
 #include <atomic>
@@ -15,11 +15,13 @@
 #include "platform/services/SaveStore.h"
 
 namespace {
-std::atomic<bool> counting{false};
+// Only the thread that plays the frames counts: the save writer's thread may allocate while it
+// writes, off the frame, whenever the scheduler lets it run.
+thread_local bool counting = false;
 std::atomic<long> news{0};
 
 void* Take(std::size_t size) {
-    if (counting.load(std::memory_order_relaxed)) news.fetch_add(1, std::memory_order_relaxed);
+    if (counting) news.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(size ? size : 1);
 }
 [[gnu::noinline]] void Give(void* p) noexcept { std::free(p); }
@@ -92,9 +94,8 @@ TEST_F(SteadyFrames, WalkingChargingAndAThrowAllocateNothing) {
 
 // The level's first break: the pieces join the physics, tumble, grey, freeze and shrink away
 // with the room the level's load made for them (tweens, records, lists, bursts). Broken as a
-// balloon's hit breaks it: walking into it would also knock carried balloons off, whose bodies
-// are made in play. Bullet's own lists (its pair cache, its islands) still grow at a first
-// break, so only operator new is held to nothing here.
+// balloon's hit breaks it (walking into it would also knock carried balloons off: the enemy
+// case below covers those).
 TEST_F(SteadyFrames, AnObstaclesFirstBreakAllocatesNothing) {
     UseLevel(json::array({Ground(400), Piece("prefabs/Obstacle", "Obstacle", 30)}));
     BootAndPlay();
@@ -104,12 +105,35 @@ TEST_F(SteadyFrames, AnObstaclesFirstBreakAllocatesNothing) {
     platform::SaveStore::Main().Flush();  // the start's save is written on its own thread
     platform::Trace::ClearListeners();
     news = 0;
+    const std::uint64_t bullet0 = platform::PhysicsHeapBlocks();
     counting = true;
     obstacle->Break();
     RunFor(2.5);  // the pieces' whole life
     counting = false;
-    EXPECT_EQ(news.load(), 0) << "an obstacle's first break";
+    EXPECT_EQ(news.load(), 0) << "an obstacle's first break: operator new";
+    EXPECT_EQ(platform::PhysicsHeapBlocks() - bullet0, 0u) << "an obstacle's first break: Bullet's blocks";
     EXPECT_TRUE(obstacle->breakedGo->activeSelf()) << "it broke";
     for (platform::Transform* piece : obstacle->breakedGo->transform().children())
         EXPECT_EQ(piece->gameObject().GetComponent<platform::Rigidbody>(), nullptr) << "a piece froze";
+}
+
+// An enemy base's first fight: the player walks in (the attack routines start), the enemy ball
+// leaves the hand, becomes a body, flies and bursts on the character's head, and the balls it
+// knocks off the carrier fall as bodies of their own, all with the room the level's load made.
+TEST_F(SteadyFrames, AnEnemysThrowAndAHitAllocateNothing) {
+    UseLevel(json::array({Ground(), Piece("prefabs/EnemyBaseSingle", "Base", 10)}));
+    BootAndPlay();
+    RunFor(0.2);
+    platform::SaveStore::Main().Flush();
+    platform::Trace::ClearListeners();
+    news = 0;
+    const std::uint64_t bullet0 = platform::PhysicsHeapBlocks();
+    counting = true;
+    const bool entered = RunUntilThat([&] { return bool(Player().subscribedEnemyBase); }, 5.0);
+    const bool hit = entered && RunUntilThat([&] { return Carried() < 5; }, 6.0);
+    RunFor(1.5);  // the knocked-off balls fall
+    counting = false;
+    ASSERT_TRUE(hit) << "an enemy ball arrived";
+    EXPECT_EQ(news.load(), 0) << "an enemy's throw: operator new";
+    EXPECT_EQ(platform::PhysicsHeapBlocks() - bullet0, 0u) << "an enemy's throw: Bullet's blocks";
 }

@@ -81,6 +81,26 @@ void Give(void* p) {
 
 }  // namespace
 
+void ReservePhysicsHeap(std::size_t largest, int each) {
+    // Bullet's lists grow by doubling, and a size's block is handed out again only for that
+    // size: a few blocks of every size up to the largest cover each list's steps of growth.
+    // Tops each list up to `each`: asking again (each level, each enemy) adds nothing.
+    for (std::size_t c = 0; c < kClasses && SizeOf(c) <= largest; ++c) {
+        int have = 0;
+        {
+            Lock lock;
+            for (FreeBlock* b = lists[c]; b && have < each; b = b->next) ++have;
+        }
+        for (int i = have; i < each; ++i) {
+            auto* raw = static_cast<unsigned char*>(std::malloc(kHeader + SizeOf(c)));
+            if (!raw) return;
+            *reinterpret_cast<std::size_t*>(raw) = c;
+            taken.fetch_add(1, std::memory_order_relaxed);
+            Give(raw + kHeader);
+        }
+    }
+}
+
 std::uint64_t PhysicsHeapBlocks() { return taken.load(std::memory_order_relaxed); }
 void SetPhysicsHeapWatcher(void (*w)()) { watcher.store(w, std::memory_order_relaxed); }
 

@@ -204,3 +204,47 @@ TEST_F(ScenePool, PoolsOutliveAReloadAndPrewarmedInstancesHearNothingUntilSpawne
     EXPECT_EQ(o->GetComponent<Reusable>()->count, 2);
     EXPECT_EQ(scene.pooledCount(), 2u);
 }
+
+// Components added in play come from the room the level reserved, and go back to it whichever
+// way they go: each one taken is as new (its fields as built, its moments from Awake on), and
+// handles to its last life read false. Past the room, components are made as usual.
+TEST_F(ScenePool, ComponentsAddedInPlayComeFromTheReservedRoomAsNew) {
+    struct Case {
+        const char* what;
+        std::function<SceneObject*()> make;           // the object the component is added to
+        std::function<void(SceneObject&, Component&)> drop;  // how the component goes
+    };
+    const Case cases[] = {
+        {"with a recycled instance", [&] { return Spawn({}); },
+         [&](SceneObject& o, Component&) { DestroyNow(o); }},
+        {"with a plain object", [&] { return scene.CreateObject("Plain"); },
+         [&](SceneObject& o, Component&) { DestroyNow(o); }},
+        {"on its own", [&] { return scene.CreateObject("Plain"); },
+         [&](SceneObject&, Component& c) {
+             scene.Destroy(c);
+             scene.FlushDestroyed();
+         }},
+    };
+    scene.ReserveComponents<Reusable>(1);
+    for (const Case& c : cases) {
+        SceneObject* o = c.make();
+        Reusable* added = o->AddComponent<Reusable>();
+        added->label = "used";
+        added->count = 7;
+        const Ref<Reusable> handle(added);
+        c.drop(*o, *added);
+        EXPECT_FALSE(handle) << c.what;
+
+        Moments().clear();
+        SceneObject* next = scene.CreateObject("Next");
+        Reusable* again = next->AddComponent<Reusable>();
+        EXPECT_EQ(again, added) << c.what << ": from the room";
+        EXPECT_EQ(again->label, "r") << c.what;
+        EXPECT_EQ(again->count, 0) << c.what;
+        EXPECT_EQ(&again->gameObject(), next) << c.what;
+        EXPECT_EQ(Moments(), (std::vector<std::string>{"r.Awake", "r.OnEnable"})) << c.what;
+        Reusable* beyond = next->AddComponent<Reusable>();
+        EXPECT_NE(beyond, again) << c.what << ": the room holds one";
+        DestroyNow(*next);
+    }
+}
