@@ -51,8 +51,9 @@ void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& t) {
         .Method("Stop", &ParticleSystem::Stop);
 }
 
-void ParticleSystem::Awake() { particles_.reserve(static_cast<std::size_t>(std::max(count, 0))); }
-void ParticleSystem::WarmPools(Scene&) { Awake(); }  // a pooled burst has its room before its first spawn
+void ParticleSystem::ReserveParticles() { particles_.reserve(static_cast<std::size_t>(std::max(count, 0))); }
+void ParticleSystem::Awake() { ReserveParticles(); }
+void ParticleSystem::WarmPools(Scene&) { ReserveParticles(); }  // a pooled burst has its room before its first spawn
 
 void ParticleSystem::ResetForReuse() {
     particles_.clear();

@@ -70,6 +70,8 @@ public:
 
 private:
     void Shade(Particle& p) const;
+    // Room for `count` particles: made with the object, or earlier when a pool is filled.
+    void ReserveParticles();
 
     std::vector<Particle> particles_;  // keeps its room when recycled
     bool playing_ = false;
