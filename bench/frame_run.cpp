@@ -2,9 +2,13 @@
 //   - wall time of platform::Application::Frame(1/60 s) (game logic + physics, no rendering),
 //     mean and 99th percentile over the steady state (the first 60 frames are left out), with
 //     the bot's share (its before-frame hook) timed and counted apart from the game's;
-//   - a bare Bullet world holding the same bodies (bench/BulletMirror.h), stepped once after
-//     every game frame in this process, so the game's frame and Bullet's own step are measured
-//     side by side on the same machine state;
+//   - a bare Bullet world doing the same physics (bench/BulletMirror.h): a twin of every object
+//     the game's world holds, joining and leaving with it, stepped inside each of the game's
+//     steps (so exactly when and as often), told only what a program on bare Bullet would tell
+//     it; its dynamic bodies are compared with the game's after every step. Its work is left
+//     out of the game's time and allocations. Beside it, for now, the earlier measure: a bare
+//     world built once at the start of the steady state and stepped once after every frame
+//     (bench/FrozenMirror.h);
 //   - heap allocations per steady frame: every global operator new of this program, and Bullet's
 //     own allocator (btAlignedAlloc goes to malloc, not operator new; the physics layer counts
 //     it, platform/physics/PhysicsHeap.h), counted apart; and the
@@ -42,6 +46,7 @@
 #include <fstream>
 #include <functional>
 #include <new>
+#include <numeric>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -51,12 +56,14 @@
 #include "bench/AllocSites.h"
 #include "bench/BenchLevels.h"
 #include "bench/BulletMirror.h"
+#include "bench/FrozenMirror.h"
 #include "game/GameSession.h"
 #include "platform/app/Application.h"
 #include "platform/app/Trace.h"
 #include "platform/core/Time.h"
 #include "platform/physics/PhysicsHeap.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/detail/World.h"
 #include "platform/services/SaveStore.h"
 #include "enemies/EnemyBall.h"
 #include "player/PlayerController.h"
@@ -96,6 +103,7 @@ struct AllocCount {
                 platform::PhysicsHeapBlocks()};
     }
     AllocCount operator-(const AllocCount& o) const { return {news - o.news, bytes - o.bytes, bullet - o.bullet}; }
+    AllocCount operator+(const AllocCount& o) const { return {news + o.news, bytes + o.bytes, bullet + o.bullet}; }
 };
 }  // namespace
 
@@ -242,7 +250,7 @@ PhysicsAlone StepPhysicsAlone(platform::Scene& scene, long atFrame) {
 
 // Steps the physics world alone in a forked copy of the process, so the run itself goes on
 // untouched. Empty if the copy could not be made or did not report.
-std::optional<PhysicsAlone> StepPhysicsAloneInCopy(platform::Scene& scene, long atFrame) {
+std::optional<PhysicsAlone> StepPhysicsAloneInCopy(platform::Scene& scene, long atFrame, bench::BulletMirror* mirror) {
     int fds[2];
     if (pipe(fds) != 0) return std::nullopt;
     std::fflush(stdout);
@@ -254,6 +262,7 @@ std::optional<PhysicsAlone> StepPhysicsAloneInCopy(platform::Scene& scene, long 
     }
     if (child == 0) {
         close(fds[0]);
+        if (mirror) mirror->Detach();  // the copy steps the game's world alone
         PhysicsAlone r = StepPhysicsAlone(scene, atFrame);
         ssize_t written = write(fds[1], &r, sizeof r);
         _exit(written == static_cast<ssize_t>(sizeof r) ? 0 : 1);  // no destructors in the copy
@@ -335,6 +344,23 @@ int main(int argc, char** argv) {
             std::vector<double> frameMs, gameMs, botFrameMs, mirrorMs;
             std::vector<double> newsPerFrame, bytesPerFrame, bulletPerFrame, botNewsPerFrame;
             std::unique_ptr<bench::BulletMirror> mirror;
+            std::unique_ptr<bench::FrozenMirror> frozen;
+            std::vector<double> frozenMs;
+            frozenMs.reserve(kSteadyFrames);
+            // The mirror works inside the game's steps: what it spends there is not the game's.
+            AllocCount mirrorSpent{0, 0, 0}, mirrorEnter{0, 0, 0};
+            bool capturing = false;
+            auto mirrorGuard = [&](bool entering) {
+                if (entering) {
+                    bench::AllocSites::Get().setCapturing(false);
+                    mirrorEnter = AllocCount::Now();
+                } else {
+                    mirrorSpent = mirrorSpent + (AllocCount::Now() - mirrorEnter);
+                    bench::AllocSites::Get().setCapturing(capturing);
+                }
+            };
+            long gameSteps = 0;  // counted apart from the mirror, to show it steps as often
+            app.AddFixedStepHook([&] { gameSteps += mirror ? 1 : 0; });
             frameMs.reserve(kSteadyFrames);
             gameMs.reserve(kSteadyFrames);
             botFrameMs.reserve(kSteadyFrames);
@@ -353,10 +379,16 @@ int main(int argc, char** argv) {
             for (int frame = 0; frame < kWarmupFrames + kSteadyFrames && !won; ++frame) {
                 if (frame == kSnapshotFrame) {
                     snapshotTried = true;
-                    physics = StepPhysicsAloneInCopy(app.scene(), platform::Time::frameCount());
+                    physics = StepPhysicsAloneInCopy(app.scene(), platform::Time::frameCount(), mirror.get());
                 }
-                if (frame == kWarmupFrames) mirror = std::make_unique<bench::BulletMirror>(app.scene());
-                bench::AllocSites::Get().setCapturing(sites && frame >= kWarmupFrames);
+                if (frame == kWarmupFrames) {
+                    frozen = std::make_unique<bench::FrozenMirror>(app.scene());
+                    mirror = std::make_unique<bench::BulletMirror>(platform::PhysicsWorld::Main().impl().bullet(),
+                                                                   mirrorGuard);
+                }
+                capturing = sites && frame >= kWarmupFrames;
+                bench::AllocSites::Get().setCapturing(capturing);
+                mirrorSpent = AllocCount{0, 0, 0};
                 AllocCount before = AllocCount::Now();
                 auto t0 = std::chrono::steady_clock::now();
                 app.Frame(kFrameDelta);
@@ -365,17 +397,19 @@ int main(int argc, char** argv) {
                 bench::AllocSites::Get().setCapturing(false);
                 const Phase phase = phaseWatch.After(app.scene());
                 if (frame < kWarmupFrames) continue;
+                const double mirrorWorkMs = mirror->TakeWorkMs();
+                mirrorMs.push_back(mirrorWorkMs);
                 auto m0 = std::chrono::steady_clock::now();
-                mirror->Step(kFixedStep);
-                mirrorMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m0).count());
+                frozen->Step(kFixedStep);
+                frozenMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m0).count());
                 // The frame after the fork pays the copy-on-write faults of the copy: not a game cost.
                 if (frame != kSnapshotFrame) {
-                    double ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
+                    double ms = std::chrono::duration<double, std::milli>(t1 - t0).count() - mirrorWorkMs;
                     frameMs.push_back(ms);
                     gameMs.push_back(ms - botMs);
                     botFrameMs.push_back(botMs);
                 }
-                spent = spent - botSpent;
+                spent = spent - botSpent - mirrorSpent;
                 botNewsPerFrame.push_back(static_cast<double>(botSpent.news));
                 newsPerFrame.push_back(static_cast<double>(spent.news));
                 bytesPerFrame.push_back(static_cast<double>(spent.bytes));
@@ -385,8 +419,6 @@ int main(int argc, char** argv) {
             }
             long frames = platform::Time::frameCount();
             double gameSeconds = platform::Time::timeAsDouble();
-            // The level ended before the snapshot point: step the world as the level left it.
-            if (!physics) physics = StepPhysicsAlone(app.scene(), frames);
 
             std::printf("run: %ld frames, %.2f game s, %s\n", frames, gameSeconds,
                         !won ? "level still going at the time limit"
@@ -397,9 +429,30 @@ int main(int argc, char** argv) {
                         snapshotTried ? " (the one after the snapshot left out)" : "");
             std::printf("  game alone: mean %.3f ms, p99 %.3f ms; the bot: mean %.3f ms, p99 %.3f ms\n", Mean(gameMs),
                         Percentile(gameMs, 99), Mean(botFrameMs), Percentile(botFrameMs, 99));
-            std::printf("bare Bullet, same bodies (%zu objects), one 0.02 s step after each frame: mean %.3f ms, p99 %.3f ms\n",
-                        mirror ? mirror->objectCount() : 0, Mean(mirrorMs), Percentile(mirrorMs, 99));
-            std::printf("  game frame / bare step (means): %.2f\n", Mean(mirrorMs) > 0 ? Mean(gameMs) / Mean(mirrorMs) : 0);
+            const std::vector<double> noSteps;
+            const std::vector<double>& bareMs = mirror ? mirror->stepMs() : noSteps;
+            std::printf("bare Bullet mirror of the game's physics: %zu steps of 0.02 s in %zu frames (the game's: %ld), "
+                        "%zu objects now, at most %zu, %ld joined and %ld left during the run\n",
+                        bareMs.size(), mirrorMs.size(), gameSteps, mirror ? mirror->objectCount() : 0,
+                        mirror ? mirror->mostObjects() : 0, mirror ? mirror->joins() : 0L, mirror ? mirror->leaves() : 0L);
+            std::printf("  bare step: mean %.3f ms, p99 %.3f ms; per frame (steps in it): mean %.3f ms\n", Mean(bareMs),
+                        Percentile(bareMs, 99), mirrorMs.empty() ? 0.0 : std::accumulate(bareMs.begin(), bareMs.end(), 0.0) /
+                                                                             static_cast<double>(mirrorMs.size()));
+            if (mirror) {
+                const auto& k = mirror->tracking();
+                std::printf("  mirror's dynamic bodies against the game's: largest distance %.3g m over %ld steps; every "
+                            "body within 1 mm in %ld steps; first over 1 mm at step %ld, over 1 cm at step %ld (-1: never)\n",
+                            k.largest, k.steps, k.stepsWithinMm, k.firstOverMm, k.firstOverCm);
+            }
+            std::printf("  game frame / bare step (means): %.2f\n", Mean(bareMs) > 0 ? Mean(gameMs) / Mean(bareMs) : 0);
+            std::printf("  the earlier measure, a bare world frozen as the steady state began (%zu objects), one step "
+                        "after each frame: mean %.3f ms, p99 %.3f ms; game frame / that step: %.2f\n",
+                        frozen ? frozen->objectCount() : 0, Mean(frozenMs), Percentile(frozenMs, 99),
+                        Mean(frozenMs) > 0 ? Mean(gameMs) / Mean(frozenMs) : 0);
+            mirror.reset();
+            frozen.reset();
+            // The level ended before the snapshot point: step the world as the level left it.
+            if (!physics) physics = StepPhysicsAlone(app.scene(), frames);
             std::printf("operator new per frame, game: mean %.2f, max %.0f (mean %.0f bytes); frames with none: %.1f%%\n",
                         Mean(newsPerFrame), Max(newsPerFrame), Mean(bytesPerFrame),
                         newsPerFrame.empty() ? 0.0

@@ -20,4 +20,9 @@ std::uint64_t PhysicsHeapBlocks();
 // sites); nullptr for none. Set it before any thread may step a world.
 void SetPhysicsHeapWatcher(void (*watcher)());
 
+// While on, Bullet's requests go straight to the heap, uncounted, and those blocks go straight
+// back when freed, whenever that is: a Bullet world of a benchmark's own, made and stepped beside
+// the game's, takes nothing from the game's lists and shows in none of its counts. Main thread.
+void SetPhysicsHeapApart(bool on);
+
 }  // namespace platform

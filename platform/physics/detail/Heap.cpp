@@ -39,6 +39,7 @@ struct FreeBlock {
 
 std::atomic<std::uint64_t> taken{0};
 std::atomic<void (*)()> watcher{nullptr};
+std::atomic<bool> apart{false};
 std::atomic_flag busy;
 FreeBlock* lists[kClasses] = {};
 
@@ -51,6 +52,12 @@ struct Lock {
 };
 
 void* Take(std::size_t size) {
+    if (apart.load(std::memory_order_relaxed)) {  // straight from the heap, back to it when freed
+        auto* raw = static_cast<unsigned char*>(std::malloc(kHeader + size));
+        if (!raw) return nullptr;
+        *reinterpret_cast<std::size_t*>(raw) = kUnpooled;
+        return raw + kHeader;
+    }
     const std::size_t c = ClassOf(size);
     if (c != kUnpooled) {
         Lock lock;
@@ -103,6 +110,7 @@ void ReservePhysicsHeap(std::size_t largest, int each) {
 
 std::uint64_t PhysicsHeapBlocks() { return taken.load(std::memory_order_relaxed); }
 void SetPhysicsHeapWatcher(void (*w)()) { watcher.store(w, std::memory_order_relaxed); }
+void SetPhysicsHeapApart(bool on) { apart.store(on, std::memory_order_relaxed); }
 
 namespace detail {
 void CountBulletHeap() {

@@ -82,6 +82,8 @@ public:
     std::size_t bodyCount() const { return bodies_.size(); }
     std::size_t colliderCount() const { return colliders_.size(); }
     std::size_t contactCount() const { return contacts_.size(); }
+    // The Bullet world itself (benchmarks mirror its bodies in a bare world of their own).
+    btDiscreteDynamicsWorld& bullet() { return *dynamics_; }
 
     // The record of the nearest registered Rigidbody on this object or above, or nullptr.
     static BodyRecord* OwnerOf(const Transform& t);
