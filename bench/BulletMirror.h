@@ -48,6 +48,7 @@ public:
         world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), &broadphase_, &solver_, &config_);
         world_->getSolverInfo() = game_.getSolverInfo();
         stepMs_.reserve(4096);
+        gameInnerMs_.reserve(4096);
         game_.setInternalTickCallback(&BeforeGameStep, this, true);
         game_.setInternalTickCallback(&AfterGameStep, this, false);
         platform::SetPhysicsHeapApart(false);
@@ -83,7 +84,13 @@ public:
         long firstOverMm = -1;      // the first step with a body more than 1 mm off, or -1
         long firstOverCm = -1;      // the same for 1 cm
         long stepsWithinMm = 0;     // steps where every body was within 1 mm
+        // The work each world had, summed over the steps: broadphase pairs and touching
+        // contact manifolds after the step.
+        long gamePairs = 0, mirrorPairs = 0, gameTouching = 0, mirrorTouching = 0;
     };
+    // The game's own Bullet step (from its pre-step to its post-step callback: collisions,
+    // solving, integration) each step, beside the mirror's whole stepSimulation.
+    const std::vector<double>& gameInnerMs() const { return gameInnerMs_; }
     const Tracking& tracking() const { return tracking_; }
 
 private:
@@ -152,7 +159,8 @@ private:
         stepMs_.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - s0).count());
         platform::SetPhysicsHeapApart(false);
         if (guard_) guard_(false);
-        workMs_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        gameInnerStart_ = std::chrono::steady_clock::now();
+        workMs_ += std::chrono::duration<double, std::milli>(gameInnerStart_ - t0).count();
     }
 
     // The twins line up with the game's objects as they did last step (the usual case).
@@ -487,6 +495,7 @@ private:
     // ---- after the game's step: remember where its bodies went, and compare ------------------
     void After() {
         auto t0 = std::chrono::steady_clock::now();
+        gameInnerMs_.push_back(std::chrono::duration<double, std::milli>(t0 - gameInnerStart_).count());
         if (guard_) guard_(true);
         double largest = 0;
         for (Twin* t : byIndex_) {
@@ -506,6 +515,10 @@ private:
         if (largest > 1e-3 && k.firstOverMm < 0) k.firstOverMm = k.steps;
         if (largest > 1e-2 && k.firstOverCm < 0) k.firstOverCm = k.steps;
         if (largest <= 1e-3) ++k.stepsWithinMm;
+        k.gamePairs += game_.getPairCache()->getNumOverlappingPairs();
+        k.mirrorPairs += world_->getPairCache()->getNumOverlappingPairs();
+        k.gameTouching += Touching(*game_.getDispatcher());
+        k.mirrorTouching += Touching(*world_->getDispatcher());
         ++k.steps;
         if (guard_) guard_(false);
         workMs_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
@@ -517,6 +530,12 @@ private:
         HeapApart() { platform::SetPhysicsHeapApart(true); }
         ~HeapApart() { platform::SetPhysicsHeapApart(false); }
     } heap_;
+    static long Touching(btDispatcher& d) {
+        long n = 0;
+        for (int i = 0; i < d.getNumManifolds(); ++i) n += d.getManifoldByIndexInternal(i)->getNumContacts() > 0;
+        return n;
+    }
+
     btDiscreteDynamicsWorld& game_;
     Guard guard_;
     btDefaultCollisionConfiguration config_;
@@ -529,7 +548,8 @@ private:
     std::vector<Twin*> byIndex_;  // the twins in the order of the game's objects
     std::vector<Twin*> lastOrder_;  // byIndex_ of the step before, while matching
     std::unordered_map<const void*, Twin*> bodyTwins_;
-    std::vector<double> stepMs_;
+    std::vector<double> stepMs_, gameInnerMs_;
+    std::chrono::steady_clock::time_point gameInnerStart_;
     double workMs_ = 0;
     std::size_t mostObjects_ = 0;
     long joins_ = 0, leaves_ = 0;

@@ -435,7 +435,7 @@ int main(int argc, char** argv) {
                         "%zu objects now, at most %zu, %ld joined and %ld left during the run\n",
                         bareMs.size(), mirrorMs.size(), gameSteps, mirror ? mirror->objectCount() : 0,
                         mirror ? mirror->mostObjects() : 0, mirror ? mirror->joins() : 0L, mirror ? mirror->leaves() : 0L);
-            std::printf("  bare step: mean %.3f ms, p99 %.3f ms; per frame (steps in it): mean %.3f ms\n", Mean(bareMs),
+            std::printf("  bare step: mean %.4f ms, p99 %.3f ms; per frame (steps in it): mean %.4f ms\n", Mean(bareMs),
                         Percentile(bareMs, 99), mirrorMs.empty() ? 0.0 : std::accumulate(bareMs.begin(), bareMs.end(), 0.0) /
                                                                              static_cast<double>(mirrorMs.size()));
             if (mirror) {
@@ -443,6 +443,12 @@ int main(int argc, char** argv) {
                 std::printf("  mirror's dynamic bodies against the game's: largest distance %.3g m over %ld steps; every "
                             "body within 1 mm in %ld steps; first over 1 mm at step %ld, over 1 cm at step %ld (-1: never)\n",
                             k.largest, k.steps, k.stepsWithinMm, k.firstOverMm, k.firstOverCm);
+                const double steps = std::max<double>(static_cast<double>(k.steps), 1);
+                std::printf("  work per step, game / mirror: broadphase pairs %.1f / %.1f, touching contacts %.1f / %.1f; "
+                            "the game's own Bullet step (collisions, solving, moving): mean %.4f ms\n",
+                            static_cast<double>(k.gamePairs) / steps, static_cast<double>(k.mirrorPairs) / steps,
+                            static_cast<double>(k.gameTouching) / steps, static_cast<double>(k.mirrorTouching) / steps,
+                            Mean(mirror->gameInnerMs()));
             }
             std::printf("  game frame / bare step (means): %.2f\n", Mean(bareMs) > 0 ? Mean(gameMs) / Mean(bareMs) : 0);
             std::printf("  the earlier measure, a bare world frozen as the steady state began (%zu objects), one step "
