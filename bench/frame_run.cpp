@@ -427,7 +427,7 @@ int main(int argc, char** argv) {
             std::printf("frame cost: mean %.3f ms, p99 %.3f ms, max %.3f ms over %zu frames%s\n", Mean(frameMs),
                         Percentile(frameMs, 99), Max(frameMs), frameMs.size(),
                         snapshotTried ? " (the one after the snapshot left out)" : "");
-            std::printf("  game alone: mean %.3f ms, p99 %.3f ms; the bot: mean %.3f ms, p99 %.3f ms\n", Mean(gameMs),
+            std::printf("  game alone: mean %.4f ms, p99 %.3f ms; the bot: mean %.3f ms, p99 %.3f ms\n", Mean(gameMs),
                         Percentile(gameMs, 99), Mean(botFrameMs), Percentile(botFrameMs, 99));
             const std::vector<double> noSteps;
             const std::vector<double>& bareMs = mirror ? mirror->stepMs() : noSteps;

@@ -2,7 +2,12 @@
 
 #include "carrier/Transporter.h"
 #include "framework/MirelEvents.h"
+#include <algorithm>
+#include <cmath>
+
 #include "platform/render/Camera.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/scene/SceneObject.h"
 #include "player/Ball.h"
 #include "player/PlayerController.h"
@@ -67,6 +72,16 @@ struct Picture {
 
 float Area(const platform::ScreenRect& r) { return r.width() * r.height(); }
 
+float MostOf(platform::Vector3 v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
+
+// The farthest corner of a box from its origin.
+float Farthest(platform::Vector3 lo, platform::Vector3 hi) {
+    const platform::Vector3 far{std::max(std::fabs(lo.x), std::fabs(hi.x)), std::max(std::fabs(lo.y), std::fabs(hi.y)),
+                                std::max(std::fabs(lo.z), std::fabs(hi.z))};
+    return far.magnitude();
+}
+
+
 // Whether picture `what`'s share under the balloon is above `share` (0 or more). The bounds hold
 // the exact rectangles and the inner ones are held by them, and in floats a larger overlap or a
 // smaller area never gives a smaller share: the share of the outer overlap over the inner area
@@ -102,6 +117,64 @@ bool ShareAbove(Picture& ball, Picture& what, float share) {
 }
 }  // namespace
 
+bool SphereBounds::Apart(const platform::ScreenRect& r) const {
+    if (!known) return false;
+    return !any || rect.max.x <= r.min.x || rect.min.x >= r.max.x || rect.max.y <= r.min.y || rect.min.y >= r.max.y;
+}
+
+SphereBounds SphereBoundsOf(const platform::Camera& cam, const platform::SceneObject& root) {
+    // A point of a mesh is no farther from the root than the mesh's farthest box corner,
+    // stretched by each object's largest scale and moved by its offset on the way up, whatever
+    // the rotations.
+    SphereBounds b;
+    const platform::Transform& top = root.transform();
+    float reach = 0;  // in the root's own space
+    root.ForEachInChildren<platform::MeshRenderer>([&](const platform::MeshRenderer* mr) {
+        const platform::MeshData& mesh = platform::PrimitiveMeshData(mr->mesh);
+        float r = Farthest(mesh.boundsMin, mesh.boundsMax);
+        for (const platform::Transform* t = &mr->transform(); t && t != &top; t = t->parent())
+            r = t->localPosition().magnitude() + MostOf(t->localScale()) * r;
+        reach = std::max(reach, r);
+        b.any = true;
+    });
+    if (!b.any) {
+        b.known = true;
+        return b;
+    }
+    for (const platform::Transform* t = &top; t; t = t->parent()) reach *= MostOf(t->localScale());
+    // Widened far beyond the rounding of the vertices' own sums.
+    const double radius = static_cast<double>(reach) * (1 + 1e-4) + 1e-4;
+    const platform::Vector3 c = top.position();
+    const platform::Matrix4x4 toClip = cam.projectionMatrix() * cam.worldToCameraMatrix();
+    // The sphere is the unit ball u taken to c + radius u: rows x, y and w of its points in clip
+    // space, as linear functions of (u, 1).
+    auto row = [&](int i, double out[4]) {
+        for (int k = 0; k < 3; ++k) out[k] = radius * toClip.at(i, k);
+        out[3] = toClip.at(i, 0) * double{c.x} + toClip.at(i, 1) * double{c.y} + toClip.at(i, 2) * double{c.z} +
+                 toClip.at(i, 3);
+    };
+    double x[4], y[4], w[4];
+    row(0, x);
+    row(1, y);
+    row(3, w);
+    // w is the distance in front of the eye: the nearest point of the sphere must be past the near plane.
+    if (w[3] - std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]) <= cam.nearClipPlane) return b;
+    // The screen's edges of the sphere: where the plane x - s w = 0 touches it, that is where
+    // (a - s w) has as much offset as slope, a quadratic in s.
+    auto dot = [](const double a[4], const double q[4]) { return a[3] * q[3] - a[0] * q[0] - a[1] * q[1] - a[2] * q[2]; };
+    const double ww = dot(w, w);
+    auto span = [&](const double a[4], float size, float& lo, float& hi) {
+        const double aw = dot(a, w), half = std::sqrt(std::max(0.0, aw * aw - dot(a, a) * ww));
+        lo = static_cast<float>(((aw - half) / ww * 0.5 + 0.5) * size - 1);  // a pixel more each side
+        hi = static_cast<float>(((aw + half) / ww * 0.5 + 0.5) * size + 1);
+    };
+    const platform::Vector2 screen = platform::Camera::ScreenSize();
+    span(x, screen.x, b.rect.min.x, b.rect.max.x);
+    span(y, screen.y, b.rect.min.y, b.rect.max.y);
+    b.known = true;
+    return b;
+}
+
 bool BallCover::Above(float share) {
     const platform::Camera* cam = platform::Camera::main();
     PlayerController* player = PlayerController::Instance();
@@ -119,6 +192,11 @@ bool BallCover::Above(float share) {
     if (ShareAbove(balloon, character, share)) return true;
     Transporter* carrier = Transporter::Instance();
     if (!carrier) return false;
+    // Most frames the balloon is nowhere near the carrier on the screen: then the carrier is
+    // covered by none of it, as its meshes one by one would show.
+    if ((balloon.measured ? balloon.seen : balloon.bounds.known) &&
+        SphereBoundsOf(*cam, carrier->gameObject()).Apart(balloon.measured ? balloon.rect : balloon.bounds.outer))
+        return false;
     Picture carried(*cam, carrier->gameObject(), carrier_);
     return ShareAbove(balloon, carried, share);
 }

@@ -37,6 +37,18 @@ private:
     platform::ScreenRectEdges balloon_, character_, carrier_;
 };
 
+// A rectangle on the screen sure to hold every vertex `root` draws (what Camera::ScreenRectOf
+// measures, before it clips to the screen), from one sphere round all its meshes: a few sums
+// for the whole object instead of placing each mesh, and loose. Not known when the sphere
+// reaches behind the near plane; `any` false when nothing is drawn.
+struct SphereBounds {
+    bool known = false, any = false;
+    platform::ScreenRect rect;
+    // Known to share nothing with `r`.
+    bool Apart(const platform::ScreenRect& r) const;
+};
+SphereBounds SphereBoundsOf(const platform::Camera& cam, const platform::SceneObject& root);
+
 class Ball;
 // The balloon on the rope now, or nullptr (none spawned, thrown, or burst).
 Ball* HangingBall();
