@@ -51,6 +51,68 @@ bool SampleFraming(FramingSample& out) {
 }
 
 namespace {
+// The clip-space rows x, y and w of a point taken through `toClip` * `world`, worked in doubles.
+struct ClipRows {
+    double x[4], y[4], w[4];
+    ClipRows(const platform::Matrix4x4& toClip, const platform::Matrix4x4& world) {
+        const int rows[3] = {0, 1, 3};
+        double* out[3] = {x, y, w};
+        for (int r = 0; r < 3; ++r)
+            for (int col = 0; col < 4; ++col) {
+                double sum = 0;
+                for (int k = 0; k < 4; ++k) sum += double{toClip.at(rows[r], k)} * world.at(k, col);
+                out[r][col] = sum;
+            }
+    }
+};
+
+// The screen span, along one axis, of the ball of radius `radius` round `centre` (in the space
+// the rows take points from), a pixel wider each side; false when it reaches to the near plane.
+bool BallSpan(const ClipRows& m, platform::Vector3 centre, double radius, float near, platform::ScreenRect& out) {
+    auto row = [&](const double in[4], double r[4]) {
+        for (int k = 0; k < 3; ++k) r[k] = radius * in[k];
+        r[3] = in[0] * centre.x + in[1] * centre.y + in[2] * centre.z + in[3];
+    };
+    double x[4], y[4], w[4];
+    row(m.x, x);
+    row(m.y, y);
+    row(m.w, w);
+    // w is the distance in front of the eye: the ball's nearest point must be past the near plane.
+    if (w[3] - std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]) <= near) return false;
+    // The screen's edges of the ball: where the plane x - s w = 0 touches it, that is where
+    // (a - s w) has as much offset as slope, a quadratic in s.
+    auto dot = [](const double a[4], const double q[4]) { return a[3] * q[3] - a[0] * q[0] - a[1] * q[1] - a[2] * q[2]; };
+    const double ww = dot(w, w);
+    auto span = [&](const double a[4], float size, float& lo, float& hi) {
+        const double aw = dot(a, w), half = std::sqrt(std::max(0.0, aw * aw - dot(a, a) * ww));
+        lo = static_cast<float>(((aw - half) / ww * 0.5 + 0.5) * size - 1);
+        hi = static_cast<float>(((aw + half) / ww * 0.5 + 0.5) * size + 1);
+    };
+    const platform::Vector2 screen = platform::Camera::ScreenSize();
+    span(x, screen.x, out.min.x, out.max.x);
+    span(y, screen.y, out.min.y, out.max.y);
+    return true;
+}
+
+// The screen span of a box (in the space the rows take points from) from its corners, a pixel
+// wider each side; false when a corner is not past the near plane.
+bool BoxSpan(const ClipRows& m, platform::Vector3 lo, platform::Vector3 hi, float near, platform::ScreenRect& out) {
+    const platform::Vector2 screen = platform::Camera::ScreenSize();
+    for (int corner = 0; corner < 8; ++corner) {
+        const double p[3] = {corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z};
+        auto at = [&](const double r[4]) { return r[0] * p[0] + r[1] * p[1] + r[2] * p[2] + r[3]; };
+        const double w = at(m.w);
+        if (w <= near) return false;
+        const platform::Vector2 s{static_cast<float>((at(m.x) / w * 0.5 + 0.5) * screen.x),
+                                  static_cast<float>((at(m.y) / w * 0.5 + 0.5) * screen.y)};
+        out.min = corner ? platform::Vector2::Min(out.min, s) : s;
+        out.max = corner ? platform::Vector2::Max(out.max, s) : s;
+    }
+    out.min = out.min - platform::Vector2{1, 1};
+    out.max = out.max + platform::Vector2{1, 1};
+    return true;
+}
+
 // One object's picture: its cheap bounds now, its exact rectangle when asked for.
 struct Picture {
     const platform::Camera& cam;
@@ -116,6 +178,37 @@ bool ShareAbove(Picture& ball, Picture& what, float share) {
     return Covered(what.seen, what.rect, ball.seen, ball.rect) > share;
 }
 }  // namespace
+
+bool RoundBoundsOf(const platform::Camera& cam, const platform::SceneObject& root, platform::ScreenRect& out) {
+    const platform::Matrix4x4 toClip = cam.projectionMatrix() * cam.worldToCameraMatrix();
+    const float near = cam.nearClipPlane;
+    constexpr double kBall = 0.5 * (1 + 1e-4);  // the primitives' radius, widened far past their rounding
+    bool ok = true, any = false;
+    auto add = [&](const platform::ScreenRect& r) {
+        out.min = any ? platform::Vector2::Min(out.min, r.min) : r.min;
+        out.max = any ? platform::Vector2::Max(out.max, r.max) : r.max;
+        any = true;
+    };
+    root.ForEachInChildren<platform::MeshRenderer>([&](const platform::MeshRenderer* mr) {
+        if (!ok) return;
+        const ClipRows m(toClip, mr->transform().localToWorldMatrix());
+        platform::ScreenRect r;
+        switch (mr->mesh) {
+            case platform::PrimitiveMesh::Sphere: ok = BallSpan(m, {0, 0, 0}, kBall, near, r); break;
+            case platform::PrimitiveMesh::Capsule:
+                ok = BallSpan(m, {0, 0.5f, 0}, kBall, near, r);
+                if (ok) add(r);
+                ok = ok && BallSpan(m, {0, -0.5f, 0}, kBall, near, r);
+                break;
+            default: {
+                const platform::MeshData& mesh = platform::PrimitiveMeshData(mr->mesh);
+                ok = BoxSpan(m, mesh.boundsMin, mesh.boundsMax, near, r);
+            }
+        }
+        if (ok) add(r);
+    });
+    return ok && any;
+}
 
 bool SphereBounds::Apart(const platform::ScreenRect& r) const {
     if (!known) return false;
@@ -188,6 +281,14 @@ bool BallCover::Above(float share) {
     Ball* ball = HangingBall();
     if (!ball) return false;
     Picture balloon(*cam, ball->gameObject(), balloon_);
+    // The balloon is round: its outline hugs it far closer than its box's corners do, so fewer
+    // frames need every vertex of it.
+    if (platform::ScreenRect round; balloon.bounds.known && balloon.bounds.seen && RoundBoundsOf(*cam, ball->gameObject(), round)) {
+        platform::ScreenRect& o = balloon.bounds.outer;
+        o.min = platform::Vector2::Max(o.min, round.min);
+        o.max = platform::Vector2::Min(o.max, round.max);
+        balloon.bounds.seen = o.max.x > o.min.x && o.max.y > o.min.y;
+    }
     Picture character(*cam, player->gameObject(), character_);
     if (ShareAbove(balloon, character, share)) return true;
     Transporter* carrier = Transporter::Instance();

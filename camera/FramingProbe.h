@@ -49,6 +49,13 @@ struct SphereBounds {
 };
 SphereBounds SphereBoundsOf(const platform::Camera& cam, const platform::SceneObject& root);
 
+// A rectangle sure to hold every vertex `root` draws, as SphereBoundsOf's, closer than its meshes'
+// bound corners for round meshes: a sphere, or a capsule's two end balls (it is their hull, and a
+// hull's outline is the one of its parts), is an ellipsoid in the world whose outline on the
+// screen is worked out exactly; other meshes go by their box's corners. A pixel wider each side.
+// False when a mesh reaches to the near plane or nothing is drawn.
+bool RoundBoundsOf(const platform::Camera& cam, const platform::SceneObject& root, platform::ScreenRect& out);
+
 class Ball;
 // The balloon on the rope now, or nullptr (none spawned, thrown, or burst).
 Ball* HangingBall();

@@ -66,24 +66,87 @@ TEST_F(SphereBoundsTest, HoldEveryVertexHoweverThePartsLie) {
             parts.push_back(mr);
             under = &part->transform();
         }
-        const Code::SphereBounds b = Code::SphereBoundsOf(*cam, *root);
+        const Code::SphereBounds sphere = Code::SphereBoundsOf(*cam, *root);
+        ScreenRect round;
+        const bool roundKnown = Code::RoundBoundsOf(*cam, *root, round);
         if (figure % 4 != 0) {
-            ASSERT_TRUE(b.known) << "no sphere for a figure well in front of the eye";
+            ASSERT_TRUE(sphere.known) << "no sphere for a figure well in front of the eye";
+            ASSERT_TRUE(roundKnown) << "no outline for a figure well in front of the eye";
         }
-        if (!b.known) continue;
-        ASSERT_TRUE(b.any);
-        for (MeshRenderer* mr : parts) {
-            const Matrix4x4 world = mr->transform().localToWorldMatrix();
-            for (const MeshVertex& v : PrimitiveMeshData(mr->mesh).vertices) {
-                Vector2 p;
-                ASSERT_TRUE(Project(world.MultiplyPoint3x4(v.position), p)) << "a known sphere reaches behind the eye";
-                EXPECT_GE(p.x, b.rect.min.x);
-                EXPECT_LE(p.x, b.rect.max.x);
-                EXPECT_GE(p.y, b.rect.min.y);
-                EXPECT_LE(p.y, b.rect.max.y);
+        ASSERT_TRUE(!sphere.known || sphere.any);
+        const struct {
+            const char* name;
+            bool known;
+            ScreenRect rect;
+        } bounds[] = {{"the sphere round the figure", sphere.known, sphere.rect}, {"the round outline", roundKnown, round}};
+        for (const auto& b : bounds) {
+            SCOPED_TRACE(b.name);
+            if (!b.known) continue;
+            for (MeshRenderer* mr : parts) {
+                const Matrix4x4 world = mr->transform().localToWorldMatrix();
+                for (const MeshVertex& v : PrimitiveMeshData(mr->mesh).vertices) {
+                    Vector2 p;
+                    ASSERT_TRUE(Project(world.MultiplyPoint3x4(v.position), p)) << "known, and reaching behind the eye";
+                    EXPECT_GE(p.x, b.rect.min.x);
+                    EXPECT_LE(p.x, b.rect.max.x);
+                    EXPECT_GE(p.y, b.rect.min.y);
+                    EXPECT_LE(p.y, b.rect.max.y);
+                }
             }
         }
     }
+}
+
+// A round mesh's outline is its own, however it is turned and stretched (a sphere becomes an
+// ellipsoid, a capsule the hull of two), a pixel wider each side.
+TEST_F(SphereBoundsTest, RoundMeshesGoByTheirOwnOutline) {
+    struct Case {
+        const char* name;
+        PrimitiveMesh mesh;
+        Vector3 at, euler, scale;
+    };
+    const Case cases[] = {
+        {"a ball, centred", PrimitiveMesh::Sphere, {0, 0, 10}, {0, 0, 0}, {1, 1, 1}},
+        {"a stretched ball, turned, off to a corner", PrimitiveMesh::Sphere, {3, 5, 8}, {30, 50, 70}, {0.6f, 2, 1.2f}},
+        {"a capsule lying across", PrimitiveMesh::Capsule, {-2, 1, 9}, {0, 20, 90}, {1, 1.5f, 1}},
+        {"a capsule pointing at the eye", PrimitiveMesh::Capsule, {1, -2, 12}, {80, 0, 10}, {0.5f, 2, 0.5f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneObject* o = scene.CreateObject("Round");
+        o->transform().setPosition(c.at);
+        o->transform().setEulerAngles(c.euler);
+        o->transform().setLocalScale(c.scale);
+        o->AddComponent<MeshRenderer>()->mesh = c.mesh;
+        ScreenRect r;
+        ASSERT_TRUE(Code::RoundBoundsOf(*cam, *o, r));
+        // The outline, from many points of the ideal surface: a ball of radius 0.5, or the two
+        // end balls of the capsule.
+        const Matrix4x4 world = o->transform().localToWorldMatrix();
+        Vector2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+        for (float end : c.mesh == PrimitiveMesh::Capsule ? std::vector<float>{-0.5f, 0.5f} : std::vector<float>{0}) {
+            for (int i = 0; i < 4000; ++i) {
+                const float z = 1 - 2 * (static_cast<float>(i) + 0.5f) / 4000, ring = std::sqrt(1 - z * z);
+                const float a = 2.39996323f * static_cast<float>(i);
+                Vector2 p;
+                ASSERT_TRUE(Project(world.MultiplyPoint3x4(Vector3{ring * std::cos(a), ring * std::sin(a), z} * 0.5f +
+                                                           Vector3{0, end, 0}),
+                                    p));
+                lo = Vector2::Min(lo, p);
+                hi = Vector2::Max(hi, p);
+            }
+        }
+        EXPECT_NEAR(r.min.x, lo.x - 1, 0.5f);
+        EXPECT_NEAR(r.min.y, lo.y - 1, 0.5f);
+        EXPECT_NEAR(r.max.x, hi.x + 1, 0.5f);
+        EXPECT_NEAR(r.max.y, hi.y + 1, 0.5f);
+    }
+    ScreenRect r;
+    EXPECT_FALSE(Code::RoundBoundsOf(*cam, *scene.CreateObject("Empty"), r)) << "nothing drawn";
+    SceneObject* near = scene.CreateObject("Near");  // its nearest point just short of the near plane
+    near->transform().setPosition({0, 0, 0.5f + cam->nearClipPlane - 0.05f});
+    near->AddComponent<MeshRenderer>()->mesh = PrimitiveMesh::Sphere;
+    EXPECT_FALSE(Code::RoundBoundsOf(*cam, *near, r));
 }
 
 // The rectangle is the sphere's own outline on the screen (round a unit cube: the sphere through
