@@ -91,6 +91,8 @@ public:
     // The game's own Bullet step (from its pre-step to its post-step callback: collisions,
     // solving, integration) each step, beside the mirror's whole stepSimulation.
     const std::vector<double>& gameInnerMs() const { return gameInnerMs_; }
+    // Their sum since the last call.
+    double TakeGameInnerMs() { return std::exchange(gameInnerAcc_, 0.0); }
     const Tracking& tracking() const { return tracking_; }
 
 private:
@@ -496,6 +498,7 @@ private:
     void After() {
         auto t0 = std::chrono::steady_clock::now();
         gameInnerMs_.push_back(std::chrono::duration<double, std::milli>(t0 - gameInnerStart_).count());
+        gameInnerAcc_ += gameInnerMs_.back();
         if (guard_) guard_(true);
         double largest = 0;
         for (Twin* t : byIndex_) {
@@ -550,7 +553,7 @@ private:
     std::unordered_map<const void*, Twin*> bodyTwins_;
     std::vector<double> stepMs_, gameInnerMs_;
     std::chrono::steady_clock::time_point gameInnerStart_;
-    double workMs_ = 0;
+    double workMs_ = 0, gameInnerAcc_ = 0;
     std::size_t mostObjects_ = 0;
     long joins_ = 0, leaves_ = 0;
     Tracking tracking_;

@@ -312,13 +312,18 @@ int main(int argc, char** argv) {
         platform::GameHooks hooks = session.Hooks();
         double botMs = 0;
         AllocCount botSpent{0, 0, 0};
+        // When the bot was done, the last fixed step ended and the render step came, this frame:
+        // the game's frame by part.
+        std::chrono::steady_clock::time_point botEnd, lastStepEnd, renderAt;
+        int stepsInFrame = 0;
         std::function<void()> inFrame;  // run once at the start of the next frame, inside it
-        hooks.beforeFrame = [inner = hooks.beforeFrame, &botMs, &botSpent, &inFrame] {
+        hooks.beforeFrame = [inner = hooks.beforeFrame, &botMs, &botSpent, &inFrame, &botEnd] {
             if (inFrame) std::exchange(inFrame, nullptr)();
             AllocCount before = AllocCount::Now();
             auto t0 = std::chrono::steady_clock::now();
             if (inner) inner();
-            botMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+            botEnd = std::chrono::steady_clock::now();
+            botMs = std::chrono::duration<double, std::milli>(botEnd - t0).count();
             botSpent = AllocCount::Now() - before;
         };
         platform::Application app(o, std::move(hooks));
@@ -360,7 +365,16 @@ int main(int argc, char** argv) {
                 }
             };
             long gameSteps = 0;  // counted apart from the mirror, to show it steps as often
-            app.AddFixedStepHook([&] { gameSteps += mirror ? 1 : 0; });
+            app.AddFixedStepHook([&] {
+                gameSteps += mirror ? 1 : 0;
+                ++stepsInFrame;
+                lastStepEnd = std::chrono::steady_clock::now();
+            });
+            app.AddRenderHook([&] { renderAt = std::chrono::steady_clock::now(); });
+            // Means over the steady frames: fixed updates and our physics layer, Bullet's own
+            // step inside it, updates to late updates, the rest (frame start, audio, destroys).
+            double fixedPartMs = 0, bulletPartMs = 0, updatePartMs = 0, restPartMs = 0;
+            long partFrames = 0;
             frameMs.reserve(kSteadyFrames);
             gameMs.reserve(kSteadyFrames);
             botFrameMs.reserve(kSteadyFrames);
@@ -390,6 +404,7 @@ int main(int argc, char** argv) {
                 bench::AllocSites::Get().setCapturing(capturing);
                 mirrorSpent = AllocCount{0, 0, 0};
                 AllocCount before = AllocCount::Now();
+                stepsInFrame = 0;
                 auto t0 = std::chrono::steady_clock::now();
                 app.Frame(kFrameDelta);
                 auto t1 = std::chrono::steady_clock::now();
@@ -398,6 +413,7 @@ int main(int argc, char** argv) {
                 const Phase phase = phaseWatch.After(app.scene());
                 if (frame < kWarmupFrames) continue;
                 const double mirrorWorkMs = mirror->TakeWorkMs();
+                const double gameBulletMs = mirror->TakeGameInnerMs();
                 mirrorMs.push_back(mirrorWorkMs);
                 auto m0 = std::chrono::steady_clock::now();
                 frozen->Step(kFixedStep);
@@ -408,6 +424,14 @@ int main(int argc, char** argv) {
                     frameMs.push_back(ms);
                     gameMs.push_back(ms - botMs);
                     botFrameMs.push_back(botMs);
+                    auto between = [](auto a, auto b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
+                    const auto fixedEnd = stepsInFrame ? lastStepEnd : botEnd;
+                    const double fixedMs = stepsInFrame ? between(botEnd, lastStepEnd) - mirrorWorkMs : 0;
+                    fixedPartMs += fixedMs - gameBulletMs;
+                    bulletPartMs += gameBulletMs;
+                    updatePartMs += between(fixedEnd, renderAt);
+                    restPartMs += between(t0, botEnd) - botMs + between(renderAt, t1);
+                    ++partFrames;
                 }
                 spent = spent - botSpent - mirrorSpent;
                 botNewsPerFrame.push_back(static_cast<double>(botSpent.news));
@@ -451,6 +475,12 @@ int main(int argc, char** argv) {
                             Mean(mirror->gameInnerMs()));
             }
             std::printf("  game frame / bare step (means): %.2f\n", Mean(bareMs) > 0 ? Mean(gameMs) / Mean(bareMs) : 0);
+            if (partFrames > 0) {
+                const double n = static_cast<double>(partFrames);
+                std::printf("  the game's frame by part (means): touch, fixed updates and our physics layer %.4f ms, "
+                            "Bullet's own step %.4f ms, starts, updates, tweens and late updates %.4f ms, the rest %.4f ms\n",
+                            fixedPartMs / n, bulletPartMs / n, updatePartMs / n, restPartMs / n);
+            }
             std::printf("  the earlier measure, a bare world frozen as the steady state began (%zu objects), one step "
                         "after each frame: mean %.3f ms, p99 %.3f ms; game frame / that step: %.2f\n",
                         frozen ? frozen->objectCount() : 0, Mean(frozenMs), Percentile(frozenMs, 99),

@@ -51,6 +51,8 @@ bool SampleFraming(FramingSample& out) {
 }
 
 namespace {
+platform::Matrix4x4 ToClip(const platform::Camera& cam) { return cam.projectionMatrix() * cam.worldToCameraMatrix(); }
+
 // The clip-space rows x, y and w of a point taken through `toClip` * `world`, worked in doubles.
 struct ClipRows {
     double x[4], y[4], w[4];
@@ -180,7 +182,11 @@ bool ShareAbove(Picture& ball, Picture& what, float share) {
 }  // namespace
 
 bool RoundBoundsOf(const platform::Camera& cam, const platform::SceneObject& root, platform::ScreenRect& out) {
-    const platform::Matrix4x4 toClip = cam.projectionMatrix() * cam.worldToCameraMatrix();
+    return RoundBoundsOf(cam, ToClip(cam), root, out);
+}
+
+bool RoundBoundsOf(const platform::Camera& cam, const platform::Matrix4x4& toClip, const platform::SceneObject& root,
+                   platform::ScreenRect& out) {
     const float near = cam.nearClipPlane;
     constexpr double kBall = 0.5 * (1 + 1e-4);  // the primitives' radius, widened far past their rounding
     bool ok = true, any = false;
@@ -216,6 +222,10 @@ bool SphereBounds::Apart(const platform::ScreenRect& r) const {
 }
 
 SphereBounds SphereBoundsOf(const platform::Camera& cam, const platform::SceneObject& root) {
+    return SphereBoundsOf(cam, ToClip(cam), root);
+}
+
+SphereBounds SphereBoundsOf(const platform::Camera& cam, const platform::Matrix4x4& toClip, const platform::SceneObject& root) {
     // A point of a mesh is no farther from the root than the mesh's farthest box corner,
     // stretched by each object's largest scale and moved by its offset on the way up, whatever
     // the rotations.
@@ -238,7 +248,6 @@ SphereBounds SphereBoundsOf(const platform::Camera& cam, const platform::SceneOb
     // Widened far beyond the rounding of the vertices' own sums.
     const double radius = static_cast<double>(reach) * (1 + 1e-4) + 1e-4;
     const platform::Vector3 c = top.position();
-    const platform::Matrix4x4 toClip = cam.projectionMatrix() * cam.worldToCameraMatrix();
     // The sphere is the unit ball u taken to c + radius u: rows x, y and w of its points in clip
     // space, as linear functions of (u, 1).
     auto row = [&](int i, double out[4]) {
@@ -281,9 +290,10 @@ bool BallCover::Above(float share) {
     Ball* ball = HangingBall();
     if (!ball) return false;
     Picture balloon(*cam, ball->gameObject(), balloon_);
+    const platform::Matrix4x4 toClip = ToClip(*cam);  // once for both round measures below
     // The balloon is round: its outline hugs it far closer than its box's corners do, so fewer
     // frames need every vertex of it.
-    if (platform::ScreenRect round; balloon.bounds.known && balloon.bounds.seen && RoundBoundsOf(*cam, ball->gameObject(), round)) {
+    if (platform::ScreenRect round; balloon.bounds.known && balloon.bounds.seen && RoundBoundsOf(*cam, toClip, ball->gameObject(), round)) {
         platform::ScreenRect& o = balloon.bounds.outer;
         o.min = platform::Vector2::Max(o.min, round.min);
         o.max = platform::Vector2::Min(o.max, round.max);
@@ -296,7 +306,7 @@ bool BallCover::Above(float share) {
     // Most frames the balloon is nowhere near the carrier on the screen: then the carrier is
     // covered by none of it, as its meshes one by one would show.
     if ((balloon.measured ? balloon.seen : balloon.bounds.known) &&
-        SphereBoundsOf(*cam, carrier->gameObject()).Apart(balloon.measured ? balloon.rect : balloon.bounds.outer))
+        SphereBoundsOf(*cam, toClip, carrier->gameObject()).Apart(balloon.measured ? balloon.rect : balloon.bounds.outer))
         return false;
     Picture carried(*cam, carrier->gameObject(), carrier_);
     return ShareAbove(balloon, carried, share);

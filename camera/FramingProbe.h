@@ -48,6 +48,8 @@ struct SphereBounds {
     bool Apart(const platform::ScreenRect& r) const;
 };
 SphereBounds SphereBoundsOf(const platform::Camera& cam, const platform::SceneObject& root);
+// The same with the camera's projection * world-to-camera matrix worked out already.
+SphereBounds SphereBoundsOf(const platform::Camera& cam, const platform::Matrix4x4& toClip, const platform::SceneObject& root);
 
 // A rectangle sure to hold every vertex `root` draws, as SphereBoundsOf's, closer than its meshes'
 // bound corners for round meshes: a sphere, or a capsule's two end balls (it is their hull, and a
@@ -55,6 +57,8 @@ SphereBounds SphereBoundsOf(const platform::Camera& cam, const platform::SceneOb
 // screen is worked out exactly; other meshes go by their box's corners. A pixel wider each side.
 // False when a mesh reaches to the near plane or nothing is drawn.
 bool RoundBoundsOf(const platform::Camera& cam, const platform::SceneObject& root, platform::ScreenRect& out);
+bool RoundBoundsOf(const platform::Camera& cam, const platform::Matrix4x4& toClip, const platform::SceneObject& root,
+                   platform::ScreenRect& out);
 
 class Ball;
 // The balloon on the rope now, or nullptr (none spawned, thrown, or burst).
