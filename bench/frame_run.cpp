@@ -59,6 +59,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/services/SaveStore.h"
 #include "enemies/EnemyBall.h"
+#include "framework/MirelEvents.h"
 #include "player/PlayerController.h"
 
 // ---- allocation counting -------------------------------------------------------------------
@@ -271,11 +272,33 @@ std::optional<PhysicsAlone> StepPhysicsAloneInCopy(platform::Scene& scene, long 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool sites = argc > 1 && std::string(argv[1]) == "--sites";
+    const std::filesystem::path assets = BT_ASSETS_DIR;
+    bool sites = false;
+    std::optional<int> levelNo;
+    std::optional<std::uint32_t> seed;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (a == "--sites") {
+            sites = true;
+        } else if (a == "--level" && hasValue) {
+            levelNo = std::atoi(argv[++i]);
+        } else if (a == "--seed" && hasValue) {
+            seed = static_cast<std::uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+        } else {
+            std::fprintf(stderr, "usage: frame_run [--sites] [--level N] [--seed N]\n"
+                                 "  N of --level: an entry of LevelsData's list, from 0 (default: the longest level)\n");
+            return 2;
+        }
+    }
+    if (levelNo && (*levelNo < 0 || *levelNo >= static_cast<int>(bench::LevelCount(assets)))) {
+        std::fprintf(stderr, "frame_run: --level takes an entry of LevelsData's list, 0 to %zu\n",
+                     bench::LevelCount(assets) - 1);
+        return 2;
+    }
     platform::SetPhysicsHeapWatcher(&RecordBulletSite);
 
-    const std::filesystem::path assets = BT_ASSETS_DIR;
-    LevelChoice level = bench::LongestLevel(assets);
+    LevelChoice level = levelNo ? bench::LevelAt(assets, *levelNo) : bench::LongestLevel(assets);
     std::printf("level: %s (list entry %d, finish at z %.1f, %ju bytes)\n", level.name.c_str(), level.index,
                 level.finishZ.value_or(0.0f), level.bytes);
 
@@ -293,6 +316,7 @@ int main(int argc, char** argv) {
     o.level = level.index;
     o.saveDir = saveDir.string();
     o.narrate = false;
+    o.seed = seed;
 
     std::optional<bool> won;
     long endFrame = -1;
@@ -313,21 +337,23 @@ int main(int argc, char** argv) {
             botSpent = AllocCount::Now() - before;
         };
         platform::Application app(o, std::move(hooks));
-        // What the bus raised during the last frame, for the level changes. Bus raises only: a
-        // listener of every kind would have the trace build all its records.
+        // What the bus raised during the last frame, for the level changes. Heard on the bus
+        // itself: a trace listener would have the trace build its records inside the frames
+        // this run counts.
         bool sawEnd = false, sawStart = false;
         std::optional<bool> sawPress;  // true: next level, false: retry
-        platform::Trace::AddListener("event", [&](const nlohmann::json& r) {
-            const std::string name = r.value("name", "");
-            if (name == "EndGame" && !won) {
-                won = r.value("state", false);
-                endFrame = r.value("frame", -1L);
+        const int busOwner = 0;
+        using Mirel::MirelEvents;
+        MirelEvents::OnEndGame.Subscribe(&busOwner, [&](const Mirel::DataContainer& data) {
+            if (!won) {
+                won = Mirel::StateOf(data);
+                endFrame = platform::Time::frameCount();
             }
-            if (name == "EndGame") sawEnd = true;
-            if (name == "StartGame") sawStart = true;
-            if (name == "NextLevel") sawPress = true;
-            if (name == "RestartGame") sawPress = false;
+            sawEnd = true;
         });
+        MirelEvents::OnStartGame.Subscribe(&busOwner, [&](const Mirel::DataContainer&) { sawStart = true; });
+        MirelEvents::OnNextLevel.Subscribe(&busOwner, [&](const Mirel::DataContainer&) { sawPress = true; });
+        MirelEvents::OnRestartGame.Subscribe(&busOwner, [&](const Mirel::DataContainer&) { sawPress = false; });
         if (!app.Start()) {
             std::fprintf(stderr, "frame_run: the game did not start\n");
             result = 3;
@@ -520,8 +546,11 @@ int main(int argc, char** argv) {
                         Percentile(diskMs, 50), Max(diskMs));
             app.Stop();
         }
+        // They refer to this block's locals.
+        for (auto* list : {&MirelEvents::OnEndGame, &MirelEvents::OnStartGame, &MirelEvents::OnNextLevel,
+                           &MirelEvents::OnRestartGame})
+            list->Unsubscribe(&busOwner);
     }
-    platform::Trace::ClearListeners();  // they refer to this function's locals
     std::error_code ignored;
     std::filesystem::remove_all(saveDir, ignored);
     return result;

@@ -1,5 +1,7 @@
 #include "platform/physics/detail/World.h"
 
+#include "platform/physics/PhysicsHeap.h"
+
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
 #include <algorithm>
@@ -49,9 +51,11 @@ namespace {
 std::unique_ptr<BodyRecord> FreshRecord(std::vector<std::unique_ptr<BodyRecord>>& spares) {
     if (spares.empty()) {
         auto rec = std::make_unique<BodyRecord>();
-        // Room for the usual few solids, and for those swapped out before the next rebuild.
+        // Room for the usual few solids, for those swapped out before the next rebuild, and for
+        // the bodies a spring joins it to (a balloon's rope: the hand and a link or two).
         rec->solids.reserve(4);
         rec->retired.reserve(4);
+        rec->joined.reserve(4);
         return rec;
     }
     std::unique_ptr<BodyRecord> rec = std::move(spares.back());
@@ -160,6 +164,8 @@ void World::Reserve(std::size_t bodies, std::size_t colliders) {
     const std::size_t allBodies = bodies_.size() + reservedBodies_;
     const std::size_t allColliders = colliders_.size() + reservedColliders_;
     for (auto* list : {&dueBodies_, &joiningBodies_, &boundsDue_}) list->reserve(allBodies);
+    joinedBodies_.reserve(2 * allBodies);  // both ends of every joint
+    joints_.reserve(allBodies);
     bodies_.reserve(allBodies);
     colliders_.reserve(allColliders);
     spareBodies_.reserve(allBodies);
@@ -188,6 +194,9 @@ void World::Rehearse() {
     const int bodies = static_cast<int>(bodies_.size() + reservedBodies_) + 1;  // and the fixed body
     solver_->Reserve(bodies, kPointsPerBody * bodies);
     dynamics_->ReserveContacts(kPointsPerBody * bodies);
+    // A pair's lists, for as many pairs as there are colliders and bodies: each meets a few
+    // neighbours, and a body's compound pairs with what its colliders touch.
+    ReservePhysicsHeapLists(bodies + static_cast<int>(colliders_.size() + reservedColliders_));
     if (reservedBodies_ == 0) return;
     // Bullet's blocks for all the bodies asked for: a box, a body, a broadphase entry and its
     // tree nodes each, made at once in a broadphase of their own (apart, so no pairs) and
