@@ -196,7 +196,10 @@ void World::Rehearse() {
     dynamics_->ReserveContacts(kPointsPerBody * bodies);
     // A pair's lists, for as many pairs as there are colliders and bodies: each meets a few
     // neighbours, and a body's compound pairs with what its colliders touch.
-    ReservePhysicsHeapLists(bodies + static_cast<int>(colliders_.size() + reservedColliders_));
+    const std::size_t colliders = colliders_.size() + reservedColliders_;
+    ReservePhysicsHeapLists(bodies + static_cast<int>(colliders));
+    // An overlap query's hits: a few contact points with each collider it can reach.
+    overlapFound_.reserve(4 * colliders);
     if (reservedBodies_ == 0) return;
     // Bullet's blocks for all the bodies asked for: a box, a body, a broadphase entry and its
     // tree nodes each, made at once in a broadphase of their own (apart, so no pairs) and
