@@ -1,6 +1,7 @@
 // Steady frames take nothing from the heap: walking, charging with a balloon on the rope, a
 // thrown balloon's flight, landing and pop, an obstacle's first break and an enemy's first
-// throw after the level has loaded. Counted with this program's own operator new and the physics layer's count of
+// throw after the level has loaded, a level's start, a pickup collected in a fight and the first
+// pairs of a level's kinds. Counted with this program's own operator new and the physics layer's count of
 // Bullet's own blocks, over scripted runs of small levels once the pools are warm. A count, not a time: the same script gives the same count on any machine.
 // (Not built under the sanitizers: they bring their own operator new.)
 #include <atomic>
@@ -8,6 +9,7 @@
 #include <new>
 
 #include "../integration/PlayRun.h"
+#include "carrier/Collectable.h"
 #include "enemies/Obstacle.h"
 #include "platform/physics/PhysicsHeap.h"
 #include "platform/physics/Rigidbody.h"
@@ -136,4 +138,71 @@ TEST_F(SteadyFrames, AnEnemysThrowAndAHitAllocateNothing) {
     ASSERT_TRUE(hit) << "an enemy ball arrived";
     EXPECT_EQ(news.load(), 0) << "an enemy's throw: operator new";
     EXPECT_EQ(platform::PhysicsHeapBlocks() - bullet0, 0u) << "an enemy's throw: Bullet's blocks";
+}
+
+// A level's start: the tap on the menu starts play, the analytics report of the start is
+// written, the level's first frames of walking run, all with what the load made.
+TEST_F(SteadyFrames, ALevelsStartAllocatesNothing) {
+    UseLevel(json::array({Ground(400)}));
+    ASSERT_TRUE(Boot());
+    RunUntil(0.5);
+    platform::SaveStore::Main().Flush();
+    platform::Trace::ClearListeners();  // unheard, as in a real run
+    news = 0;
+    const std::uint64_t bullet0 = platform::PhysicsHeapBlocks();
+    counting = true;
+    Tap(0.5f, 0.25f);
+    Frames(60);
+    counting = false;
+    ASSERT_EQ(Player().playerState, Code::PlayerState::Walking) << "the tap started play";
+    EXPECT_EQ(news.load(), 0) << "a level's start: operator new";
+    EXPECT_EQ(platform::PhysicsHeapBlocks() - bullet0, 0u) << "a level's start: Bullet's blocks";
+}
+
+// A pickup flying to the carrier while an enemy base fights: the lift, the move to its place,
+// the punch at the end, and its new parent, with the room the level's load made.
+TEST_F(SteadyFrames, APickupCollectedDuringAFightAllocatesNothing) {
+    UseLevel(json::array({Ground(), Piece("prefabs/EnemyBaseSingle", "Base", 10), Piece("prefabs/Collectable", "Pickup", 40)}));
+    BootAndPlay();
+    RunFor(0.2);
+    Code::Collectable* pickup = nullptr;  // the carried balls are pickups too
+    for (auto* c : platform::Scene::Active()->FindObjectsOfType<Code::Collectable>())
+        if (c->gameObject().name == "Pickup") pickup = c;
+    ASSERT_NE(pickup, nullptr);
+    platform::SaveStore::Main().Flush();
+    platform::Trace::ClearListeners();
+    // The carrier is full at the start: a ball the enemy knocks off frees a place.
+    ASSERT_TRUE(RunUntilThat([&] { return Player().subscribedEnemyBase && Carried() < 5; }, 11.0)) << "the fight began";
+    const int carried = Carried();
+    news = 0;
+    const std::uint64_t bullet0 = platform::PhysicsHeapBlocks();
+    counting = true;
+    ASSERT_TRUE(pickup->GoToTransporter(false));  // as a balloon's touch collects it
+    RunFor(1.5);                                  // its flight and punch
+    counting = false;
+    EXPECT_EQ(Carried(), carried + 1) << "the pickup is carried";
+    EXPECT_EQ(news.load(), 0) << "a pickup collected in a fight: operator new";
+    EXPECT_EQ(platform::PhysicsHeapBlocks() - bullet0, 0u) << "a pickup collected in a fight: Bullet's blocks";
+}
+
+// The first pairs of the level's kinds: the character, the carrier and a hanging balloon meet
+// each kind of piece for the first time (compounds with boxes, spheres and other compounds),
+// and Bullet's algorithms, contact records and lists for them come from what the load made.
+TEST_F(SteadyFrames, TheFirstPairOfEachKindAllocatesNothing) {
+    UseLevel(json::array({Ground(400), Piece("prefabs/Collectable", "Pickup", 12), Piece("prefabs/Obstacle", "Obstacle", 22, 3),
+                          Piece("prefabs/MagnetPost", "Magnet", 32, 2), Piece("prefabs/Bomb", "Bomb", 42, -3),
+                          Piece("prefabs/Collectable", "Pickup2", 52, 1)}));
+    BootAndPlay();
+    RunFor(0.2);
+    platform::SaveStore::Main().Flush();
+    platform::Trace::ClearListeners();
+    const float z0 = PlayerZ();
+    const Taken walk = CountedFrames(60 * 11);
+
+    ASSERT_GT(PlayerZ(), z0 + 52) << "the character walked past the pieces";
+    ExpectNone(walk, "the first pairs of a walk");
+    Hold();
+    Frames(3);
+    ExpectNone(CountedFrames(60), "the first pairs of a hanging balloon");
+    Lift();
 }
