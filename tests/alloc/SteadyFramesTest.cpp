@@ -159,39 +159,49 @@ TEST_F(SteadyFrames, ALevelsStartAllocatesNothing) {
     EXPECT_EQ(platform::PhysicsHeapBlocks() - bullet0, 0u) << "a level's start: Bullet's blocks";
 }
 
-// A pickup flying to the carrier while an enemy base fights: the lift, the move to its place,
-// the punch at the end, and its new parent, with the room the level's load made.
-TEST_F(SteadyFrames, APickupCollectedDuringAFightAllocatesNothing) {
-    UseLevel(json::array({Ground(), Piece("prefabs/EnemyBaseSingle", "Base", 10), Piece("prefabs/Collectable", "Pickup", 40)}));
+// Pickups flying to the carrier while an enemy base fights: the lift, the move to a place, the
+// punch at the end, and the new parent, with the room the level's load made. A few at once,
+// so the carrier holds more children than it was built with.
+TEST_F(SteadyFrames, PickupsCollectedDuringAFightAllocateNothing) {
+    constexpr int kPickups = 4;
+    json pieces = json::array({Ground(), Piece("prefabs/EnemyBaseSingle", "Base", 10)});
+    for (int i = 0; i < kPickups; ++i) pieces.push_back(Piece("prefabs/Collectable", "Pickup", 40.0f + i));
+    UseLevel(pieces);
     BootAndPlay();
     RunFor(0.2);
-    Code::Collectable* pickup = nullptr;  // the carried balls are pickups too
+    std::vector<Code::Collectable*> loose;  // the carried balls are pickups too
     for (auto* c : platform::Scene::Active()->FindObjectsOfType<Code::Collectable>())
-        if (c->gameObject().name == "Pickup") pickup = c;
-    ASSERT_NE(pickup, nullptr);
+        if (c->gameObject().name == "Pickup") loose.push_back(c);
+    ASSERT_EQ(loose.size(), static_cast<std::size_t>(kPickups));
     platform::SaveStore::Main().Flush();
     platform::Trace::ClearListeners();
-    // The carrier is full at the start: a ball the enemy knocks off frees a place.
-    ASSERT_TRUE(RunUntilThat([&] { return Player().subscribedEnemyBase && Carried() < 5; }, 11.0)) << "the fight began";
+    ASSERT_TRUE(RunUntilThat([&] { return bool(Player().subscribedEnemyBase); }, 5.0)) << "the fight began";
     const int carried = Carried();
     news = 0;
     const std::uint64_t bullet0 = platform::PhysicsHeapBlocks();
     counting = true;
-    ASSERT_TRUE(pickup->GoToTransporter(false));  // as a balloon's touch collects it
-    RunFor(1.5);                                  // its flight and punch
+    for (Code::Collectable* pickup : loose) ASSERT_TRUE(pickup->GoToTransporter(false)) << "as a balloon's touch collects it";
+    RunFor(1.5);  // their flight and punch
     counting = false;
-    EXPECT_EQ(Carried(), carried + 1) << "the pickup is carried";
-    EXPECT_EQ(news.load(), 0) << "a pickup collected in a fight: operator new";
-    EXPECT_EQ(platform::PhysicsHeapBlocks() - bullet0, 0u) << "a pickup collected in a fight: Bullet's blocks";
+    EXPECT_EQ(Carried(), carried + kPickups) << "the pickups are carried";
+    EXPECT_EQ(news.load(), 0) << "pickups collected in a fight: operator new";
+    EXPECT_EQ(platform::PhysicsHeapBlocks() - bullet0, 0u) << "pickups collected in a fight: Bullet's blocks";
 }
 
 // The first pairs of the level's kinds: the character, the carrier and a hanging balloon meet
 // each kind of piece for the first time (compounds with boxes, spheres and other compounds),
 // and Bullet's algorithms, contact records and lists for them come from what the load made.
 TEST_F(SteadyFrames, TheFirstPairOfEachKindAllocatesNothing) {
-    UseLevel(json::array({Ground(400), Piece("prefabs/Collectable", "Pickup", 12), Piece("prefabs/Obstacle", "Obstacle", 22, 3),
-                          Piece("prefabs/MagnetPost", "Magnet", 32, 2), Piece("prefabs/Bomb", "Bomb", 42, -3),
-                          Piece("prefabs/Collectable", "Pickup2", 52, 1)}));
+    // Crowded, as a long level's stretch is: many pairs at once, of every kind.
+    json pieces = json::array({Ground(400)});
+    for (int i = 0; i < 8; ++i) {
+        const float z = 10.0f + 6.0f * static_cast<float>(i), side = i % 2 ? 1.0f : -1.0f;
+        pieces.push_back(Piece("prefabs/Collectable", "Pickup", z));
+        pieces.push_back(Piece("prefabs/Obstacle", "Obstacle", z + 2, 3 * side));
+        pieces.push_back(Piece("prefabs/MagnetPost", "Magnet", z + 4, -2 * side));
+        pieces.push_back(Piece("prefabs/Bomb", "Bomb", z + 1, 3.5f * side));
+    }
+    UseLevel(pieces);
     BootAndPlay();
     RunFor(0.2);
     platform::SaveStore::Main().Flush();

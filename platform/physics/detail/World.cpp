@@ -200,6 +200,9 @@ void World::Rehearse() {
     ReservePhysicsHeapLists(bodies + static_cast<int>(colliders));
     // An overlap query's hits: a few contact points with each collider it can reach.
     overlapFound_.reserve(4 * colliders);
+    // Every record may come to be retired (a pickup's collider switched off as it is carried).
+    spareColliders_.reserve(colliders_.size() + spareColliders_.size() + reservedColliders_);
+    spareBodies_.reserve(bodies_.size() + spareBodies_.size() + reservedBodies_);
     if (reservedBodies_ == 0) return;
     // Bullet's blocks for all the bodies asked for: a box, a body, a broadphase entry and its
     // tree nodes each, made at once in a broadphase of their own (apart, so no pairs) and
