@@ -84,11 +84,23 @@ void FileAnalyticsSink::GameStarted(const std::string& level) {
 
 void FileAnalyticsSink::GameFinished(bool won, int score, const std::string& level,
                                      const std::map<std::string, std::string>& params) {
-    std::string line = "Analytics: game finished " + level + (won ? " won" : " lost") +
-                       ", score " + std::to_string(score);
-    if (!params.empty()) line += ", params " + nlohmann::json(params).dump();
-    Log::Info(line);
-    Append(Analytics::FinishedReport(won, score, level, params));
+    if (Log::Heard(LogLevel::Info)) {
+        std::string line = "Analytics: game finished " + level + (won ? " won" : " lost") +
+                           ", score " + std::to_string(score);
+        if (!params.empty()) line += ", params " + nlohmann::json(params).dump();
+        Log::Info(line);
+    }
+    // As the start's line: put together in place when there is nothing to escape.
+    constexpr std::size_t kRoom = 256;
+    if (params.empty() && Plain(level) && level.size() < kRoom - 96) {
+        char line[kRoom];
+        const int n = std::snprintf(line, sizeof line,
+                                    "{\"report\":\"finished\",\"won\":%s,\"score\":%d,\"level\":\"%s\",\"params\":{}}\n",
+                                    won ? "true" : "false", score, level.c_str());
+        Append(std::string_view(line, static_cast<std::size_t>(n)));
+    } else {
+        Append(Analytics::FinishedReport(won, score, level, params));
+    }
 }
 
 void FileAnalyticsSink::Append(const nlohmann::ordered_json& report) {
