@@ -1,8 +1,10 @@
 // Steady frames take nothing from the heap: walking, charging with a balloon on the rope, a
-// thrown balloon's flight, landing and pop, an obstacle's first break and an enemy's first
-// throw after the level has loaded, a level's start, a pickup collected in a fight and the first
-// pairs of a level's kinds. Counted with this program's own operator new and the physics layer's count of
-// Bullet's own blocks, over scripted runs of small levels once the pools are warm. A count, not a time: the same script gives the same count on any machine.
+// thrown balloon's flight, landing and pop, an obstacle's first break, an enemy's first throw
+// and hit, a level's start, pickups collected in a fight, the first pairs of a crowded
+// stretch, two bases attacking at once, and the bot's own frames, once the level has loaded.
+// Counted with this program's own operator new (the thread playing the frames only) and the
+// physics layer's count of Bullet's own blocks, over scripted runs of small levels. A count,
+// not a time: the same script gives the same count on any machine.
 // (Not built under the sanitizers: they bring their own operator new.)
 #include <atomic>
 #include <cstdlib>
@@ -10,7 +12,9 @@
 
 #include "../integration/PlayRun.h"
 #include "carrier/Collectable.h"
+#include "enemies/EnemyBase.h"
 #include "enemies/Obstacle.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsHeap.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/Scene.h"
@@ -215,4 +219,43 @@ TEST_F(SteadyFrames, TheFirstPairOfEachKindAllocatesNothing) {
     Frames(3);
     ExpectNone(CountedFrames(60), "the first pairs of a hanging balloon");
     Lift();
+}
+
+// Two enemy bases' attack routines going at once (a base's routines may outlive its fight):
+// the frames of all the level's routines were made at load, not only one base's.
+TEST_F(SteadyFrames, TwoBasesAttackingAtOnceAllocateNothing) {
+    UseLevel(json::array({Ground(), Piece("prefabs/EnemyBaseSingle", "Near", 10), Piece("prefabs/EnemyBaseTriple", "Far", 70)}));
+    BootAndPlay();
+    RunFor(0.2);
+    Code::EnemyBase* far = nullptr;
+    for (auto* base : platform::Scene::Active()->FindObjectsOfType<Code::EnemyBase>())
+        if (base->gameObject().name == "Far") far = base;
+    ASSERT_NE(far, nullptr);
+    auto* body = Player().GetComponent<platform::Collider>();
+    ASSERT_NE(body, nullptr);
+    platform::SaveStore::Main().Flush();
+    platform::Trace::ClearListeners();
+    ASSERT_TRUE(RunUntilThat([&] { return bool(Player().subscribedEnemyBase); }, 5.0)) << "the near base's fight began";
+    news = 0;
+    const std::uint64_t bullet0 = platform::PhysicsHeapBlocks();
+    counting = true;
+    far->OnTriggerEnter(*body);  // as if the far base's zone reached the character too
+    RunFor(0.5);
+    counting = false;
+    EXPECT_EQ(news.load(), 0) << "two bases' routines: operator new";
+    EXPECT_EQ(platform::PhysicsHeapBlocks() - bullet0, 0u) << "two bases' routines: Bullet's blocks";
+}
+
+// The bot's frames: it starts the level, walks, aims at a base's enemy and throws, with room it
+// made before play.
+TEST_F(SteadyFrames, TheBotsFramesAllocateNothing) {
+    options.autoplay = true;
+    UseLevel(json::array({Ground(), Piece("prefabs/EnemyBaseSingle", "Base", 10)}));
+    ASSERT_TRUE(Boot());
+    RunUntil(0.5);
+    platform::SaveStore::Main().Flush();
+    platform::Trace::ClearListeners();
+    const Taken fight = CountedFrames(60 * 8);
+    ASSERT_TRUE(Player().subscribedEnemyBase || Player().playerState == Code::PlayerState::Walking) << "the bot played";
+    ExpectNone(fight, "the bot's frames");
 }
