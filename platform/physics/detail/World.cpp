@@ -156,6 +156,13 @@ void World::Reserve(std::size_t bodies, std::size_t colliders) {
     // The asks of one load add up: its obstacles may break together.
     reservedBodies_ += bodies;
     reservedColliders_ += colliders;
+    MakeReservedRoom();
+    dynamics_->ReserveBodies(static_cast<int>(reservedBodies_));
+    // After the next step, which builds the level's own bodies from the lists.
+    rehearse_ = true;
+}
+
+void World::MakeReservedRoom() {
     std::vector<std::unique_ptr<BodyRecord>> noBodies;
     std::vector<std::unique_ptr<ColliderRecord>> noColliders;
     while (spareBodies_.size() < reservedBodies_) spareBodies_.push_back(FreshRecord(noBodies));
@@ -172,9 +179,6 @@ void World::Reserve(std::size_t bodies, std::size_t colliders) {
     spareColliders_.reserve(allColliders);
     dueColliders_.reserve(allColliders);
     movedObjects_.reserve(allColliders + allBodies);
-    dynamics_->ReserveBodies(static_cast<int>(reservedBodies_));
-    // After the next step, which builds the level's own bodies from the lists.
-    rehearse_ = true;
 }
 
 void StepSolver::Reserve(int bodies, int contacts) {
@@ -188,6 +192,9 @@ void StepSolver::Reserve(int bodies, int contacts) {
 
 void World::Rehearse() {
     rehearse_ = false;
+    // The level's own bodies and colliders joined in that step, from the spare records too: the
+    // room asked for is for those joining later.
+    MakeReservedRoom();
     // The solver's lists: every body of the level and the reserved ones in one island, each
     // touching a few others with up to four points a pair.
     constexpr int kPointsPerBody = 8;
