@@ -59,6 +59,7 @@ SceneObject* Scene::CreateForBuild(std::string name, Transform* parent) {
     auto t = std::make_unique<Transform>();
     t->owner_ = raw;
     t->awoken_ = true;
+    t->moments_ = 0;  // a Transform has no per-frame moment: it stays out of the moment lists
     raw->transform_ = t.get();
     raw->components_.push_back(std::move(t));
     objects_.push_back(std::move(obj));
@@ -256,22 +257,32 @@ void Scene::RunMoment(int list, const char* moment, F&& f) {
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = lists_[list].items[i];
         if (!c || !c->started_ || !c->enableCalled_ || !Runnable(c)) continue;
-        Call(*c, moment, [&f, c] { f(*c); });
+        switch (c->dormantMode_) {
+            case Component::kDormantRests: break;
+            case Component::kDormantDozes: Call(*c, moment, [c] { c->Doze(); }); break;
+            default: Call(*c, moment, [&f, c] { f(*c); });
+        }
     }
     --running_;
 }
 
 void Scene::RunFixedUpdate() {
+    WakeNear();
     RunStarts();
     RunMoment(kFixedList, "FixedUpdate", [](Component& c) { c.FixedUpdate(); });
 }
 
 void Scene::RunStartAndUpdate() {
+    WakeNear();
     RunStarts();
     RunMoment(kUpdateList, "Update", [](Component& c) { c.Update(); });
 }
 
-void Scene::RunLateUpdate() { RunMoment(kLateList, "LateUpdate", [](Component& c) { c.LateUpdate(); }); }
+void Scene::RunLateUpdate() {
+    RunMoment(kLateList, "LateUpdate", [](Component& c) { c.LateUpdate(); });
+    // Play has moved for the frame (the play area is set in LateUpdate): what it left far dozes off.
+    DozeFar();
+}
 
 void Scene::TearDown(Component& c) {
     if (c.enableCalled_) Disable(c);
@@ -357,7 +368,11 @@ void Scene::FreeObjects(const std::vector<SceneObject*>& tops, const std::vector
     dead.assign(all.begin(), all.end());
     SortUnique(dead);
     for (const SceneObject* o : all)
-        for (auto& c : o->components_) Unlist(*c);
+        for (auto& c : o->components_) {
+            Unlist(*c);
+            c->dormantMode_ = Component::kAwake;  // a pooled object comes back awake
+        }
+    for (SceneObject* o : all) o->dormantUnit_ = -1;
     CloseHoles();
     for (SceneObject* o : tops) {
         Transform& t = o->transform();
@@ -440,6 +455,7 @@ std::unique_ptr<Component> Scene::TakeSpareComponent(const std::type_info& type)
         c.owner_ = nullptr;
         c.enabled_ = true;
         c.awoken_ = c.enableCalled_ = c.started_ = c.destroying_ = c.listed_ = false;
+        c.dormantMode_ = Component::kAwake;
         std::fill(std::begin(c.slots_), std::end(c.slots_), -1);
         RestoreFields(s->fresh);
         c.ResetForReuse();
@@ -465,6 +481,7 @@ void Scene::Clear() {
     for (Transform* r : roots)
         if (!r->gameObject().keepOnLoad_) Destroy(r->gameObject());
     FlushDestroyed();
+    ForgetUnits();
     if (clearing_) DropPools();  // the scene itself goes
 }
 

@@ -30,14 +30,16 @@ World::World() {
 
 World::~World() {
     // Bodies first: their compounds point at the colliders' shapes.
-    for (auto& b : bodies_) {
-        Teardown(*b);
-        if (Rigidbody* rb = b->ref.get()) rb->record_ = nullptr;
-    }
-    for (auto& c : colliders_) {
-        Teardown(*c);
-        if (Collider* col = c->ref.get()) col->record_ = nullptr;
-    }
+    for (auto* list : {&bodies_, &dormantBodies_})
+        for (auto& b : *list) {
+            Teardown(*b);
+            if (Rigidbody* rb = b->ref.get()) rb->record_ = nullptr;
+        }
+    for (auto* list : {&colliders_, &dormantColliders_})
+        for (auto& c : *list) {
+            Teardown(*c);
+            if (Collider* col = c->ref.get()) col->record_ = nullptr;
+        }
     for (auto& j : joints_)
         if (SpringJoint* sj = j.get()) sj->registered_ = false;
 }
@@ -114,15 +116,16 @@ void World::Remove(Rigidbody& body) {
         body.velocity_ = FromBt(rec->body->getLinearVelocity());
         body.angularVelocity_ = FromBt(rec->body->getAngularVelocity());
     }
-    for (auto& c : colliders_)
-        if (c->owner == rec) Unplace(*c);
+    for (auto* list : {&colliders_, &dormantColliders_})
+        for (auto& c : *list)
+            if (c->owner == rec) Unplace(*c);
     Teardown(*rec);
     for (BodyRecord* b : joinedBodies_) b->joined.clear();
     joinedBodies_.clear();
     body.record_ = nullptr;
     if (rec->due) std::erase(dueBodies_, rec);
     std::erase(joiningBodies_, rec);
-    Retire(bodies_, rec, spareBodies_);
+    Retire(rec->outOfLoops ? dormantBodies_ : bodies_, rec, spareBodies_);
 }
 
 void World::Add(Collider& collider) {
@@ -145,7 +148,7 @@ void World::Remove(Collider& collider) {
     Teardown(*rec);
     collider.record_ = nullptr;
     if (rec->due) std::erase(dueColliders_, rec);
-    Retire(colliders_, rec, spareColliders_);
+    Retire(rec->outOfLoops ? dormantColliders_ : colliders_, rec, spareColliders_);
 }
 
 void World::Reserve(std::size_t bodies, std::size_t colliders) {
@@ -258,14 +261,16 @@ void World::Reset() {
     reservedBodies_ = reservedColliders_ = 0;
     rehearse_ = true;  // the level that loads next
     // Bodies first: their compounds point at the colliders' shapes.
-    for (auto& b : bodies_) {
-        if (Rigidbody* rb = b->ref.get(); rb && b->body) {
-            rb->velocity_ = FromBt(b->body->getLinearVelocity());
-            rb->angularVelocity_ = FromBt(b->body->getAngularVelocity());
+    for (auto* list : {&bodies_, &dormantBodies_})
+        for (auto& b : *list) {
+            if (Rigidbody* rb = b->ref.get(); rb && b->body) {
+                rb->velocity_ = FromBt(b->body->getLinearVelocity());
+                rb->angularVelocity_ = FromBt(b->body->getAngularVelocity());
+            }
+            Teardown(*b);
         }
-        Teardown(*b);
-    }
-    for (auto& c : colliders_) Teardown(*c);
+    for (auto* list : {&colliders_, &dormantColliders_})
+        for (auto& c : *list) Teardown(*c);
     for (BodyRecord* b : joinedBodies_) b->joined.clear();
     joinedBodies_.clear();
     allDue_ = true;
@@ -346,32 +351,139 @@ void World::CollectMoved() {
     Transform::ClearMoved();
 }
 
+namespace {
+// A dormant record is synced only as scenery a move reached (queries see it where it is); the
+// rest of a dormant part waits for its waking, which marks it all due again.
+bool Syncs(const ColliderRecord& c) { return !c.outOfLoops || (c.placement == Placement::Own && !c.owner); }
+}  // namespace
+
 void World::SyncDue(float dt, bool everything) {
+    ApplyWakes();
     CollectMoved();
     if (LayerMatrix::epoch() != filterEpochSeen_) allDue_ = true;
     auto byId = [](const auto* a, const auto* b) { return a->id < b->id; };
     if (everything || allDue_) {
         // In registration order, as records joined: Bullet's lists keep that order.
         for (auto& c : colliders_) SyncCollider(*c, c->due || allDue_);
+        for (ColliderRecord* c : dueColliders_)
+            if (c->outOfLoops && Syncs(*c)) SyncCollider(*c, true);
         for (auto& c : colliders_) c->due = c->ownerStale = false;
+        for (ColliderRecord* c : dueColliders_) c->due = c->ownerStale = false;
         dueColliders_.clear();
         for (auto& b : bodies_) SyncBody(*b, dt, b->due || allDue_);
         for (auto& b : bodies_) b->due = false;
+        for (BodyRecord* b : dueBodies_) b->due = false;
         dueBodies_.clear();
         allDue_ = false;
         filterEpochSeen_ = LayerMatrix::epoch();
+        ApplyDozes();
         return;
     }
     // A query between steps: only what moved, joined or changed owner; values wait for the step.
     std::sort(dueColliders_.begin(), dueColliders_.end(), byId);
-    for (std::size_t i = 0; i < dueColliders_.size(); ++i) SyncCollider(*dueColliders_[i], true);
+    for (std::size_t i = 0; i < dueColliders_.size(); ++i)
+        if (Syncs(*dueColliders_[i])) SyncCollider(*dueColliders_[i], true);
     for (ColliderRecord* c : dueColliders_) c->due = c->ownerStale = false;
     dueColliders_.clear();
     std::sort(dueBodies_.begin(), dueBodies_.end(), byId);
-    for (std::size_t i = 0; i < dueBodies_.size(); ++i) SyncBody(*dueBodies_[i], dt, true);
+    for (std::size_t i = 0; i < dueBodies_.size(); ++i)
+        if (!dueBodies_[i]->outOfLoops) SyncBody(*dueBodies_[i], dt, true);
     for (BodyRecord* b : dueBodies_) b->due = false;
     dueBodies_.clear();
 }
+
+// ---- dormant parts of the level ------------------------------------------------------------
+
+void World::SetDormant(const Transform& root, bool dormant) {
+    MarkDormant(root, dormant);
+    (dormant ? dozesPending_ : wakesPending_) = true;
+}
+
+void World::MarkDormant(const Transform& t, bool dormant) {
+    for (const auto& comp : t.gameObject().components()) {
+        switch (comp->physicsRole()) {
+            case Component::PhysicsRole::None: break;
+            case Component::PhysicsRole::Collider:
+                if (auto* col = static_cast<Collider*>(comp.get()); col->record_) col->record_->dormant = dormant;
+                break;
+            case Component::PhysicsRole::Body:
+                if (auto* rb = static_cast<Rigidbody*>(comp.get()); rb->record_) rb->record_->dormant = dormant;
+                break;
+        }
+    }
+    for (const Transform* child : t.children()) MarkDormant(*child, dormant);
+}
+
+namespace {
+// Moves the records `leaves` picks from `from` to the back of `to`, keeping both lists' order.
+template <class R, class F>
+void MoveOut(std::vector<std::unique_ptr<R>>& from, std::vector<std::unique_ptr<R>>& to, F&& leaves) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < from.size(); ++i) {
+        if (leaves(*from[i]))
+            to.push_back(std::move(from[i]));
+        else
+            from[kept++] = std::move(from[i]);
+    }
+    from.resize(kept);
+}
+
+// Brings records `wake` picks back into the live list, in registration order.
+template <class R, class F>
+void MoveBack(std::vector<std::unique_ptr<R>>& dormant, std::vector<std::unique_ptr<R>>& live, F&& wake) {
+    const std::size_t before = live.size();
+    MoveOut(dormant, live, wake);
+    auto byId = [](const std::unique_ptr<R>& a, const std::unique_ptr<R>& b) { return a->id < b->id; };
+    std::sort(live.begin() + static_cast<long>(before), live.end(), byId);
+    std::inplace_merge(live.begin(), live.begin() + static_cast<long>(before), live.end(), byId);
+}
+}  // namespace
+
+void World::ApplyDozes() {
+    if (!dozesPending_) return;
+    dozesPending_ = false;
+    MoveOut(colliders_, dormantColliders_, [this](ColliderRecord& c) {
+        if (!c.dormant) return false;
+        // A trigger riding a body is moved by us every step: it waits with its body.
+        if (c.placement == Placement::Own && c.owner && c.object && c.object->getBroadphaseHandle()) {
+            dynamics_->Leave(c.object.get());
+            std::erase(movedObjects_, c.object.get());
+        }
+        c.outOfLoops = true;
+        return true;
+    });
+    MoveOut(bodies_, dormantBodies_, [this](BodyRecord& b) {
+        if (!b.dormant) return false;
+        if (b.body && b.body->isInWorld()) dynamics_->removeRigidBody(b.body.get());
+        b.outOfLoops = true;
+        b.spotKnown = false;
+        return true;
+    });
+}
+
+void World::ApplyWakes() {
+    if (!wakesPending_) return;
+    wakesPending_ = false;
+    // Bodies first: a trigger riding one comes back after it, as it first joined.
+    MoveBack(dormantBodies_, bodies_, [this](BodyRecord& b) {
+        if (b.dormant) return false;
+        b.outOfLoops = false;
+        if (b.body && !b.body->isInWorld()) {
+            dynamics_->addRigidBody(b.body.get());
+            if (!b.kinematic) ++bodiesWoken_;
+        }
+        if (b.body) MarkBoundsDue(b);
+        MarkDue(b);  // a record in the due list is due already
+        return true;
+    });
+    MoveBack(dormantColliders_, colliders_, [this](ColliderRecord& c) {
+        if (c.dormant) return false;
+        c.outOfLoops = false;
+        if (c.placement == Placement::Own && c.object && !c.object->getBroadphaseHandle())
+            dynamics_->addCollisionObject(c.object.get());
+        MarkDue(c, false);
+        return true;
+    });}
 
 void World::JoinSpringBodies() {
     for (BodyRecord* b : joinedBodies_) b->joined.clear();
@@ -467,7 +579,8 @@ void World::MarkLiveSpots(float dt) {
         b->spotCenter = center;
         b->spotKnown = true;
         const float radius = (hi - lo).length() * 0.5f + pace * horizon + fall + gContactBreakingThreshold;
-        Vicinity::AddSpot(FromBt(center), radius);
+        const Rigidbody* rb = b->ref.get();
+        Vicinity::AddSpot(FromBt(center), radius, rb ? rb->gameObject().dormantUnit() : -1);
     }
     Vicinity::EndSpots();
 }

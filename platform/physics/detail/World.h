@@ -79,9 +79,18 @@ public:
     // Fills `out` (emptied first).
     void OverlapSphere(Vector3 center, float radius, int layerMask, bool triggers, std::vector<Collider*>& out);
 
-    std::size_t bodyCount() const { return bodies_.size(); }
-    std::size_t colliderCount() const { return colliders_.size(); }
+    std::size_t bodyCount() const { return bodies_.size() + dormantBodies_.size(); }
+    std::size_t colliderCount() const { return colliders_.size() + dormantColliders_.size(); }
     std::size_t contactCount() const { return contacts_.size(); }
+
+    // A dormant part of the level (Scene::AddDormantUnits): the records at and below `root`
+    // leave the step's loops after the next step's sync (built first, as the rest), their bodies
+    // and the triggers riding them the simulation, their pairs held as they are; scenery stays
+    // in Bullet's broadphase, where it costs nothing. `false` brings them back before the next sync.
+    void SetDormant(const Transform& root, bool dormant);
+    std::size_t dormantColliderCount() const { return dormantColliders_.size(); }
+    std::size_t dormantBodyCount() const { return dormantBodies_.size(); }
+    std::size_t bodiesWoken() const { return bodiesWoken_; }
 
     // The record of the nearest registered Rigidbody on this object or above, or nullptr.
     static BodyRecord* OwnerOf(const Transform& t);
@@ -117,6 +126,9 @@ private:
     void Rehearse();
     // Puts movedObjects_ in the world's order, each once.
     void SortMoved();
+    void ApplyWakes();
+    void ApplyDozes();
+    void MarkDormant(const Transform& t, bool dormant);
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -128,6 +140,11 @@ private:
 
     std::vector<std::unique_ptr<BodyRecord>> bodies_;
     std::vector<std::unique_ptr<ColliderRecord>> colliders_;
+    // Records of dormant parts of the level, out of every per-step loop (SetDormant).
+    std::vector<std::unique_ptr<BodyRecord>> dormantBodies_;
+    std::vector<std::unique_ptr<ColliderRecord>> dormantColliders_;
+    bool dozesPending_ = false, wakesPending_ = false;
+    std::size_t bodiesWoken_ = 0;  // simulated ones back from dormancy
     // Records of components that left, kept for the next to join: a component switched off and
     // on again (a pooled ball, an obstacle's pieces) takes nothing from the heap.
     std::vector<std::unique_ptr<BodyRecord>> spareBodies_;
