@@ -18,7 +18,8 @@ Scene::Scene() = default;
 
 Scene::~Scene() {
     clearing_ = true;
-    for (auto& o : objects_) o->keepOnLoad_ = false;
+    for (auto& o : objects_)
+        if (o) o->keepOnLoad_ = false;
     Clear();
     if (active_ == this) active_ = nullptr;
 }
@@ -62,7 +63,7 @@ SceneObject* Scene::CreateForBuild(std::string name, Transform* parent) {
     t->moments_ = 0;  // a Transform has no per-frame moment: it stays out of the moment lists
     raw->transform_ = t.get();
     raw->components_.push_back(std::move(t));
-    objects_.push_back(std::move(obj));
+    AddObject(std::move(obj));
     if (parent) {
         raw->transform_->parent_ = parent;
         parent->children_.push_back(raw->transform_);
@@ -70,6 +71,28 @@ SceneObject* Scene::CreateForBuild(std::string name, Transform* parent) {
         roots_.push_back(raw->transform_);
     }
     return raw;
+}
+
+void Scene::AddObject(std::unique_ptr<SceneObject> obj) {
+    obj->sceneIndex_ = objects_.size();
+    objects_.push_back(std::move(obj));
+}
+
+std::unique_ptr<SceneObject> Scene::TakeObject(SceneObject& obj) {
+    ++objectHoles_;
+    return std::move(objects_[obj.sceneIndex_]);
+}
+
+void Scene::CloseObjectHoles() {
+    if (objectHoles_ == 0 || objectHoles_ * 4 < objects_.size()) return;
+    std::size_t kept = 0;
+    for (std::unique_ptr<SceneObject>& p : objects_) {
+        if (!p) continue;
+        p->sceneIndex_ = kept;
+        objects_[kept++] = std::move(p);
+    }
+    objects_.resize(kept);
+    objectHoles_ = 0;
 }
 
 void Scene::FinishBuild(SceneObject& root) {
@@ -387,16 +410,19 @@ void Scene::FreeObjects(const std::vector<SceneObject*>& tops, const std::vector
     if (!spares_.empty())
         for (SceneObject* o : all)
             if (!o->pooled_) std::erase_if(o->components_, [&](std::unique_ptr<Component>& c) { return KeepSpare(c); });
-    for (std::unique_ptr<SceneObject>& p : objects_)
-        if (p->pooled_ && Holds(dead, static_cast<const SceneObject*>(p.get()))) Retire(std::move(p));
-    std::erase_if(objects_, [&](const std::unique_ptr<SceneObject>& p) {
-        return !p || Holds(dead, static_cast<const SceneObject*>(p.get()));
-    });
+    // Freed in the order they were made, as ever.
+    std::sort(dead.begin(), dead.end(), [](const SceneObject* a, const SceneObject* b) { return a->sceneIndex_ < b->sceneIndex_; });
+    for (const SceneObject* o : dead) {
+        std::unique_ptr<SceneObject> p = TakeObject(const_cast<SceneObject&>(*o));
+        if (p->pooled_) Retire(std::move(p));
+    }
+    CloseObjectHoles();
 }
 
 void Scene::ReserveDestroys() {
     std::size_t components = 0;
-    for (const auto& o : objects_) components += o->components_.size();
+    for (const auto& o : objects_)
+        if (o) components += o->components_.size();
     std::size_t objects = objects_.size();
     // Instances waiting in the pools come to life and go like the rest; each time they go,
     // every object and component of theirs takes a fresh handle control.

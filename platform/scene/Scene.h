@@ -84,7 +84,7 @@ public:
     // First object by name, active ones only, in scene order.
     SceneObject* Find(std::string_view name) const;
     const std::vector<Transform*>& roots() const { return roots_; }
-    std::size_t objectCount() const { return objects_.size(); }
+    std::size_t objectCount() const { return objects_.size() - objectHoles_; }
 
     // Frame loop steps.
     void RunFixedUpdate();
@@ -215,7 +215,13 @@ private:
     static DormancyHook dormancyHook_;
     static ReachMeasure reachMeasure_;
 
+    // Every object, in order of making; a freed or parked one leaves a hole, closed once a
+    // quarter of the list is holes (so freeing a few costs what they are, not what the scene is).
     std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::size_t objectHoles_ = 0;
+    void AddObject(std::unique_ptr<SceneObject> obj);
+    std::unique_ptr<SceneObject> TakeObject(SceneObject& obj);
+    void CloseObjectHoles();
     std::vector<Transform*> roots_;
     MomentList lists_[kListCount];
     int running_ = 0;  // moments in progress: lists may grow but keep their places

@@ -352,9 +352,8 @@ void World::CollectMoved() {
 }
 
 namespace {
-// A dormant record is synced only as scenery a move reached (queries see it where it is); the
-// rest of a dormant part waits for its waking, which marks it all due again.
-bool Syncs(const ColliderRecord& c) { return !c.outOfLoops || (c.placement == Placement::Own && !c.owner); }
+// A dormant record is out of Bullet's world: it waits for its waking, which marks it due again.
+bool Syncs(const ColliderRecord& c) { return !c.outOfLoops; }
 }  // namespace
 
 void World::SyncDue(float dt, bool everything) {
@@ -365,8 +364,6 @@ void World::SyncDue(float dt, bool everything) {
     if (everything || allDue_) {
         // In registration order, as records joined: Bullet's lists keep that order.
         for (auto& c : colliders_) SyncCollider(*c, c->due || allDue_);
-        for (ColliderRecord* c : dueColliders_)
-            if (c->outOfLoops && Syncs(*c)) SyncCollider(*c, true);
         for (auto& c : colliders_) c->due = c->ownerStale = false;
         for (ColliderRecord* c : dueColliders_) c->due = c->ownerStale = false;
         dueColliders_.clear();
@@ -444,8 +441,9 @@ void World::ApplyDozes() {
     dozesPending_ = false;
     MoveOut(colliders_, dormantColliders_, [this](ColliderRecord& c) {
         if (!c.dormant) return false;
-        // A trigger riding a body is moved by us every step: it waits with its body.
-        if (c.placement == Placement::Own && c.owner && c.object && c.object->getBroadphaseHandle()) {
+        // Even scenery leaves: Bullet's island bookkeeping walks every object in the world at
+        // every step.
+        if (c.placement == Placement::Own && c.object && c.object->getBroadphaseHandle()) {
             dynamics_->Leave(c.object.get());
             std::erase(movedObjects_, c.object.get());
         }

@@ -84,9 +84,9 @@ public:
     std::size_t contactCount() const { return contacts_.size(); }
 
     // A dormant part of the level (Scene::AddDormantUnits): the records at and below `root`
-    // leave the step's loops after the next step's sync (built first, as the rest), their bodies
-    // and the triggers riding them the simulation, their pairs held as they are; scenery stays
-    // in Bullet's broadphase, where it costs nothing. `false` brings them back before the next sync.
+    // leave the step's loops after the next step's sync (built first, as the rest), and their
+    // Bullet objects the world (queries no longer see them), their pairs held as they are.
+    // `false` brings them back before the next sync, which poses what moved meanwhile.
     void SetDormant(const Transform& root, bool dormant);
     std::size_t dormantColliderCount() const { return dormantColliders_.size(); }
     std::size_t dormantBodyCount() const { return dormantBodies_.size(); }
