@@ -279,13 +279,19 @@ float Animator::StateRate() const {
 void Animator::Update() { Advance(Time::deltaTime()); }
 
 void Animator::Doze() {
+    // The scene dozes only what is enabled on an active object: no need to walk up to ask.
+    if (!EnsureController()) return;
     dozing_ = true;
-    Advance(Time::deltaTime());
+    Step(Time::deltaTime());
     dozing_ = false;
 }
 
 void Animator::Advance(float deltaTime) {
     if (!isActiveAndEnabled() || !EnsureController()) return;
+    Step(deltaTime);
+}
+
+void Animator::Step(float deltaTime) {
     if (!targetsBound_) BindTargets();
     if (state_ < 0) Enter(bound_->defaultState(), 0, 0);
 

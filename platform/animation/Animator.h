@@ -114,7 +114,8 @@ private:
     unsigned entered_ = 0;  // grows on every state change (events stop when it changes)
     float fadeDuration_ = 0, fadeElapsed_ = 0;
     float reach_ = 0;  // of the colliders on and below it, when the targets were bound
-    bool dozing_ = false;     // Advance from Doze
+    void Step(float deltaTime);  // Advance, once it is known to run
+    bool dozing_ = false;     // stepped by Doze
     bool poseStale_ = false;  // a dozing step left `written` behind the time
     bool animatesItself_ = false;  // a clip moves its own object: it always writes
     mutable std::vector<std::string> warned_;

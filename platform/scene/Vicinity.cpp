@@ -43,6 +43,7 @@ bool Vicinity::OutOfReach(Vector3 p, float extent) {
 }
 
 bool Vicinity::NearSpot(Vector3 p, float extent) {
+    EnsureSpots();
     // Only spots whose z lies within the widest touch of p's can touch it.
     const float span = extent + s.widest;
     auto it = FirstSpotFrom(p.z - span);
@@ -64,6 +65,7 @@ bool Vicinity::Span(float& lo, float& hi) {
     if (!active()) return false;
     lo = s.center.z - s.reach;
     hi = s.center.z + s.reach;
+    EnsureSpots();
     for (const Spot& spot : s.spots) {
         lo = std::min(lo, spot.center.z - spot.radius);
         hi = std::max(hi, spot.center.z + spot.radius);

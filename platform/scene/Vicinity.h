@@ -24,12 +24,27 @@ public:
     static void SetEnabled(bool on);
     static bool enabled();
 
-    // The live spots, replaced whole (the physics world, after each step).
+    // The live spots, replaced whole (the physics world). After each step the world says they
+    // are due, and they are marked (`make(world)`) the first time anything out of reach asks:
+    // while play reaches everything, no step pays for them.
+    static void SpotsDue(void (*make)(void*), void* world) {
+        s.make = make;
+        s.maker = world;
+    }
     static void BeginSpots();
     // `unit`: the scene's dormant unit the body is in, or -1 (Scene::AddDormantUnits).
     static void AddSpot(Vector3 center, float radius, int unit = -1);
     static void EndSpots();
-    static void ClearSpots() { BeginSpots(); }
+    // A world going away takes its due spots with it.
+    static void ForgetSpotMaker(const void* world) {
+        if (s.maker != world) return;
+        s.make = nullptr;
+        s.maker = nullptr;
+    }
+    static void ClearSpots() {
+        s.make = nullptr;
+        BeginSpots();
+    }
     // Room for this many spots, so marking them takes nothing from the heap.
     static void ReserveSpots(std::size_t n) { s.spots.reserve(n); }
 
@@ -62,15 +77,25 @@ private:
         bool set = false;
         bool on = true;
         std::vector<Spot> spots;  // by z
+        void (*make)(void*) = nullptr;  // due: marks them anew
+        void* maker = nullptr;
         float widest = 0;         // the largest spot radius
     };
     static bool NearSpot(Vector3 p, float extent);
     static std::vector<Spot>::const_iterator FirstSpotFrom(float z);
+    // Marks the spots if they are due.
+    static void EnsureSpots() {
+        if (!s.make) return;
+        auto make = s.make;
+        s.make = nullptr;
+        make(s.maker);
+    }
     static State s;
 };
 
 template <class F>
 bool Vicinity::TouchesSpot(Vector3 p, float extent, F&& counts) {
+    EnsureSpots();
     const float span = extent + s.widest;
     for (auto it = FirstSpotFrom(p.z - span); it != s.spots.end() && it->center.z <= p.z + span; ++it) {
         const float touch = it->radius + extent;
@@ -81,6 +106,7 @@ bool Vicinity::TouchesSpot(Vector3 p, float extent, F&& counts) {
 
 template <class F>
 void Vicinity::DropSpotsIf(F&& drop) {
+    EnsureSpots();
     std::erase_if(s.spots, [&](const Spot& spot) { return drop(spot.unit); });
 }
 

@@ -29,6 +29,7 @@ World::World() {
 }
 
 World::~World() {
+    Vicinity::ForgetSpotMaker(this);
     // Bodies first: their compounds point at the colliders' shapes.
     for (auto* list : {&bodies_, &dormantBodies_})
         for (auto& b : *list) {
@@ -538,7 +539,8 @@ void World::Step(float dt) {
         if (b->body && !b->kinematic && (b->wasActive || b->body->isActive())) MarkBoundsDue(*b);
     aabbsStale_ = true;
     WriteBack();
-    MarkLiveSpots(dt);
+    spotDt_ = dt;
+    Vicinity::SpotsDue([](void* world) { static_cast<World*>(world)->MarkLiveSpots(); }, this);
     Deliver(contacts_.Update(*dispatcher_));
     if (rehearse_) Rehearse();
 }
@@ -561,13 +563,14 @@ void World::WriteBack() {
 // round each body's bounds, grown by the most it can move before a waiting thing next looks
 // (a frame's worth of steps at its present pace, falling all the while) and by the distance at
 // which Bullet starts to see contacts.
-void World::MarkLiveSpots(float dt) {
+void World::MarkLiveSpots() {
+    const float dt = spotDt_;
     Vicinity::ReserveSpots(bodies_.capacity());  // the level's bodies have their room already
     Vicinity::BeginSpots();
     const float horizon = dt * static_cast<float>(Time::kMaxFixedStepsPerFrame);
     const float fall = 0.5f * gravity_.length() * horizon * horizon;
     for (auto& b : bodies_) {
-        if (!b->body || !b->body->isInWorld()) continue;
+        if (!b->body || !b->body->isInWorld() || b->dormant) continue;  // dormant: leaving
         btVector3 lo, hi;
         b->body->getAabb(lo, hi);
         const btVector3 center = (lo + hi) * 0.5f;

@@ -118,7 +118,7 @@ private:
     void Teardown(ColliderRecord& c);
     void JoinSpringBodies();
     void WriteBack();
-    void MarkLiveSpots(float dt);
+    void MarkLiveSpots();  // after the step of spotDt_, when something far first asks
     void ApplyDamping(BodyRecord& b);
     void PrepareQuery();
     // Room in the solver's lists for the level's bodies and the reserved ones; makes and drops
@@ -156,6 +156,7 @@ private:
     std::vector<ColliderRecord*> overlapFound_;  // an overlap query's hits, room kept between queries
     btAlignedObjectArray<const btDbvtNode*> overlapStack_;  // its walk of a compound's tree, room kept
     float stepDt_ = 0.02f;     // the last step's length (damping is worked out for it)
+    float spotDt_ = 0.02f;     // the length of the step the live spots are due after
     bool aabbsStale_ = true;   // bounds in the broadphase lag behind poses (queries refresh them)
     std::vector<btCollisionObject*> movedObjects_;  // colliders of their own posed since the last refresh
     // Bodies whose bounds may have changed since Bullet last refreshed them: those the step moved,
