@@ -95,6 +95,9 @@ public:
     // How fast a dozing component may carry its object away (world units per second of game
     // time), so the scene knows how far its part of the level can have gone.
     virtual float dormantDrift() const { return 0; }
+    // How far from its object its moments reach out (a magnet's pull): its part of the level
+    // dozes off only while nothing moving is within that.
+    virtual float dormantReach() const { return 0; }
     // Its part of the level lies dormant now.
     bool dormant() const { return dormantMode_ != kAwake; }
 

@@ -18,7 +18,10 @@ constexpr float kBucket = 16;  // the stretch of z one bucket of dormant units s
 // (a frame's worth of fixed steps, with room to spare).
 constexpr float kDriftHorizon = 0.25f;
 
-int BucketOf(float z) { return static_cast<int>(std::floor(z / kBucket)); }
+int BucketOf(float z) {
+    constexpr float kFarthest = 1e8f;  // a sight beyond this covers every bucket there can be
+    return static_cast<int>(std::floor(std::clamp(z, -kFarthest, kFarthest) / kBucket));
+}
 
 template <class F>
 void ForEachInSubtree(SceneObject& o, F&& f) {
@@ -55,16 +58,19 @@ void Scene::ForgetUnits() {
 void Scene::Measure(Unit& u) {
     SceneObject& root = *u.root;
     u.center = root.transform().position();
-    float spread = 0, drift = 0;
+    float spread = 0, drift = 0, outreach = 0;
     ForEachInSubtree(root, [&](SceneObject& o) {
-        spread = std::max(spread, Vector3::Distance(o.transform().position(), u.center));
-        for (const auto& c : o.components())
+        const float away = Vector3::Distance(o.transform().position(), u.center);
+        spread = std::max(spread, away);
+        for (const auto& c : o.components()) {
             if (c->dormancy() == Component::Dormancy::Dozes) drift = std::max(drift, c->dormantDrift());
+            outreach = std::max(outreach, away + c->dormantReach());
+        }
     });
     const float reach = reachMeasure_ ? reachMeasure_(root.transform()) : 0;
     // Every collider lies within `reach` of the root and every pivot within `spread`; turned
     // about any pivot in it, what it carries stays within three times the larger of the two.
-    u.radius = 3 * std::max(reach, spread);
+    u.radius = std::max(3 * std::max(reach, spread), outreach);
     u.drift = drift;
 }
 
