@@ -1,8 +1,11 @@
 #include "platform/render/WorldRenderer.h"
 
+#include <array>
+#include <cmath>
 #include <cstddef>
 #include <string>
 
+#include "platform/core/Mathf.h"
 #include "platform/render/Light.h"
 #include "platform/render/Shaders.h"
 
@@ -22,6 +25,30 @@ void SetColor4(GLint loc, Color c) { glUniform4f(loc, c.r, c.g, c.b, c.a); }
 Color UnderBackdrop(Color c, Color backdrop) {
     return {c.r + (backdrop.r - c.r) * backdrop.a, c.g + (backdrop.g - c.g) * backdrop.a,
             c.b + (backdrop.b - c.b) * backdrop.a, c.a};
+}
+
+// A blob's corners, -1..1 across it: a square (two triangles) for blobs small on screen, and
+// after it an octagon whose sides touch the blob's round edge (six triangles), for big ones. The
+// square's corners outside the round edge change no pixel, yet a big blob's cost is those pixels:
+// the octagon leaves out 17 % of them for four more triangles.
+constexpr int kSquareCorners = 6, kOctagonCorners = 18;
+// A blob this many pixels across from its centre, or more, is drawn as the octagon.
+constexpr float kOctagonFromPixels = 64.0f;
+
+std::array<float, 2 * (kSquareCorners + kOctagonCorners)> BlobCorners() {
+    std::array<float, 2 * (kSquareCorners + kOctagonCorners)> c{-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
+    const float out = 1.0f / std::cos(Mathf::PI / 8);  // the corners' reach, the sides at 1
+    auto corner = [out](int i, int axis) {
+        const float a = Mathf::PI / 8 + static_cast<float>(i) * Mathf::PI / 4;
+        return out * (axis == 0 ? std::cos(a) : std::sin(a));
+    };
+    std::size_t k = 2 * kSquareCorners;
+    for (int i = 1; i <= 6; ++i)  // a fan from corner 0
+        for (int v : {0, i, i + 1}) {
+            c[k++] = corner(v, 0);
+            c[k++] = corner(v, 1);
+        }
+    return c;
 }
 
 bool IsFlat(std::size_t slot) {
@@ -89,12 +116,12 @@ bool WorldRenderer::Init() {
         glVertexAttribDivisor(6, 1);
     }
 
-    const float corners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
+    const auto corners = BlobCorners();
     glGenVertexArrays(1, &blobVao_);
     glBindVertexArray(blobVao_);
     glGenBuffers(1, &blobCornerBuffer_);
     glBindBuffer(GL_ARRAY_BUFFER, blobCornerBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
     glGenBuffers(1, &blobInstanceBuffer_);
@@ -228,6 +255,20 @@ void WorldRenderer::UseMeshProgram(const GlProgram& program, const RenderView& v
 
 void WorldRenderer::DrawShadows(const RenderQueue& queue, const RenderView& view, const WorldLook& look, Color backdrop) {
     if (queue.shadows.empty()) return;
+    // The small blobs first, then the big ones. Which quad darkens a pixel does not matter: in
+    // both ways below, a pixel comes out the same whichever of the blobs over it is drawn first.
+    blobs_.clear();
+    std::size_t small = 0;
+    for (int big = 0; big < 2; ++big)
+        for (const BlobShadow& b : queue.shadows) {
+            const float depth = Vector3::Dot(b.centre - view.eye, view.forward);
+            const bool isBig = depth <= b.radius || b.radius * view.PixelsPerUnitAt(depth) >= kOctagonFromPixels;
+            if (isBig != (big == 1)) continue;
+            blobs_.push_back(b);
+            if (!big) ++small;
+        }
+    const std::size_t large = blobs_.size() - small;
+
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     glEnable(GL_POLYGON_OFFSET_FILL);
@@ -236,8 +277,7 @@ void WorldRenderer::DrawShadows(const RenderQueue& queue, const RenderView& view
     blobProgram_.Use();
     glUniformMatrix4fv(blobProgram_.Uniform("u_viewProj"), 1, GL_FALSE, view.viewProjection.m);
     glBindBuffer(GL_ARRAY_BUFFER, blobInstanceBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(queue.shadows.size() * sizeof(BlobShadow)), queue.shadows.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(blobs_.size() * sizeof(BlobShadow)), blobs_.data(), GL_STREAM_DRAW);
     glBindVertexArray(blobVao_);
     if (frameHasAlpha_) {
         // Overlapping blobs must not stack darker, and only the blobs' own quads are touched
@@ -248,26 +288,44 @@ void WorldRenderer::DrawShadows(const RenderQueue& queue, const RenderView& view
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
         glBlendEquation(GL_MIN);
         glUniform1f(blobProgram_.Uniform("u_tintPass"), 0.0f);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(queue.shadows.size()));
+        DrawBlobs(small, large);
         glBlendEquation(GL_FUNC_ADD);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glBlendFuncSeparate(GL_ONE_MINUS_DST_ALPHA, GL_DST_ALPHA, GL_ONE, GL_ZERO);
         glUniform1f(blobProgram_.Uniform("u_tintPass"), 1.0f);
         SetColor3(blobProgram_.Uniform("u_tint"), UnderBackdrop(look.shadowTint, backdrop));
-        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(queue.shadows.size()));
-        drawCalls_ += 2;
+        DrawBlobs(small, large);
     } else {
         // No alpha in this frame: plain blending (overlaps stack).
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
         glUniform1f(blobProgram_.Uniform("u_tintPass"), 2.0f);
         SetColor3(blobProgram_.Uniform("u_tint"), UnderBackdrop(look.shadowTint, backdrop));
-        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(queue.shadows.size()));
-        ++drawCalls_;
+        DrawBlobs(small, large);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
+}
+
+void WorldRenderer::DrawBlobs(std::size_t small, std::size_t large) {
+    // GL ES 3.0 has no first instance: the big blobs' draw reads the instance buffer from after
+    // the small ones.
+    auto instancesFrom = [](std::size_t first) {
+        const std::size_t at = first * sizeof(BlobShadow);
+        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(BlobShadow), reinterpret_cast<void*>(at + offsetof(BlobShadow, centre)));
+        glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(BlobShadow), reinterpret_cast<void*>(at + offsetof(BlobShadow, strength)));
+    };
+    if (small > 0) {
+        instancesFrom(0);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, kSquareCorners, static_cast<GLsizei>(small));
+        ++drawCalls_;
+    }
+    if (large > 0) {
+        instancesFrom(small);
+        glDrawArraysInstanced(GL_TRIANGLES, kSquareCorners, kOctagonCorners, static_cast<GLsizei>(large));
+        ++drawCalls_;
+    }
 }
 
 void WorldRenderer::DrawEffects(const RenderQueue& queue, const RenderView& view, Color backdrop) {

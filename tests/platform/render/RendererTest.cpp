@@ -139,6 +139,65 @@ TEST_F(WorldRendering, ABallCastsOneSoftShadowOnTheGroundBelow) {
     EXPECT_EQ(seeThrough, 0);
 }
 
+// A blob wide on screen is drawn from other corners than the small ones (and from its own part of
+// the blobs' list): it must still be round, and blobs beside and inside it must stay where they are
+// and not stack with it.
+TEST_F(WorldRendering, AWideShadowIsRoundAndSmallOnesBesideAndInsideItStayTheirOwn) {
+    camera->transform().setPosition({0, 6, -6});
+    camera->transform().LookAt({0, 0, 0});
+    Mesh("Ground", PrimitiveMesh::Cube, {0, -0.5f, 0}, {0.6f, 0.9f, 0.6f, 1}, {20, 1, 20});
+    // A long thin rod: a blob 2 units across its centre that the rod itself hardly hides.
+    MeshRenderer* rod = Mesh("Rod", PrimitiveMesh::Cube, {0, 1.0f, 0}, kRed, {4, 0.05f, 0.05f});
+    MeshRenderer* beside = Mesh("Beside", PrimitiveMesh::Sphere, {-1.5f, 1.0f, 2.8f}, kRed, {0.4f, 0.4f, 0.4f});
+    MeshRenderer* inside = Mesh("Inside", PrimitiveMesh::Sphere, {0.9f, 0.4f, -0.9f}, kRed, {0.3f, 0.3f, 0.3f});
+    Draw();
+    const std::vector<unsigned char> lit = frame;
+    auto darkness = [&](const std::vector<unsigned char>& unshaded, Vector3 p) {
+        const std::vector<unsigned char> shaded = frame;
+        frame = unshaded;
+        Rgb before = AtWorld(p);
+        frame = shaded;
+        return before.sum() - AtWorld(p).sum();
+    };
+    const float radius = 2.1f;  // half the rod's length, a little grown for its height
+    const float pixels = camera->WorldToScreenPoint({radius, 0, 0}).x - camera->WorldToScreenPoint({0, 0, 0}).x;
+    ASSERT_GE(pixels, 64) << "wide enough on screen to be drawn as the wide kind";
+
+    rod->castShadow = true;
+    Draw();
+    const std::vector<unsigned char> rodOnly = frame;
+    for (float at : {0.45f, 0.7f, 0.85f}) {
+        int least = 1000, most = -1000;
+        for (int i = 0; i < 16; ++i) {
+            const float a = static_cast<float>(i) * Mathf::PI / 8 + 0.1f;
+            const Vector3 p{std::cos(a) * radius * at, 0, std::sin(a) * radius * at};
+            if (std::fabs(p.z - 1.2f) < 0.2f) continue;  // the ground the rod hides from the eye
+            const int d = darkness(lit, p);
+            least = std::min(least, d);
+            most = std::max(most, d);
+        }
+        SCOPED_TRACE(at);
+        EXPECT_GT(least, 12) << "shaded all round";
+        EXPECT_LE(most - least, 8) << "the same all round";
+    }
+    EXPECT_LE(std::abs(darkness(lit, {0, 0, 2.5f})), 3) << "nothing past its edge";
+
+    beside->castShadow = true;
+    inside->castShadow = true;
+    Draw();
+    EXPECT_GT(darkness(rodOnly, {-1.5f, 0, 2.8f}), 60) << "the small blob beside is under its own caster";
+    const Vector3 wideOnly{-0.9f, 0, 0.5f};
+    EXPECT_LE(std::abs(darkness(rodOnly, wideOnly)), 3) << "the wide blob is where it was";
+    EXPECT_LE(std::abs(darkness(rodOnly, {-0.9f, 0, 2.45f})), 3) << "and only there";
+    // Inside the wide blob the darker of the two shows, not both: the small one alone is darker there.
+    const std::vector<unsigned char> all = frame;
+    rod->castShadow = false;
+    Draw();
+    const std::vector<unsigned char> smallOnly = frame;
+    frame = all;
+    EXPECT_LE(std::abs(darkness(smallOnly, {0.9f, 0, -0.9f})), 6) << "blobs do not stack";
+}
+
 TEST_F(WorldRendering, EdgeSmoothingSoftensOutlinesAndLeavesFlatAreasAlone) {
     Mesh("Ball", PrimitiveMesh::Sphere, {0, 0, 0}, kRed, Vector3::one() * 3);
     Draw();
