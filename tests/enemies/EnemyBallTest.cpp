@@ -65,7 +65,9 @@ TEST_P(EnemyBallPlayerHitTest, HittingThePlayerKnocksThreeCarriedBallsOff) {
     EXPECT_EQ(carrier->currenBalls.size(), c.left);
     EXPECT_EQ(Effects(ParticleType::Explosion), 1);
     EXPECT_EQ(Mirel::MirelEvents::endGame, c.lost);
-    if (c.lost) EXPECT_EQ(Mirel::MirelEvents::gameState, GameState::Fail);
+    if (c.lost) {
+        EXPECT_EQ(Mirel::MirelEvents::gameState, GameState::Fail);
+    }
     // A lost level switches the player's animator off, but the trigger is still set on it.
     EXPECT_TRUE(player->animator->IsTriggerSet("damage"));
 }

@@ -82,7 +82,9 @@ TEST_P(FramingAcrossALevel, TheCharacterKeepsOneSizeOnScreenWalkingChargingAndIn
         90);
     EXPECT_TRUE(walked);
     EXPECT_TRUE(waited) << "the run never reached a base";
-    if (bot) EXPECT_TRUE(charged) << "the bot never charged a balloon";
+    if (bot) {
+        EXPECT_TRUE(charged) << "the bot never charged a balloon";
+    }
     EXPECT_GE(shortest, kShortest) << "last extreme: " << worst;
     EXPECT_LE(tallest, kTallest) << "last extreme: " << worst;
 }

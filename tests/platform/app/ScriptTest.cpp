@@ -55,7 +55,9 @@ TEST(Script, RefusesBadActionsNamingThem) {
             ADD_FAILURE() << "accepted: " << text;
         } catch (const std::invalid_argument& e) {
             std::string what = e.what();
-            if (std::string(text)[0] == '[') EXPECT_NE(what.find("action 0"), std::string::npos) << what;
+            if (std::string(text)[0] == '[') {
+                EXPECT_NE(what.find("action 0"), std::string::npos) << what;
+            }
         }
     }
 }

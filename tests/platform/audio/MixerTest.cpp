@@ -84,7 +84,9 @@ TEST(Mixer, OneShotsEndLoopsGoOnAndPitchSetsTheRate) {
         Mixer::VoiceId v = m.Play(Tone(0.3f, 0.2f), 1.0f, 0, c.loop, c.pitch);
         std::vector<float> out = Mix(m, c.mixed);
         EXPECT_EQ(m.IsPlaying(v), c.playing) << "loop " << c.loop << " pitch " << c.pitch << " after " << c.mixed;
-        if (c.loop) EXPECT_GT(Peak(out, Samples(0.8f)), 0.2f) << "a loop still sounds after its length";
+        if (c.loop) {
+            EXPECT_GT(Peak(out, Samples(0.8f)), 0.2f) << "a loop still sounds after its length";
+        }
     }
 }
 

@@ -118,11 +118,15 @@ TEST_P(BetweenSteps, AQuerySeesTheChange) {
     GetParam().change(*holder, *box);
     std::optional<float> seen = HitAlongZ();
     ASSERT_EQ(seen.has_value(), GetParam().distance.has_value());
-    if (seen) EXPECT_NEAR(*seen, *GetParam().distance, 1e-3f);
+    if (seen) {
+        EXPECT_NEAR(*seen, *GetParam().distance, 1e-3f);
+    }
     Step();
     std::optional<float> stepped = HitAlongZ();
     ASSERT_EQ(stepped.has_value(), seen.has_value()) << "the step agrees with the query";
-    if (stepped) EXPECT_NEAR(*stepped, *seen, 1e-3f);
+    if (stepped) {
+        EXPECT_NEAR(*stepped, *seen, 1e-3f);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -106,7 +106,9 @@ TEST_F(SpringJoints, JoinedBodiesDoNotCollideUnlessAsked) {
         j->enableCollision = enableCollision;
         Step(10);
         float gap = b->transform().position().x - a->transform().position().x;
-        if (enableCollision) EXPECT_GT(gap, 0.9f);
+        if (enableCollision) {
+            EXPECT_GT(gap, 0.9f);
+        }
         else EXPECT_NEAR(gap, 0.5f, 1e-4f);
         scene.Destroy(*a);
         scene.Destroy(*b);

@@ -160,7 +160,9 @@ TEST_P(CheckedApart, FindsWhatTheFileItselfSays) {
     } catch (const ContentError& e) {
         found = e.what();
     }
-    if (*c.says) EXPECT_NE(found.find(c.says), std::string::npos) << found;
+    if (*c.says) {
+        EXPECT_NE(found.find(c.says), std::string::npos) << found;
+    }
     else EXPECT_EQ(found, "");
     EXPECT_EQ(scene.objectCount(), 0u) << "the check frees what it built";
     EXPECT_TRUE(Moments().empty());
