@@ -51,6 +51,46 @@ std::array<float, 2 * (kSquareCorners + kOctagonCorners)> BlobCorners() {
     return c;
 }
 
+// Blobs no other blob's square overlaps on screen need no care against stacking: one pass
+// mixes each in. Their squares' screen rectangles, a pixel wider for rasterising; a blob with a
+// corner behind the eye counts as overlapping everything. Past a few hundred blobs all are
+// treated as overlapping, so the check stays cheap.
+void MarkOverlapping(const std::vector<BlobShadow>& blobs, const RenderView& view, std::vector<char>& overlapping) {
+    constexpr std::size_t kMostChecked = 256;
+    overlapping.assign(blobs.size(), blobs.size() > kMostChecked);
+    if (blobs.size() > kMostChecked) return;
+    struct Box {
+        float x0, y0, x1, y1;
+        bool whole;
+    };
+    std::array<Box, kMostChecked> boxes;
+    for (std::size_t i = 0; i < blobs.size(); ++i) {
+        const BlobShadow& b = blobs[i];
+        Box box{1e30f, 1e30f, -1e30f, -1e30f, true};
+        for (float dx : {-b.radius, b.radius})
+            for (float dz : {-b.radius, b.radius}) {
+                Vector3 screen;
+                if (!view.WorldToScreen(b.centre + Vector3{dx, 0, dz}, screen) || !std::isfinite(screen.x) || !std::isfinite(screen.y)) {
+                    box.whole = false;
+                    continue;
+                }
+                box = {std::min(box.x0, screen.x - 1), std::min(box.y0, screen.y - 1), std::max(box.x1, screen.x + 1),
+                       std::max(box.y1, screen.y + 1), box.whole};
+            }
+        boxes[i] = box;
+    }
+    for (std::size_t i = 0; i < blobs.size(); ++i) {
+        if (!boxes[i].whole) {
+            overlapping[i] = true;
+            continue;
+        }
+        for (std::size_t j = i + 1; j < blobs.size(); ++j)  // all of them: j may overlap i only
+            if (!boxes[j].whole || (boxes[i].x0 <= boxes[j].x1 && boxes[j].x0 <= boxes[i].x1 && boxes[i].y0 <= boxes[j].y1 &&
+                                    boxes[j].y0 <= boxes[i].y1))
+                overlapping[i] = overlapping[j] = true;
+    }
+}
+
 bool IsFlat(std::size_t slot) {
     auto mesh = static_cast<PrimitiveMesh>(slot / kMeshDetailLevels);
     return mesh == PrimitiveMesh::Cube || mesh == PrimitiveMesh::Plane;
@@ -254,19 +294,22 @@ void WorldRenderer::UseMeshProgram(const GlProgram& program, const RenderView& v
 
 void WorldRenderer::DrawShadows(const RenderQueue& queue, const RenderView& view, const WorldLook& look, Color backdrop) {
     if (queue.shadows.empty()) return;
-    // The small blobs first, then the big ones. Which quad darkens a pixel does not matter: in
-    // both ways below, a pixel comes out the same whichever of the blobs over it is drawn first.
+    // Lone blobs first, then those overlapping others; in each, the small on screen first, then
+    // the big ones. A pixel comes out the same whichever of the blobs over it is drawn first.
+    MarkOverlapping(queue.shadows, view, blobOverlaps_);
     blobs_.clear();
-    std::size_t small = 0;
-    for (int big = 0; big < 2; ++big)
-        for (const BlobShadow& b : queue.shadows) {
-            const float depth = Vector3::Dot(b.centre - view.eye, view.forward);
-            const bool isBig = depth <= b.radius || b.radius * view.PixelsPerUnitAt(depth) >= kOctagonFromPixels;
-            if (isBig != (big == 1)) continue;
-            blobs_.push_back(b);
-            if (!big) ++small;
-        }
-    const std::size_t large = blobs_.size() - small;
+    std::size_t counts[2][2] = {};  // [overlapping][big]
+    for (int overlapping = 0; overlapping < 2; ++overlapping)
+        for (int big = 0; big < 2; ++big)
+            for (std::size_t i = 0; i < queue.shadows.size(); ++i) {
+                const BlobShadow& b = queue.shadows[i];
+                if ((blobOverlaps_[i] != 0) != (overlapping == 1)) continue;
+                const float depth = Vector3::Dot(b.centre - view.eye, view.forward);
+                const bool isBig = depth <= b.radius || b.radius * view.PixelsPerUnitAt(depth) >= kOctagonFromPixels;
+                if (isBig != (big == 1)) continue;
+                blobs_.push_back(b);
+                ++counts[overlapping][big];
+            }
 
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
@@ -275,10 +318,18 @@ void WorldRenderer::DrawShadows(const RenderQueue& queue, const RenderView& view
     glEnable(GL_BLEND);
     blobProgram_.Use();
     glUniformMatrix4fv(blobProgram_.Uniform("u_viewProj"), 1, GL_FALSE, view.viewProjection.m);
+    SetColor3(blobProgram_.Uniform("u_tint"), UnderBackdrop(look.shadowTint, backdrop));
     glBindBuffer(GL_ARRAY_BUFFER, blobInstanceBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(blobs_.size() * sizeof(BlobShadow)), blobs_.data(), GL_STREAM_DRAW);
     glBindVertexArray(blobVao_);
-    if (frameHasAlpha_) {
+    // Mixed in by its darkness, in one pass; the frame's alpha stays as it is. Without alpha in
+    // the frame the overlapping ones are drawn so too (overlaps stack).
+    const std::size_t lone = counts[0][0] + counts[0][1];
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glUniform1f(blobProgram_.Uniform("u_tintPass"), 2.0f);
+    DrawBlobs(0, counts[0][0], counts[0][1]);
+    if (!frameHasAlpha_) DrawBlobs(lone, counts[1][0], counts[1][1]);
+    if (frameHasAlpha_ && lone < blobs_.size()) {
         // Overlapping blobs must not stack darker, and only the blobs' own quads are touched
         // (no full-screen pass): the opaque frame's alpha is 1 everywhere. First keep, per pixel,
         // the smallest 1 - strength in alpha (MIN blending); then draw the same quads in the tint,
@@ -287,19 +338,12 @@ void WorldRenderer::DrawShadows(const RenderQueue& queue, const RenderView& view
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
         glBlendEquation(GL_MIN);
         glUniform1f(blobProgram_.Uniform("u_tintPass"), 0.0f);
-        DrawBlobs(small, large);
+        DrawBlobs(lone, counts[1][0], counts[1][1]);
         glBlendEquation(GL_FUNC_ADD);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glBlendFuncSeparate(GL_ONE_MINUS_DST_ALPHA, GL_DST_ALPHA, GL_ONE, GL_ZERO);
         glUniform1f(blobProgram_.Uniform("u_tintPass"), 1.0f);
-        SetColor3(blobProgram_.Uniform("u_tint"), UnderBackdrop(look.shadowTint, backdrop));
-        DrawBlobs(small, large);
-    } else {
-        // No alpha in this frame: plain blending (overlaps stack).
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-        glUniform1f(blobProgram_.Uniform("u_tintPass"), 2.0f);
-        SetColor3(blobProgram_.Uniform("u_tint"), UnderBackdrop(look.shadowTint, backdrop));
-        DrawBlobs(small, large);
+        DrawBlobs(lone, counts[1][0], counts[1][1]);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_BLEND);
@@ -307,21 +351,20 @@ void WorldRenderer::DrawShadows(const RenderQueue& queue, const RenderView& view
     glEnable(GL_CULL_FACE);
 }
 
-void WorldRenderer::DrawBlobs(std::size_t small, std::size_t large) {
-    // GL ES 3.0 has no first instance: the big blobs' draw reads the instance buffer from after
-    // the small ones.
-    auto instancesFrom = [](std::size_t first) {
-        const std::size_t at = first * sizeof(BlobShadow);
+void WorldRenderer::DrawBlobs(std::size_t first, std::size_t small, std::size_t large) {
+    // GL ES 3.0 has no first instance: each draw reads the instance buffer from its own blobs on.
+    auto instancesFrom = [](std::size_t from) {
+        const std::size_t at = from * sizeof(BlobShadow);
         glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(BlobShadow), reinterpret_cast<void*>(at + offsetof(BlobShadow, centre)));
         glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(BlobShadow), reinterpret_cast<void*>(at + offsetof(BlobShadow, strength)));
     };
     if (small > 0) {
-        instancesFrom(0);
+        instancesFrom(first);
         glDrawArraysInstanced(GL_TRIANGLES, 0, kSquareCorners, static_cast<GLsizei>(small));
         ++drawCalls_;
     }
     if (large > 0) {
-        instancesFrom(small);
+        instancesFrom(first + small);
         glDrawArraysInstanced(GL_TRIANGLES, kSquareCorners, kOctagonCorners, static_cast<GLsizei>(large));
         ++drawCalls_;
     }

@@ -198,6 +198,40 @@ TEST_F(WorldRendering, AWideShadowIsRoundAndSmallOnesBesideAndInsideItStayTheirO
     EXPECT_LE(std::abs(darkness(smallOnly, {0.9f, 0, -0.9f})), 6) << "blobs do not stack";
 }
 
+// A blob that overlaps none is mixed in in one pass, the others with the care against stacking:
+// along a row where each overlaps only its neighbours, no two may stack, and a lone blob must
+// shade as it does when a fainter one overlaps it.
+TEST_F(WorldRendering, BlobsInARowDoNotStackAndALoneOneShadesAsAnOverlappedOne) {
+    camera->transform().setPosition({0, 6, -6});
+    camera->transform().LookAt({0, 0, 0});
+    Mesh("Ground", PrimitiveMesh::Cube, {0, -0.5f, 0}, {0.6f, 0.9f, 0.6f, 1}, {20, 1, 20});
+    std::vector<MeshRenderer*> row;
+    for (float x : {-0.5f, 0.0f, 0.5f}) row.push_back(Mesh("Ball", PrimitiveMesh::Sphere, {x, 1.0f, 0}, kRed, {0.6f, 0.6f, 0.6f}));
+    auto shadeWith = [&](std::initializer_list<int> casting, Vector3 at) {
+        for (std::size_t i = 0; i < row.size(); ++i) row[i]->castShadow = false;
+        Draw();
+        const int lit = AtWorld(at).sum();
+        for (int i : casting) row[static_cast<std::size_t>(i)]->castShadow = true;
+        Draw();
+        return lit - AtWorld(at).sum();
+    };
+    // Between the middle ball and the last: both blobs reach there about equally.
+    const Vector3 between{0.25f, 0, 0};
+    const int middle = shadeWith({1}, between), last = shadeWith({2}, between);
+    ASSERT_GT(std::min(middle, last), 10) << "both blobs reach between them";
+    EXPECT_LE(std::abs(shadeWith({0, 1, 2}, between) - std::max(middle, last)), 4) << "the darker one shows, not both";
+
+    // The first ball alone, then with a higher, fainter caster over it.
+    const Vector3 under{-0.5f, 0, 0};
+    const int alone = shadeWith({0}, under);
+    MeshRenderer* faint = Mesh("Faint", PrimitiveMesh::Sphere, {-0.5f, 5.0f, 0.3f}, kRed, {0.3f, 0.3f, 0.3f});
+    faint->castShadow = true;
+    const int overlapped = shadeWith({0}, under);
+    faint->castShadow = false;
+    EXPECT_GT(alone, 60);
+    EXPECT_LE(std::abs(overlapped - alone), 3);
+}
+
 TEST_F(WorldRendering, EdgeSmoothingSoftensOutlinesAndLeavesFlatAreasAlone) {
     Mesh("Ball", PrimitiveMesh::Sphere, {0, 0, 0}, kRed, Vector3::one() * 3);
     Draw();
