@@ -145,12 +145,13 @@ void main() {
 )";
 
 const char* const kFullScreenVertex = R"(#version 300 es
+uniform float u_depth;  // 1: at the far plane, behind everything drawn (the sky after the solids)
 out vec2 v_uv;
 void main() {
     // One triangle covering the screen.
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
     v_uv = p;
-    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);  // drawn with no depth test
+    gl_Position = vec4(p * 2.0 - 1.0, u_depth, 1.0);
 }
 )";
 

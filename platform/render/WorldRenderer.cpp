@@ -206,13 +206,14 @@ void WorldRenderer::DrawSky(const WorldLook& look, Color backdrop) {
     glDepthMask(GL_TRUE);
     glClearDepthf(1.0f);
     glClear(GL_DEPTH_BUFFER_BIT);
-    DrawGradient(look, backdrop);
+    DrawGradient(look, 0.0f, backdrop);
 }
 
-void WorldRenderer::DrawGradient(const WorldLook& look, Color backdrop) {
+void WorldRenderer::DrawGradient(const WorldLook& look, float depth, Color backdrop) {
     gradientProgram_.Use();
     SetColor4(gradientProgram_.Uniform("u_bottom"), UnderBackdrop(look.skyHorizon, backdrop));
     SetColor4(gradientProgram_.Uniform("u_top"), UnderBackdrop(look.skyTop, backdrop));
+    glUniform1f(gradientProgram_.Uniform("u_depth"), depth);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++drawCalls_;
@@ -234,13 +235,6 @@ void WorldRenderer::DrawQueue(const RenderQueue& queue, const RenderView& view, 
     glDepthMask(GL_TRUE);
     glClearDepthf(1.0f);
     glClear(GL_DEPTH_BUFFER_BIT);
-    // The sky first, over the whole frame, with no depth test: the software GL's cheapest full
-    // pass. Drawn last at the far plane instead, it paid a depth test at every pixel, covered or
-    // not, and cost more than this. The solids then cover it where they are.
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    DrawGradient(look, backdrop);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
@@ -257,6 +251,13 @@ void WorldRenderer::DrawQueue(const RenderQueue& queue, const RenderView& view, 
         for (std::size_t i = 0; i < meshes_.size(); ++i)
             if (IsFlat(i) == flat) DrawInstances(meshes_[i], queue.opaque[i]);
     }
+
+    // The sky where no solid is: at the far plane, behind everything already drawn.
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    DrawGradient(look, 1.0f, backdrop);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
 
     DrawShadows(queue, view, look, backdrop);
 

@@ -33,7 +33,7 @@ public:
 
     // Clears to the sky (a frame without a world). Counts as one draw.
     void DrawSky(const WorldLook& look, Color backdrop = Color::clear());
-    // Draws the queue into the bound framebuffer (the sky, the solids over it, shadows,
+    // Draws the queue into the bound framebuffer (solids, the sky where they leave it, shadows,
     // see-through, effects); every pixel is written. `backdrop` is a flat colour laid over the
     // whole frame by its alpha, mixed in by every program as it draws (no pass of its own).
     void DrawQueue(const RenderQueue& queue, const RenderView& view, const Light* light, const WorldLook& look,
@@ -52,7 +52,7 @@ private:
         GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
         GLsizei indexCount = 0;
     };
-    void DrawGradient(const WorldLook& look, Color backdrop);  // the sky, over the whole frame
+    void DrawGradient(const WorldLook& look, float depth, Color backdrop);
     void DrawInstances(const GpuMesh& mesh, const std::vector<MeshInstance>& instances);
     void DrawShadows(const RenderQueue& queue, const RenderView& view, const WorldLook& look, Color backdrop);
     // One pass over blobs_ from `first`: `small` drawn as squares, then `large` as octagons.
