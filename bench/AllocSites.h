@@ -26,6 +26,9 @@ public:
     }
 
     void setCapturing(bool on) { capturing_ = on; }
+    std::size_t captured() const { return used_; }
+    // Drops what was captured after the first `keep` (a frame that is not to be listed).
+    void Forget(std::size_t keep) { used_ = std::min(used_, keep); }
 
     // Called from the counting allocator; keeps the stack unless the table is full.
     void Record() {

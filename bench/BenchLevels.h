@@ -27,19 +27,29 @@ inline std::optional<float> FinishZ(const nlohmann::json& level) {
     return std::nullopt;
 }
 
+inline std::size_t LevelCount(const std::filesystem::path& assets) {
+    return nlohmann::json::parse(std::ifstream(assets / "LevelsData.json")).at("levels").size();
+}
+
+// Entry `index` of LevelsData's list (0 <= index < LevelCount).
+inline LevelChoice LevelAt(const std::filesystem::path& assets, int index) {
+    nlohmann::json list = nlohmann::json::parse(std::ifstream(assets / "LevelsData.json"));
+    LevelChoice c;
+    c.index = index;
+    c.name = list.at("levels").at(static_cast<std::size_t>(index)).get<std::string>();
+    std::filesystem::path file = assets / "LevelPrefabs" / (c.name + ".json");
+    c.bytes = std::filesystem::file_size(file);
+    c.finishZ = FinishZ(nlohmann::json::parse(std::ifstream(file)));
+    return c;
+}
+
 // The longest level: the one whose Finish lies farthest down the track (the character runs
 // along +z); file size breaks ties and stands in for a template without a Finish.
 inline LevelChoice LongestLevel(const std::filesystem::path& assets) {
-    nlohmann::json list = nlohmann::json::parse(std::ifstream(assets / "LevelsData.json"));
     LevelChoice best;
-    const auto& levels = list.at("levels");
-    for (std::size_t i = 0; i < levels.size(); ++i) {
-        LevelChoice c;
-        c.index = static_cast<int>(i);
-        c.name = levels[i].get<std::string>();
-        std::filesystem::path file = assets / "LevelPrefabs" / (c.name + ".json");
-        c.bytes = std::filesystem::file_size(file);
-        c.finishZ = FinishZ(nlohmann::json::parse(std::ifstream(file)));
+    const std::size_t count = LevelCount(assets);
+    for (std::size_t i = 0; i < count; ++i) {
+        LevelChoice c = LevelAt(assets, static_cast<int>(i));
         float z = c.finishZ.value_or(-1e30f), bestZ = best.finishZ.value_or(-1e30f);
         if (best.index < 0 || z > bestZ || (z == bestZ && c.bytes > best.bytes)) best = c;
     }

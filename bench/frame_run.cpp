@@ -5,7 +5,8 @@
 //   - a bare Bullet world holding the same bodies (bench/BulletMirror.h), stepped once after
 //     every game frame in this process, so the game's frame and Bullet's own step are measured
 //     side by side on the same machine state;
-//   - heap allocations per steady frame: every global operator new of this program, and Bullet's
+//   - heap allocations per steady frame: every global operator new of the thread playing the
+//     frames (other threads' apart), and Bullet's
 //     own allocator (btAlignedAlloc goes to malloc, not operator new; the physics layer counts
 //     it, platform/physics/PhysicsHeap.h), counted apart; and the
 //     game's operator new by phase of play (walking, charging, the frames after a throw, an
@@ -24,7 +25,10 @@
 //     the scene reloaded in the same frame), and what writing the record to the disk takes on
 //     the writer thread. The save folder is on a real disk (/var/tmp, not a tmpfs /tmp), so the
 //     disk's flushes cost what they cost a player.
-// The steady state stops when the level ends (won or lost) or after 40 game seconds.
+// The steady state stops when the level ends (won or lost) or after 40 game seconds; the frame
+// the level ends in (the end screen's first, with the level's report and save) is printed on a
+// line of its own, outside the steady figures. `--level N` plays entry N of LevelsData's list
+// instead of the longest level, `--seed N` seeds the run.
 // Figures are printed, never checked: speed depends on the machine.
 #include <sys/resource.h>
 #include <time.h>
@@ -59,32 +63,44 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/services/SaveStore.h"
 #include "enemies/EnemyBall.h"
+#include "framework/MirelEvents.h"
 #include "player/PlayerController.h"
 
 // ---- allocation counting -------------------------------------------------------------------
-// Counters only grow; a frame's count is the difference across it. Atomic because the engine's
-// timer thread may allocate too.
+// Counters only grow; a frame's count is the difference across it. Only the thread that plays
+// the frames counts as the game's; the others (the save writer, the engine's timer thread)
+// are counted apart, as they work off the frame whenever the scheduler lets them.
 namespace {
 std::atomic<std::uint64_t> gNewCalls{0};
 std::atomic<std::uint64_t> gNewBytes{0};
+std::atomic<std::uint64_t> gOtherThreadCalls{0};
+thread_local bool tPlaysFrames = false;
 
-void* CountedMalloc(std::size_t size) noexcept {
+void Count(std::size_t size) {
+    if (!tPlaysFrames) {
+        gOtherThreadCalls.fetch_add(1, std::memory_order_relaxed);
+        return;
+    }
     bench::AllocSites::Get().Record();
     gNewCalls.fetch_add(1, std::memory_order_relaxed);
     gNewBytes.fetch_add(size, std::memory_order_relaxed);
+}
+
+void* CountedMalloc(std::size_t size) noexcept {
+    Count(size);
     return std::malloc(size ? size : 1);
 }
 
 void* CountedAlignedMalloc(std::size_t size, std::align_val_t align) noexcept {
-    bench::AllocSites::Get().Record();
-    gNewCalls.fetch_add(1, std::memory_order_relaxed);
-    gNewBytes.fetch_add(size, std::memory_order_relaxed);
+    Count(size);
     void* p = nullptr;
     std::size_t a = std::max(static_cast<std::size_t>(align), sizeof(void*));
     return posix_memalign(&p, a, size ? size : 1) == 0 ? p : nullptr;
 }
 
-void RecordBulletSite() { bench::AllocSites::Get().Record(); }
+void RecordBulletSite() {
+    if (tPlaysFrames) bench::AllocSites::Get().Record();
+}
 
 // Out of line so the compiler does not pair an inlined new with a bare free() and warn.
 [[gnu::noinline]] void Release(void* p) noexcept { std::free(p); }
@@ -271,11 +287,34 @@ std::optional<PhysicsAlone> StepPhysicsAloneInCopy(platform::Scene& scene, long 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const bool sites = argc > 1 && std::string(argv[1]) == "--sites";
-    platform::SetPhysicsHeapWatcher(&RecordBulletSite);
-
     const std::filesystem::path assets = BT_ASSETS_DIR;
-    LevelChoice level = bench::LongestLevel(assets);
+    bool sites = false;
+    std::optional<int> levelNo;
+    std::optional<std::uint32_t> seed;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (a == "--sites") {
+            sites = true;
+        } else if (a == "--level" && hasValue) {
+            levelNo = std::atoi(argv[++i]);
+        } else if (a == "--seed" && hasValue) {
+            seed = static_cast<std::uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+        } else {
+            std::fprintf(stderr, "usage: frame_run [--sites] [--level N] [--seed N]\n"
+                                 "  N of --level: an entry of LevelsData's list, from 0 (default: the longest level)\n");
+            return 2;
+        }
+    }
+    if (levelNo && (*levelNo < 0 || *levelNo >= static_cast<int>(bench::LevelCount(assets)))) {
+        std::fprintf(stderr, "frame_run: --level takes an entry of LevelsData's list, 0 to %zu\n",
+                     bench::LevelCount(assets) - 1);
+        return 2;
+    }
+    platform::SetPhysicsHeapWatcher(&RecordBulletSite);
+    tPlaysFrames = true;
+
+    LevelChoice level = levelNo ? bench::LevelAt(assets, *levelNo) : bench::LongestLevel(assets);
     std::printf("level: %s (list entry %d, finish at z %.1f, %ju bytes)\n", level.name.c_str(), level.index,
                 level.finishZ.value_or(0.0f), level.bytes);
 
@@ -293,6 +332,7 @@ int main(int argc, char** argv) {
     o.level = level.index;
     o.saveDir = saveDir.string();
     o.narrate = false;
+    o.seed = seed;
 
     std::optional<bool> won;
     long endFrame = -1;
@@ -313,21 +353,23 @@ int main(int argc, char** argv) {
             botSpent = AllocCount::Now() - before;
         };
         platform::Application app(o, std::move(hooks));
-        // What the bus raised during the last frame, for the level changes. Bus raises only: a
-        // listener of every kind would have the trace build all its records.
+        // What the bus raised during the last frame, for the level changes. Heard on the bus
+        // itself: a trace listener would have the trace build its records inside the frames
+        // this run counts.
         bool sawEnd = false, sawStart = false;
         std::optional<bool> sawPress;  // true: next level, false: retry
-        platform::Trace::AddListener("event", [&](const nlohmann::json& r) {
-            const std::string name = r.value("name", "");
-            if (name == "EndGame" && !won) {
-                won = r.value("state", false);
-                endFrame = r.value("frame", -1L);
+        const int busOwner = 0;
+        using Mirel::MirelEvents;
+        MirelEvents::OnEndGame.Subscribe(&busOwner, [&](const Mirel::DataContainer& data) {
+            if (!won) {
+                won = Mirel::StateOf(data);
+                endFrame = platform::Time::frameCount();
             }
-            if (name == "EndGame") sawEnd = true;
-            if (name == "StartGame") sawStart = true;
-            if (name == "NextLevel") sawPress = true;
-            if (name == "RestartGame") sawPress = false;
+            sawEnd = true;
         });
+        MirelEvents::OnStartGame.Subscribe(&busOwner, [&](const Mirel::DataContainer&) { sawStart = true; });
+        MirelEvents::OnNextLevel.Subscribe(&busOwner, [&](const Mirel::DataContainer&) { sawPress = true; });
+        MirelEvents::OnRestartGame.Subscribe(&busOwner, [&](const Mirel::DataContainer&) { sawPress = false; });
         if (!app.Start()) {
             std::fprintf(stderr, "frame_run: the game did not start\n");
             result = 3;
@@ -346,6 +388,9 @@ int main(int argc, char** argv) {
             std::optional<PhysicsAlone> physics;
             bool snapshotTried = false;
             PhaseWatch phaseWatch;
+            std::optional<AllocCount> endFrameSpent;
+            std::uint64_t otherThreads0 = 0;
+            double endFrameMs = 0;
             PhaseCounts phases;
             for (auto& v : phases.news) v.reserve(kSteadyFrames);
             for (auto& v : phases.bullet) v.reserve(kSteadyFrames);
@@ -355,8 +400,13 @@ int main(int argc, char** argv) {
                     snapshotTried = true;
                     physics = StepPhysicsAloneInCopy(app.scene(), platform::Time::frameCount());
                 }
-                if (frame == kWarmupFrames) mirror = std::make_unique<bench::BulletMirror>(app.scene());
+                if (frame == kWarmupFrames) {
+                    mirror = std::make_unique<bench::BulletMirror>(app.scene());
+                    otherThreads0 = gOtherThreadCalls.load(std::memory_order_relaxed);
+                }
                 bench::AllocSites::Get().setCapturing(sites && frame >= kWarmupFrames);
+                const std::size_t sitesBefore = bench::AllocSites::Get().captured();
+                const bool wasGoing = !won;
                 AllocCount before = AllocCount::Now();
                 auto t0 = std::chrono::steady_clock::now();
                 app.Frame(kFrameDelta);
@@ -365,6 +415,14 @@ int main(int argc, char** argv) {
                 bench::AllocSites::Get().setCapturing(false);
                 const Phase phase = phaseWatch.After(app.scene());
                 if (frame < kWarmupFrames) continue;
+                // The frame the level ends in is the end screen's first, not a steady one: its
+                // report and save are shown on their own line.
+                if (wasGoing && won) {
+                    endFrameSpent = spent - botSpent;
+                    endFrameMs = std::chrono::duration<double, std::milli>(t1 - t0).count();
+                    bench::AllocSites::Get().Forget(sitesBefore);
+                    continue;
+                }
                 auto m0 = std::chrono::steady_clock::now();
                 mirror->Step(kFixedStep);
                 mirrorMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - m0).count());
@@ -406,6 +464,8 @@ int main(int argc, char** argv) {
                                              : 100.0 * static_cast<double>(std::count(newsPerFrame.begin(), newsPerFrame.end(), 0.0)) /
                                                    static_cast<double>(newsPerFrame.size()));
             std::printf("operator new per frame, the bot: mean %.2f, max %.0f\n", Mean(botNewsPerFrame), Max(botNewsPerFrame));
+            std::printf("operator new on other threads (the save writer's work, off the frames) meanwhile: %ju\n",
+                        static_cast<std::uintmax_t>(gOtherThreadCalls.load(std::memory_order_relaxed) - otherThreads0));
             std::printf("bullet allocations per frame: mean %.2f, max %.0f\n", Mean(bulletPerFrame),
                         Max(bulletPerFrame));
             std::printf("allocations per frame by phase (game, without the bot):\n");
@@ -422,6 +482,11 @@ int main(int argc, char** argv) {
                 std::printf("  %-18s %7zu %10.2f %9.0f %10.1f%% %11.2f %12.0f\n", kPhaseNames[p], n.size(), Mean(n), Max(n),
                             none, Mean(b), Max(b));
             }
+            if (endFrameSpent)
+                std::printf("the frame the level ended in (not in the figures above): %.3f ms, operator new %ju, "
+                            "bullet %ju\n",
+                            endFrameMs, static_cast<std::uintmax_t>(endFrameSpent->news),
+                            static_cast<std::uintmax_t>(endFrameSpent->bullet));
             if (sites) bench::AllocSites::Get().Print(1000);
             rusage usage{};
             getrusage(RUSAGE_SELF, &usage);
@@ -520,8 +585,11 @@ int main(int argc, char** argv) {
                         Percentile(diskMs, 50), Max(diskMs));
             app.Stop();
         }
+        // They refer to this block's locals.
+        for (auto* list : {&MirelEvents::OnEndGame, &MirelEvents::OnStartGame, &MirelEvents::OnNextLevel,
+                           &MirelEvents::OnRestartGame})
+            list->Unsubscribe(&busOwner);
     }
-    platform::Trace::ClearListeners();  // they refer to this function's locals
     std::error_code ignored;
     std::filesystem::remove_all(saveDir, ignored);
     return result;

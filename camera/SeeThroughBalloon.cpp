@@ -8,6 +8,11 @@
 
 namespace Code {
 
+void SeeThroughBalloon::Awake() {
+    constexpr std::size_t kBalloonMeshes = 16;  // a balloon has a handful; a skin may add a few
+    parts_.reserve(kBalloonMeshes);
+}
+
 void SeeThroughBalloon::LateUpdate() {
     Ball* ball = HangingBall();
     if (ball != balloon_.get()) Take(ball);

@@ -24,6 +24,8 @@ public:
     float coverToFade = 0.15f;      // share of the character's or carrier's picture it may cover
     float fadeSeconds = 0.15f;      // from solid to see-through and back
 
+    // Makes room for a balloon's meshes with the level, not at its first balloon.
+    void Awake() override;
     // After every frame's moves: measures the cover and fades the balloon.
     void LateUpdate() override;
     // Leaves the balloon it faded solid.

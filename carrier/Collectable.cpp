@@ -46,7 +46,15 @@ bool Collectable::GoToTransporter(bool isQuick) {
     return true;
 }
 
-void Collectable::WarmPools(platform::Scene&) { gameObject().ReserveComponentRoom(1); }
+void Collectable::WarmPools(platform::Scene&) {
+    gameObject().ReserveComponentRoom(1);
+    // Its flight to the carrier, made with the level: a scale, a lift, a move to its place and
+    // the punch on arrival.
+    platform::ReserveTransformTweens(2);
+    platform::ReserveMoveByTweens(1);
+    platform::ReservePunchTweens(1);
+    platform::Tweens::Main().Reserve(4);
+}
 
 void Collectable::OnTriggerEnter(platform::Collider& other) {
     if (!other.gameObject().CompareTag("Ball")) return;

@@ -34,6 +34,7 @@ void Transporter::Awake() {
     const std::size_t places = localPositions.size();
     currenBalls.reserve(places);
     knocking_.reserve(places);
+    transform().ReserveChildren(places);  // each pickup is carried as a child
     gameObject().scene().ReserveComponents<platform::Rigidbody>(static_cast<int>(places));
     platform::PhysicsWorld::Main().Reserve(places, 0);
     // The frame-rate target is the game controller's alone (60); the carrier leaves it be.

@@ -10,9 +10,22 @@
 
 namespace Code {
 
+namespace {
+// What an explosion reaches; its room is kept from one explosion to the next.
+std::vector<platform::Collider*>& Found() {
+    static std::vector<platform::Collider*> found;
+    return found;
+}
+}  // namespace
+
+void BombBehaviour::Awake() {
+    constexpr std::size_t kRoomForReached = 128;  // made with the level, not in the blast
+    Found().reserve(kRoomForReached);
+}
+
 void BombBehaviour::Explode() {
     const platform::Vector3 centre = transform().position();
-    static std::vector<platform::Collider*> found;  // room kept from the last explosion
+    std::vector<platform::Collider*>& found = Found();
     platform::Physics::OverlapSphereNonAlloc(centre, radius, found, layerMask);
     for (platform::Collider* collider : found) {
         auto* body = collider->gameObject().GetComponent<platform::Rigidbody>();

@@ -16,6 +16,8 @@ public:
 
     // One explosion at the bomb's current world position: every collider in the sphere whose own
     // object carries a rigid body has that body made non-kinematic and pushed away (an impulse).
+    // Room for what an explosion reaches, made with the level.
+    void Awake() override;
     void Explode();
 
     static void Reflect(platform::TypeBuilder<BombBehaviour>& t);

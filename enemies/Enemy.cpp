@@ -31,9 +31,10 @@ void Enemy::Awake() {
     constexpr int kBallsInPlay = 4;
     if (const auto& ball = Data()->config.enemyBall) {
         ball.Prewarm(gameObject().scene(), kBallsInPlay);
-        // Each is given a body at its launch: room for those now.
+        // Each is given a body at its launch, and its collider joins as it leaves the pool:
+        // room for those now.
         gameObject().scene().ReserveComponents<platform::Rigidbody>(kBallsInPlay);
-        platform::PhysicsWorld::Main().Reserve(kBallsInPlay, 0);
+        platform::PhysicsWorld::Main().Reserve(kBallsInPlay, kBallsInPlay);
         if (hand) hand->ReserveChildren(1);
     }
     // Every body part tells a ball that it belongs to an enemy.

@@ -19,14 +19,20 @@ void EnemyBase::Awake() {
     }
 }
 
+namespace {
+// The attack routines made at load, unstarted, by every base of the level, and dropped together
+// at the first frame of play: their frames then wait in the block pool for the real ones, as
+// many as all the bases can have going at once (a base's routines may outlive its fight).
+std::vector<platform::TimedRoutine>& Rehearsed() {
+    static std::vector<platform::TimedRoutine> rehearsed;
+    return rehearsed;
+}
+}  // namespace
+
 void EnemyBase::WarmPools(platform::Scene& scene) {
     routines.Reserve(enemies.size());
-    // The attack routines made and dropped together, unstarted: their frames wait in the block
-    // pool for the real ones.
-    std::vector<platform::TimedRoutine> rehearsed;
-    rehearsed.reserve(enemies.size());
     for (const platform::Ref<Enemy>& enemy : enemies)
-        if (enemy) rehearsed.push_back(enemy->AttackIE(0));
+        if (enemy) Rehearsed().push_back(enemy->AttackIE(0));
     scene.ReserveDestroys();
 }
 
@@ -36,7 +42,10 @@ Enemy* EnemyBase::GetEnemy() const {
     return nullptr;
 }
 
-void EnemyBase::Update() { routines.Resume(); }
+void EnemyBase::Update() {
+    if (!Rehearsed().empty()) Rehearsed().clear();  // the list keeps its room for the next load
+    routines.Resume();
+}
 
 // Timed routines end when their owner's object goes inactive.
 void EnemyBase::OnDisable() { routines.StopAll(); }

@@ -53,6 +53,10 @@ void Obstacle::Break() {
     for (std::size_t i = 0; i < pieces.size(); ++i) LoosenPiece(*pieces[i]);
 }
 
+// The block pool's list for a colour tween's size is shared with every other block of that
+// size made during the break: a few more than the pieces need.
+constexpr int kSharedColourRoom = 4;
+
 void Obstacle::WarmPools(platform::Scene& scene) {
     if (!breakedGo) return;
     const std::vector<platform::Transform*>& pieces = breakedGo->transform().children();
@@ -64,7 +68,7 @@ void Obstacle::WarmPools(platform::Scene& scene) {
     // What LoosenPiece makes for each piece: two scales and a grey fade.
     const int n = static_cast<int>(pieces.size());
     platform::ReserveTransformTweens(2 * n);
-    platform::ReserveColorTweens(n);
+    platform::ReserveColorTweens(n + kSharedColourRoom);
     platform::Tweens::Main().Reserve(3 * pieces.size());
     platform::PhysicsWorld::Main().Reserve(bodies, colliders);
     scene.ReserveDestroys();  // the pieces' bodies go together, then the pieces

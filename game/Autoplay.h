@@ -16,6 +16,10 @@ namespace game {
 
 class Autoplay {
 public:
+    // Room for the balloons it keeps track of, made before play: a frame of the bot takes
+    // nothing from the heap.
+    Autoplay() { aimed_.reserve(kAimedRoom); }
+
     // Runs once per frame, before the frame's input is read.
     void BeforeFrame();
 
@@ -44,7 +48,8 @@ private:
         platform::Ref<Code::Ball> ball;    // set when it leaves the hand
         double at;                         // when it leaves the hand
     };
-    std::vector<Aimed> aimed_;  // aimed balloons on their way
+    static constexpr std::size_t kAimedRoom = 32;  // a base's guards and lives, a few times over
+    std::vector<Aimed> aimed_;                     // aimed balloons on their way
 };
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "game/register_game_types.h"
 #include "platform/app/Trace.h"
 #include "platform/core/Time.h"
+#include "platform/services/Analytics.h"
 #include "platform/services/SaveStore.h"
 #include "player/ThrowTrace.h"
 
@@ -36,14 +37,16 @@ platform::GameHooks GameSession::Hooks() {
     h.finished = [this] { return Finished(); };
     h.summary = [this] { return Summary(); };
     h.shortfall = [this] { return Shortfall(); };
-    platform::Trace::AddListener("analytics", [this](const nlohmann::json& r) {
-        if (r.value("report", "") != "finished") return;
-        ++finished_;
-        attemptOpen_ = false;
-        lastOutcome_ = r.value("won", false);
-        lastBalls_ = CarriedNow();
-        if (chain_) chooseAt_ = platform::Time::timeAsDouble() + kChoiceDelay;
-    });
+    // Only the finished reports: a level's start builds none for the session.
+    platform::Analytics::AddListener(
+        [this](const nlohmann::json& r) {
+            ++finished_;
+            attemptOpen_ = false;
+            lastOutcome_ = r.value("won", false);
+            lastBalls_ = CarriedNow();
+            if (chain_) chooseAt_ = platform::Time::timeAsDouble() + kChoiceDelay;
+        },
+        [](std::string_view report) { return report == "finished"; });
     return h;
 }
 

@@ -24,6 +24,10 @@ void Ball::Awake() {
     throwed = false;
 }
 
+// As the ball is made (a pool fills with the level): room for the rope's end, tied on as the
+// ball is hung. A ball coming back from the pool keeps it.
+void Ball::WarmPools(platform::Scene&) { transform().ReserveChildren(1); }
+
 void Ball::ResetForReuse() {
     rb = nullptr;  // taken again in Awake
     joint = nullptr;

@@ -49,6 +49,7 @@ public:
     // Balloons come from a pool: the settings as built, nothing of the last throw.
     bool Recyclable() const override { return true; }
     void ResetForReuse() override;
+    void WarmPools(platform::Scene& scene) override;
     // The first enemy part touched is hurt and the ball pops 2 s later; ground clears `throwed`.
     // The first contact after the throw, bar the character and its carrier, goes to the trace.
     void OnCollisionEnter(const platform::Collision& collision) override;

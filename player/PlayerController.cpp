@@ -18,6 +18,7 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/touch/Finger.h"
 #include "platform/touch/Touch.h"
+#include "platform/tween/Timers.h"
 #include "platform/tween/Tweening.h"
 #include "player/Ball.h"
 #include "player/PlayEffect.h"
@@ -61,6 +62,12 @@ void PlayerController::Awake() {
     // at once, made now rather than in play (a reload finds them waiting).
     constexpr int kBallsInPlay = 14;
     if (const auto& ball = Data()->config.ball) ball.Prewarm(gameObject().scene(), kBallsInPlay);
+    // Each ball's rope lets go after the throw, and the ball pops on a delay: two timers each.
+    platform::ReserveTimers(2 * kBallsInPlay);
+    // The ropes in play hear the throw; each comes and goes, copying the list (a list of more
+    // than six is the heap's anyway: the block pool keeps blocks of up to 512 bytes).
+    constexpr std::size_t kThrowListeners = 6;
+    onThrow.Reserve(kThrowListeners);
     playerState = PlayerState::Waiting;
     tracedState_ = playerState;
     rb = GetComponent<platform::Rigidbody>();

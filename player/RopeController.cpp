@@ -21,7 +21,9 @@ PlayerController& Player() {
 }  // namespace
 
 void RopeController::Awake() {
-    constexpr int kRopesInPlay = 2;  // a rope goes 0.25 s after its throw, the next comes with the next ball
+    // A rope goes 0.25 s after its throw and the next comes with the next ball; quick throws in
+    // an enemy fight find more than two still going.
+    constexpr int kRopesInPlay = 4;
     if (ropeTemplate) ropeTemplate.Prewarm(gameObject().scene(), kRopesInPlay);
 }
 

@@ -11,7 +11,10 @@ namespace Code {
 
 using Mirel::MirelEvents;
 
-void MainMenuUI::Awake() { mainMenuPanel->Hide(); }
+void MainMenuUI::Awake() {
+    fingersDownWhileUp_.reserve(5);  // a hand's fingers, made with the menu rather than at a touch
+    mainMenuPanel->Hide();
+}
 
 void MainMenuUI::OnEnable() {
     platform::Touch::OnFingerUp.Subscribe(this, &MainMenuUI::TactorOnOnFingerDown);

@@ -215,16 +215,19 @@ bool Application::Start() {
         Log::SetSink(traceLog);
     } else {
         // Warnings and errors go to stderr, and to the trace's listeners (tests fail on them).
-        Log::SetSink([traceLog](const LogEntry& e) {
-            if (e.level == LogLevel::Info) return;
-            Log::PrintToStderr(e);
-            traceLog(e);
-        });
+        Log::SetSink(
+            [traceLog](const LogEntry& e) {
+                if (e.level == LogLevel::Info) return;
+                Log::PrintToStderr(e);
+                traceLog(e);
+            },
+            LogLevel::Warning);
         if (options_.narrate)
             for (const char* kind : {"level", "event", "analytics", "summary"})
                 Trace::AddListener(kind, [this](const nlohmann::json& r) { Narrate(r); });
     }
-    Analytics::AddListener([](const nlohmann::json& report) { Trace::Emit("analytics", report); });
+    Analytics::AddListener([](const nlohmann::json& report) { Trace::Emit("analytics", report); },
+                           [](std::string_view) { return Trace::Heard("analytics"); });
 
     std::filesystem::path saveDir = options_.saveDir.empty() ? SaveStore::DefaultFolder() : std::filesystem::path(options_.saveDir);
     SaveStore::Main().Open(saveDir);

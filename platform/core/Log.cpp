@@ -1,11 +1,13 @@
 #include "platform/core/Log.h"
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 
 namespace platform {
 namespace {
 std::mutex g_sinkMutex;
+std::atomic<int> g_lowest{static_cast<int>(LogLevel::Info)};
 Log::Sink& CurrentSink() {
     static Log::Sink sink = &Log::PrintToStderr;
     return sink;
@@ -21,7 +23,10 @@ const char* ToString(LogLevel level) {
     return "info";
 }
 
+bool Log::Heard(LogLevel level) { return static_cast<int>(level) >= g_lowest.load(std::memory_order_relaxed); }
+
 void Log::Write(LogLevel level, std::string_view message, const LogContext* context) {
+    if (!Heard(level)) return;
     LogEntry e{level, std::string(message), context ? context->LogName() : std::string()};
     Sink sink;
     {
@@ -35,10 +40,11 @@ void Log::Info(std::string_view m, const LogContext* c) { Write(LogLevel::Info, 
 void Log::Warning(std::string_view m, const LogContext* c) { Write(LogLevel::Warning, m, c); }
 void Log::Error(std::string_view m, const LogContext* c) { Write(LogLevel::Error, m, c); }
 
-Log::Sink Log::SetSink(Sink sink) {
+Log::Sink Log::SetSink(Sink sink, LogLevel lowest) {
     std::lock_guard lock(g_sinkMutex);
     Sink old = std::move(CurrentSink());
     CurrentSink() = std::move(sink);
+    g_lowest.store(static_cast<int>(lowest), std::memory_order_relaxed);
     return old;
 }
 
@@ -50,9 +56,10 @@ void Log::PrintToStderr(const LogEntry& e) {
 }
 
 LogCapture::LogCapture() {
+    previousLowest_ = static_cast<LogLevel>(g_lowest.load(std::memory_order_relaxed));
     previous_ = Log::SetSink([this](const LogEntry& e) { entries.push_back(e); });
 }
-LogCapture::~LogCapture() { Log::SetSink(std::move(previous_)); }
+LogCapture::~LogCapture() { Log::SetSink(std::move(previous_), previousLowest_); }
 
 bool LogCapture::Contains(std::string_view message) const { return Count(message) > 0; }
 int LogCapture::Count(std::string_view message) const {

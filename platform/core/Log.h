@@ -33,8 +33,11 @@ public:
     static void Error(std::string_view message, const LogContext* context = nullptr);
     static void Write(LogLevel level, std::string_view message, const LogContext* context = nullptr);
 
-    // Replaces where lines go (the default prints to stderr). Returns the previous sink.
-    static Sink SetSink(Sink sink);
+    // Replaces where lines go (the default prints to stderr). Returns the previous sink. Lines
+    // below `lowest` are dropped before they are made (a sink that would drop them anyway).
+    static Sink SetSink(Sink sink, LogLevel lowest = LogLevel::Info);
+    // Whether a line of `level` goes to the sink; callers check it before composing a costly one.
+    static bool Heard(LogLevel level);
     static void PrintToStderr(const LogEntry& e);
 };
 
@@ -51,6 +54,7 @@ public:
 
 private:
     Log::Sink previous_;
+    LogLevel previousLowest_ = LogLevel::Info;
 };
 
 }  // namespace platform

@@ -13,6 +13,11 @@ namespace platform {
 // Bullet's growing lists of pairs, islands and contacts ask for as new bodies join).
 void ReservePhysicsHeap(std::size_t largest, int each);
 
+// Room made before play for Bullet's small lists, which every new pair of touching bounds
+// makes a few of (a compound's children and its tree walk, the pair's contact records): at
+// least `each` free blocks of every size such a list passes through as it grows.
+void ReservePhysicsHeapLists(int each);
+
 // Blocks Bullet's requests have taken from the heap since the first physics world was made.
 std::uint64_t PhysicsHeapBlocks();
 

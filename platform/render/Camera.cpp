@@ -101,6 +101,21 @@ const std::vector<Vector3>& OutlinePoints(PrimitiveMesh kind) {
 }  // namespace
 
 namespace {
+// A mesh measured by ScreenRectOf.
+struct MeshPart {
+    const MeshRenderer* renderer;
+    Matrix4x4 toView;
+    ScreenRect box;  // of its bounds' corners
+    bool boxed;      // every corner in front of the eye
+};
+// The list of one measure, kept for the next (the camera rig asks every frame); room for the
+// meshes of a character and what it carries is made with the camera.
+constexpr std::size_t kMeasuredPartsRoom = 64;
+std::vector<MeshPart>& MeasuredParts() {
+    thread_local std::vector<MeshPart> parts;
+    return parts;
+}
+
 // One view-projection for every mesh point of a frame's measure; the same arithmetic for the
 // exact rectangle and for its bounds.
 struct ScreenProjection {
@@ -181,28 +196,22 @@ bool Camera::ScreenRectOf(const SceneObject& root, ScreenRect& out, ScreenRectEd
     // lands well inside what the parts before it covered cannot widen the rectangle, so its
     // vertices are skipped; the biggest boxes go first to cover the most.
     const ScreenProjection view{worldToCameraMatrix(), projectionMatrix(), Screen(), nearClipPlane};
-    struct Part {
-        const MeshRenderer* renderer;
-        Matrix4x4 toView;
-        ScreenRect box;  // of its bounds' corners
-        bool boxed;      // every corner in front of the eye
-    };
-    thread_local std::vector<Part> parts;
+    std::vector<MeshPart>& parts = MeasuredParts();
     parts.clear();
     // Visited, not listed: the camera rig asks every frame.
     root.ForEachInChildren<MeshRenderer>([&](const MeshRenderer* mr) {
         if (!Drawn(mr)) return;
-        Part part{mr, view.worldToView * mr->transform().localToWorldMatrix(), {}, true};
+        MeshPart part{mr, view.worldToView * mr->transform().localToWorldMatrix(), {}, true};
         part.boxed = view.Box(part.toView, PrimitiveMeshData(mr->mesh), part.box);
         parts.push_back(part);
     });
-    auto area = [](const Part& p) { return p.boxed ? p.box.width() * p.box.height() : 1e30f; };
+    auto area = [](const MeshPart& p) { return p.boxed ? p.box.width() * p.box.height() : 1e30f; };
     // Any order gives the same rectangle; std::sort, unlike stable_sort, needs no buffer.
-    std::sort(parts.begin(), parts.end(), [&](const Part& a, const Part& b) { return area(a) > area(b); });
+    std::sort(parts.begin(), parts.end(), [&](const MeshPart& a, const MeshPart& b) { return area(a) > area(b); });
     constexpr float kInside = 0.01f;  // pixels: far beyond any rounding of a vertex on its box
     bool any = false;
     ScreenRect r;
-    for (const Part& part : parts) {
+    for (const MeshPart& part : parts) {
         if (any && part.boxed && part.box.min.x > r.min.x + kInside && part.box.min.y > r.min.y + kInside &&
             part.box.max.x < r.max.x - kInside && part.box.max.y < r.max.y - kInside)
             continue;
@@ -291,9 +300,12 @@ std::vector<Camera*>& AllCameras() {
 
 Camera::Camera() {
     AllCameras().push_back(this);
-    // The meshes' vertices are built on first use; with a camera in the scene that use is near
-    // (the rig measures what it frames), so build them now, with the level, not in play.
+    // The meshes' vertices and outlines are built on first use; with a camera in the scene that
+    // use is near (the rig measures what it frames, the fade any mesh kind the level shows), so
+    // build them now, with the level, not in play.
     PrimitiveMeshData(PrimitiveMesh::Cube, 0);
+    for (int k = 0; k < kPrimitiveMeshCount; ++k) OutlinePoints(static_cast<PrimitiveMesh>(k));
+    MeasuredParts().reserve(kMeasuredPartsRoom);
 }
 Camera::~Camera() { std::erase(AllCameras(), this); }
 

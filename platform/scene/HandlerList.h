@@ -93,6 +93,22 @@ public:
     }
 
     std::size_t Count() const { return list_.load()->size(); }
+
+    // Leaves in the block pool, now, the room the copies of a list of up to `handlers` take as
+    // handlers come and go (each change copies the list, and a copy grows by one), so that
+    // subscribing in play (a pooled rope, a balloon) takes none from the heap.
+    // A few of each, as the pool's lists of a size are shared with everything else that size.
+    void Reserve(std::size_t handlers) {
+        constexpr int kEach = 4;
+        std::vector<std::shared_ptr<List>> made;  // all held at once: each block stays in its size's list
+        made.reserve(kEach * (2 * handlers + 2));
+        for (int i = 0; i < kEach; ++i)
+            for (std::size_t n = 0; n <= handlers; ++n) {
+                made.push_back(MakePooled<List>(n));
+                made.push_back(MakePooled<List>(*made.back()));
+                made.back()->push_back(Handler{});
+            }
+    }
     void Clear() { list_.store(MakePooled<const List>()); }
 
 private:

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -32,6 +33,7 @@ public:
 
 private:
     void Append(const nlohmann::ordered_json& report);
+    void Append(std::string_view line);
     std::filesystem::path folder_;
     std::filesystem::path file_;
     bool warned_ = false;
@@ -40,6 +42,7 @@ private:
 class Analytics {
 public:
     using Listener = std::function<void(const nlohmann::json&)>;
+    using Wanted = std::function<bool(std::string_view report)>;  // takes "started" or "finished" reports now?
     using Params = std::map<std::string, std::string>;
 
     // Each report goes to the sink, then to every listener in the order they were added.
@@ -50,7 +53,9 @@ public:
     // Replaces the sink; nullptr (the start-up state) sends reports to the listeners only.
     static void SetSink(std::unique_ptr<AnalyticsSink> sink);
     static AnalyticsSink* Sink();
-    static void AddListener(Listener listener);
+    // With `wanted`, the listener is called only for the reports it says yes to; a report no
+    // listener wants is never built.
+    static void AddListener(Listener listener, Wanted wanted = {});
     static void ClearListeners();
 
     // The JSON form of each report, fields in this order:

@@ -177,8 +177,16 @@ const std::vector<Finger>& Touch::Fingers() { return S().fingers; }
 const Finger* Touch::GetFinger(int index) { return Tracked(index); }
 
 void Touch::Reset() {
-    S().raw.clear();
-    S().fingers.clear();
+    State& s = S();
+    s.raw.clear();
+    s.fingers.clear();
+    // Room for a hand's fingers, made now rather than at the first touch of play: an entry
+    // with no input is passed over like a missing one.
+    constexpr int kFingers = 5;
+    constexpr std::size_t kEventsAFrame = 8;
+    for (int i = 0; i < kFingers; ++i) s.raw[i].pending.reserve(kEventsAFrame);
+    s.fingers.reserve(kFingers);
+    s.raised.reserve(kFingers);
 }
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/core/BlockPool.h"
+#include "platform/tween/SequenceCore.h"
 #include "platform/tween/Tweens.h"
 
 namespace platform {
@@ -13,6 +15,15 @@ Tween After(const Object* owner, float seconds, std::function<void()> fn) {
     if (owner) timer.SetOwner(*owner);
     timer.AppendInterval(seconds).AppendCallback(std::move(fn));
     return timer;
+}
+
+void ReserveTimers(int count) {
+    // Built as After builds one (a sequence with one callback part), held, then let go at once.
+    for (int i = 0; i < count; ++i) {
+        auto core = MakePooled<detail::SequenceCore>();
+        core->Place(0, nullptr, [] {});
+        Tweens::Main().Hold(std::move(core));
+    }
 }
 
 }  // namespace platform

@@ -13,4 +13,8 @@ Tween After(float seconds, std::function<void()> fn);
 // The same, cancelled quietly if `owner` is destroyed first (no owner: as above).
 Tween After(const Object* owner, float seconds, std::function<void()> fn);
 
+// Room for `count` timers running at once later (in play), made now: each timer's blocks are
+// left on the pool's lists by the next Update.
+void ReserveTimers(int count);
+
 }  // namespace platform

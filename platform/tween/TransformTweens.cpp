@@ -56,8 +56,8 @@ private:
 
 class PunchCore final : public detail::TweenCore {
 public:
-    PunchCore(Transform& t, Vector3 punch, float seconds, int vibrato, float elasticity)
-        : t_(&t), punch_(punch), vibrato_(vibrato), elasticity_(elasticity) { duration = seconds; }
+    PunchCore(Transform* t, Vector3 punch, float seconds, int vibrato, float elasticity)
+        : t_(t), punch_(punch), vibrato_(vibrato), elasticity_(elasticity) { duration = seconds; }
 
 protected:
     void Begin() override { start_ = t_->localScale(); }
@@ -90,6 +90,15 @@ void ReserveTransformTweens(int count) {
         Tweens::Main().Hold(MakePooled<detail::ToCore<Vector3, LocalScale>>(LocalScale{nullptr}, Vector3{}, 0.0f));
 }
 
+void ReserveMoveByTweens(int count) {
+    for (int i = 0; i < count; ++i)
+        Tweens::Main().Hold(MakePooled<detail::ByCore<Vector3, LocalPosition>>(LocalPosition{nullptr}, Vector3{}, 0.0f));
+}
+
+void ReservePunchTweens(int count) {
+    for (int i = 0; i < count; ++i) Tweens::Main().Hold(MakePooled<PunchCore>(nullptr, Vector3{}, 0.0f, 0, 0.0f));
+}
+
 Tween MoveTo(Transform& t, Vector3 world, float d) { return PlayTo<Vector3, WorldPosition>(t, world, d); }
 Tween LocalMoveTo(Transform& t, Vector3 local, float d) { return PlayTo<Vector3, LocalPosition>(t, local, d); }
 Tween LocalMoveBy(Transform& t, Vector3 delta, float d) {
@@ -108,7 +117,7 @@ Tween PunchScale(Transform& t, Vector3 punch, float d, int vibrato, float elasti
         Log::Warning("PunchScale refused: a punch needs a duration above 0", &t);
         return Tween();
     }
-    return Play(t, MakePooled<PunchCore>(t, punch, d, vibrato, elasticity));
+    return Play(t, MakePooled<PunchCore>(&t, punch, d, vibrato, elasticity));
 }
 
 }  // namespace platform

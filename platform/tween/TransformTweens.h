@@ -18,6 +18,9 @@ Tween LocalMoveBy(Transform& t, Vector3 delta, float duration);
 // Blocks for `count` more moves or scales made at once later in play (an obstacle's pieces
 // coming loose together) wait in the block pool from now on.
 void ReserveTransformTweens(int count);
+// The same for moves by an offset (LocalMoveBy) and for punches (PunchScale).
+void ReserveMoveByTweens(int count);
+void ReservePunchTweens(int count);
 
 Tween ScaleTo(Transform& t, Vector3 scale, float duration);
 Tween ScaleTo(Transform& t, float uniformScale, float duration);

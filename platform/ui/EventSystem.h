@@ -55,8 +55,15 @@ public:
     // whatever covers it (scripted input and bots).
     void Click(Button& button);
 
-    // Forgets presses in progress (scene reloads, tests).
-    void Reset() { presses_.clear(); }
+    EventSystem() { Reset(); }
+
+    // Forgets presses in progress (scene reloads, tests). Every pointer's entry is kept, lifted,
+    // and there is one for each of a hand's fingers and scripted clicks: a press in play makes none.
+    void Reset() {
+        constexpr int kFingers = 5;
+        for (int id = kScriptedPointer; id < kFingers; ++id) presses_[id];
+        for (auto& [id, press] : presses_) press = Press{};
+    }
 
 private:
     void FingerDown(const Finger& finger);

@@ -171,10 +171,16 @@ void Receivers(const Collider& self, const Ref<Rigidbody>& body, std::vector<Ref
 
 // One receivers list per delivery in progress (a handler may step a world of its own); a deque,
 // so a deeper list never moves the ones in use.
-std::deque<std::vector<Ref<Component>>>& ReceiverLists() {
-    static std::deque<std::vector<Ref<Component>>> lists;
+// Made with the program, with room for the receivers of a few nested deliveries, so a level's
+// first contacts take none.
+std::deque<std::vector<Ref<Component>>> MakeReceiverLists() {
+    constexpr std::size_t kDepths = 2, kReceivers = 32;
+    std::deque<std::vector<Ref<Component>>> lists(kDepths);
+    for (auto& l : lists) l.reserve(kReceivers);
     return lists;
 }
+std::deque<std::vector<Ref<Component>>> receiverLists = MakeReceiverLists();
+std::deque<std::vector<Ref<Component>>>& ReceiverLists() { return receiverLists; }
 std::size_t deliveryDepth = 0;
 
 // A party takes part in contacts while its collider is alive, switched on and in an active

@@ -79,25 +79,39 @@ void Give(void* p) {
     lists[c] = new (p) FreeBlock{lists[c]};
 }
 
+// Makes the free list of class `c` hold at least `each` blocks; false when the heap is out.
+bool TopUp(std::size_t c, int each) {
+    int have = 0;
+    {
+        Lock lock;
+        for (FreeBlock* b = lists[c]; b && have < each; b = b->next) ++have;
+    }
+    for (int i = have; i < each; ++i) {
+        auto* raw = static_cast<unsigned char*>(std::malloc(kHeader + SizeOf(c)));
+        if (!raw) return false;
+        *reinterpret_cast<std::size_t*>(raw) = c;
+        taken.fetch_add(1, std::memory_order_relaxed);
+        Give(raw + kHeader);
+    }
+    return true;
+}
+
 }  // namespace
 
 void ReservePhysicsHeap(std::size_t largest, int each) {
     // Bullet's lists grow by doubling, and a size's block is handed out again only for that
     // size: a few blocks of every size up to the largest cover each list's steps of growth.
     // Tops each list up to `each`: asking again (each level, each enemy) adds nothing.
-    for (std::size_t c = 0; c < kClasses && SizeOf(c) <= largest; ++c) {
-        int have = 0;
-        {
-            Lock lock;
-            for (FreeBlock* b = lists[c]; b && have < each; b = b->next) ++have;
-        }
-        for (int i = have; i < each; ++i) {
-            auto* raw = static_cast<unsigned char*>(std::malloc(kHeader + SizeOf(c)));
-            if (!raw) return;
-            *reinterpret_cast<std::size_t*>(raw) = c;
-            taken.fetch_add(1, std::memory_order_relaxed);
-            Give(raw + kHeader);
-        }
+    for (std::size_t c = 0; c < kClasses && SizeOf(c) <= largest; ++c)
+        if (!TopUp(c, each)) return;
+}
+
+void ReservePhysicsHeapLists(int each) {
+    // A list of Bullet's grows by doubling its room, and every block carries Bullet's own
+    // alignment slack: the sizes a list of 8 to 512 bytes of elements passes through.
+    constexpr std::size_t kSlack = 16 + sizeof(void*) - 1;
+    for (std::size_t bytes = 8; bytes <= 512; bytes *= 2) {
+        if (!TopUp(ClassOf(bytes + kSlack), each)) return;
     }
 }
 

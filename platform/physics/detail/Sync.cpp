@@ -306,9 +306,14 @@ void World::RebuildShape(BodyRecord& b) {
 
 void World::HandOver(BodyRecord& b) {
     Rigidbody& rb = *b.ref;
-    std::vector<Rigidbody::PendingPush> pending;
-    pending.swap(rb.pending_);
-    for (const auto& p : pending) rb.Push(p.linear, p.angular, p.mode);
+    // Walked by index over those there now (a push made meanwhile would be kept after them),
+    // so the list keeps its room for the component's next life in the pool.
+    const std::size_t n = rb.pending_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const Rigidbody::PendingPush p = rb.pending_[i];
+        rb.Push(p.linear, p.angular, p.mode);
+    }
+    rb.pending_.erase(rb.pending_.begin(), rb.pending_.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
 void World::ApplyMass(BodyRecord& b) {

@@ -1,5 +1,7 @@
 #include "platform/physics/detail/World.h"
 
+#include "platform/physics/PhysicsHeap.h"
+
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
 #include <algorithm>
@@ -49,9 +51,11 @@ namespace {
 std::unique_ptr<BodyRecord> FreshRecord(std::vector<std::unique_ptr<BodyRecord>>& spares) {
     if (spares.empty()) {
         auto rec = std::make_unique<BodyRecord>();
-        // Room for the usual few solids, and for those swapped out before the next rebuild.
+        // Room for the usual few solids, for those swapped out before the next rebuild, and for
+        // the bodies a spring joins it to (a balloon's rope: the hand and a link or two).
         rec->solids.reserve(4);
         rec->retired.reserve(4);
+        rec->joined.reserve(4);
         return rec;
     }
     std::unique_ptr<BodyRecord> rec = std::move(spares.back());
@@ -152,6 +156,13 @@ void World::Reserve(std::size_t bodies, std::size_t colliders) {
     // The asks of one load add up: its obstacles may break together.
     reservedBodies_ += bodies;
     reservedColliders_ += colliders;
+    MakeReservedRoom();
+    dynamics_->ReserveBodies(static_cast<int>(reservedBodies_));
+    // After the next step, which builds the level's own bodies from the lists.
+    rehearse_ = true;
+}
+
+void World::MakeReservedRoom() {
     std::vector<std::unique_ptr<BodyRecord>> noBodies;
     std::vector<std::unique_ptr<ColliderRecord>> noColliders;
     while (spareBodies_.size() < reservedBodies_) spareBodies_.push_back(FreshRecord(noBodies));
@@ -160,15 +171,14 @@ void World::Reserve(std::size_t bodies, std::size_t colliders) {
     const std::size_t allBodies = bodies_.size() + reservedBodies_;
     const std::size_t allColliders = colliders_.size() + reservedColliders_;
     for (auto* list : {&dueBodies_, &joiningBodies_, &boundsDue_}) list->reserve(allBodies);
+    joinedBodies_.reserve(2 * allBodies);  // both ends of every joint
+    joints_.reserve(allBodies);
     bodies_.reserve(allBodies);
     colliders_.reserve(allColliders);
     spareBodies_.reserve(allBodies);
     spareColliders_.reserve(allColliders);
     dueColliders_.reserve(allColliders);
     movedObjects_.reserve(allColliders + allBodies);
-    dynamics_->ReserveBodies(static_cast<int>(reservedBodies_));
-    // After the next step, which builds the level's own bodies from the lists.
-    rehearse_ = true;
 }
 
 void StepSolver::Reserve(int bodies, int contacts) {
@@ -182,12 +192,24 @@ void StepSolver::Reserve(int bodies, int contacts) {
 
 void World::Rehearse() {
     rehearse_ = false;
+    // The level's own bodies and colliders joined in that step, from the spare records too: the
+    // room asked for is for those joining later.
+    MakeReservedRoom();
     // The solver's lists: every body of the level and the reserved ones in one island, each
     // touching a few others with up to four points a pair.
     constexpr int kPointsPerBody = 8;
     const int bodies = static_cast<int>(bodies_.size() + reservedBodies_) + 1;  // and the fixed body
     solver_->Reserve(bodies, kPointsPerBody * bodies);
     dynamics_->ReserveContacts(kPointsPerBody * bodies);
+    // A pair's lists, for as many pairs as there are colliders and bodies: each meets a few
+    // neighbours, and a body's compound pairs with what its colliders touch.
+    const std::size_t colliders = colliders_.size() + reservedColliders_;
+    ReservePhysicsHeapLists(bodies + static_cast<int>(colliders));
+    // An overlap query's hits: a few contact points with each collider it can reach.
+    overlapFound_.reserve(4 * colliders);
+    // Every record may come to be retired (a pickup's collider switched off as it is carried).
+    spareColliders_.reserve(colliders_.size() + spareColliders_.size() + reservedColliders_);
+    spareBodies_.reserve(bodies_.size() + spareBodies_.size() + reservedBodies_);
     if (reservedBodies_ == 0) return;
     // Bullet's blocks for all the bodies asked for: a box, a body, a broadphase entry and its
     // tree nodes each, made at once in a broadphase of their own (apart, so no pairs) and

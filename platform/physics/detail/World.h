@@ -115,6 +115,8 @@ private:
     // Room in the solver's lists for the level's bodies and the reserved ones; makes and drops
     // Bullet's objects for the reserved bodies, so their blocks wait in the lists.
     void Rehearse();
+    // Spare records and list room for the bodies and colliders asked for, beyond those there are.
+    void MakeReservedRoom();
     // Puts movedObjects_ in the world's order, each once.
     void SortMoved();
 

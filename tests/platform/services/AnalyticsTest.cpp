@@ -130,3 +130,32 @@ TEST_F(AnalyticsTest, FailingSinkIsAWarningNotACrash) {
 }
 
 }  // namespace
+
+// The file's line is the JSON library's text of the report for every level name: the plain
+// names written in place, and those with quotes, backslashes, control or non-ASCII bytes.
+TEST_F(AnalyticsTest, EveryLevelNameIsWrittenAsTheJsonOfItsReport) {
+    Analytics::SetSink(std::make_unique<FileAnalyticsSink>(root / "data"));
+    const std::vector<std::string> names = {"Level20", "", "a \"quoted\" level", "back\\slash", "tab\there",
+                                            "niveau \xc3\xa9t\xc3\xa9", std::string(300, 'x')};
+    std::vector<std::string> want;
+    for (const std::string& name : names) {
+        Analytics::GameStarted(name);
+        Analytics::GameFinished(false, 3, name, {});
+        for (const auto& report : {Analytics::StartedReport(name), Analytics::FinishedReport(false, 3, name, {})})
+            want.push_back(report.dump(-1, ' ', false, json::error_handler_t::replace));
+    }
+    EXPECT_EQ(ReadLines(root / "data" / "analytics.jsonl"), want);
+}
+
+// A listener that takes only some reports hears only those; a report no listener takes still
+// reaches the sink.
+TEST_F(AnalyticsTest, AListenerHearsOnlyTheReportsItTakes) {
+    Analytics::ClearListeners();
+    std::vector<std::string> finished;
+    Analytics::AddListener([&](const json& r) { finished.push_back(r.at("report")); },
+                           [](std::string_view report) { return report == "finished"; });
+    Analytics::SetSink(std::make_unique<FileAnalyticsSink>(root / "data"));
+    PlayThreeReports();
+    EXPECT_EQ(finished, (std::vector<std::string>{"finished", "finished"}));
+    EXPECT_EQ(ReadLines(root / "data" / "analytics.jsonl"), expectedLines);
+}
