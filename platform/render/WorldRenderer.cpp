@@ -1,5 +1,6 @@
 #include "platform/render/WorldRenderer.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -54,10 +55,14 @@ std::array<float, 2 * (kSquareCorners + kOctagonCorners)> BlobCorners() {
 // Blobs no other blob's square overlaps on screen need no care against stacking: one pass
 // mixes each in. Their squares' screen rectangles, a pixel wider for rasterising; a blob with a
 // corner behind the eye counts as overlapping everything. Past a few hundred blobs all are
-// treated as overlapping, so the check stays cheap.
-void MarkOverlapping(const std::vector<BlobShadow>& blobs, const RenderView& view, std::vector<char>& overlapping) {
+// treated as overlapping, so the check stays cheap. For an overlapping blob whose overlaps
+// all lie in a rectangle under half its own (a wide blob with a few small ones on it), `cores`
+// holds that rectangle: only there does it need the care; elsewhere no other blob reaches.
+void MarkOverlapping(const std::vector<BlobShadow>& blobs, const RenderView& view, std::vector<char>& overlapping,
+                     std::vector<std::array<float, 4>>& cores) {
     constexpr std::size_t kMostChecked = 256;
     overlapping.assign(blobs.size(), blobs.size() > kMostChecked);
+    cores.assign(blobs.size(), {0, 0, -1, -1});
     if (blobs.size() > kMostChecked) return;
     struct Box {
         float x0, y0, x1, y1;
@@ -79,15 +84,30 @@ void MarkOverlapping(const std::vector<BlobShadow>& blobs, const RenderView& vie
             }
         boxes[i] = box;
     }
+    // A blob reaching behind the eye may cover any pixel: then all take the care, none is split.
+    if (std::any_of(boxes.begin(), boxes.begin() + static_cast<std::ptrdiff_t>(blobs.size()), [](const Box& b) { return !b.whole; })) {
+        overlapping.assign(blobs.size(), true);
+        return;
+    }
+    auto grow = [](std::array<float, 4>& core, const Box& a, const Box& b) {
+        core = {std::min(core[0], std::max(a.x0, b.x0)), std::min(core[1], std::max(a.y0, b.y0)),
+                std::max(core[2], std::min(a.x1, b.x1)), std::max(core[3], std::min(a.y1, b.y1))};
+    };
+    for (std::array<float, 4>& core : cores) core = {1e30f, 1e30f, -1e30f, -1e30f};
     for (std::size_t i = 0; i < blobs.size(); ++i) {
-        if (!boxes[i].whole) {
-            overlapping[i] = true;
-            continue;
-        }
-        for (std::size_t j = i + 1; j < blobs.size(); ++j)  // all of them: j may overlap i only
-            if (!boxes[j].whole || (boxes[i].x0 <= boxes[j].x1 && boxes[j].x0 <= boxes[i].x1 && boxes[i].y0 <= boxes[j].y1 &&
-                                    boxes[j].y0 <= boxes[i].y1))
+        for (std::size_t j = i + 1; j < blobs.size(); ++j) {  // all of them: j may overlap i only
+            if (boxes[i].x0 <= boxes[j].x1 && boxes[j].x0 <= boxes[i].x1 && boxes[i].y0 <= boxes[j].y1 && boxes[j].y0 <= boxes[i].y1) {
                 overlapping[i] = overlapping[j] = true;
+                grow(cores[i], boxes[i], boxes[j]);
+                grow(cores[j], boxes[i], boxes[j]);
+            }
+        }
+    }
+    for (std::size_t i = 0; i < blobs.size(); ++i) {
+        const Box& b = boxes[i];
+        std::array<float, 4>& core = cores[i];
+        const float area = (b.x1 - b.x0) * (b.y1 - b.y0), coreArea = (core[2] - core[0]) * (core[3] - core[1]);
+        if (!overlapping[i] || !(coreArea < 0.5f * area)) core = {0, 0, -1, -1};
     }
 }
 
@@ -296,21 +316,27 @@ void WorldRenderer::UseMeshProgram(const GlProgram& program, const RenderView& v
 void WorldRenderer::DrawShadows(const RenderQueue& queue, const RenderView& view, const WorldLook& look, Color backdrop) {
     if (queue.shadows.empty()) return;
     // Lone blobs first, then those overlapping others; in each, the small on screen first, then
-    // the big ones. A pixel comes out the same whichever of the blobs over it is drawn first.
-    MarkOverlapping(queue.shadows, view, blobOverlaps_);
+    // the big ones; last the big ones that overlap others only in a small part of them (split).
+    // A pixel comes out the same whichever of the blobs over it is drawn first.
+    MarkOverlapping(queue.shadows, view, blobOverlaps_, blobCores_);
     blobs_.clear();
+    splitCores_.clear();
     std::size_t counts[2][2] = {};  // [overlapping][big]
-    for (int overlapping = 0; overlapping < 2; ++overlapping)
-        for (int big = 0; big < 2; ++big)
-            for (std::size_t i = 0; i < queue.shadows.size(); ++i) {
-                const BlobShadow& b = queue.shadows[i];
-                if ((blobOverlaps_[i] != 0) != (overlapping == 1)) continue;
-                const float depth = Vector3::Dot(b.centre - view.eye, view.forward);
-                const bool isBig = depth <= b.radius || b.radius * view.PixelsPerUnitAt(depth) >= kOctagonFromPixels;
-                if (isBig != (big == 1)) continue;
-                blobs_.push_back(b);
+    for (int group = 0; group < 5; ++group)
+        for (std::size_t i = 0; i < queue.shadows.size(); ++i) {
+            const BlobShadow& b = queue.shadows[i];
+            const float depth = Vector3::Dot(b.centre - view.eye, view.forward);
+            const bool big = depth <= b.radius || b.radius * view.PixelsPerUnitAt(depth) >= kOctagonFromPixels;
+            const bool overlapping = blobOverlaps_[i] != 0, split = big && blobCores_[i][2] >= blobCores_[i][0];
+            const int in = split ? 4 : (overlapping ? 2 : 0) + (big ? 1 : 0);
+            if (in != group) continue;
+            blobs_.push_back(b);
+            if (split)
+                splitCores_.push_back(blobCores_[i]);
+            else
                 ++counts[overlapping][big];
-            }
+        }
+    const std::size_t lone = counts[0][0] + counts[0][1], splitFrom = blobs_.size() - splitCores_.size();
 
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
@@ -323,28 +349,63 @@ void WorldRenderer::DrawShadows(const RenderQueue& queue, const RenderView& view
     glBindBuffer(GL_ARRAY_BUFFER, blobInstanceBuffer_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(blobs_.size() * sizeof(BlobShadow)), blobs_.data(), GL_STREAM_DRAW);
     glBindVertexArray(blobVao_);
+    // A split blob's rectangle where others may reach it (whole pixels, rounded outward).
+    auto coreOf = [&view](const std::array<float, 4>& c) {
+        const int x0 = std::clamp(static_cast<int>(std::floor(c[0])), 0, view.width);
+        const int y0 = std::clamp(static_cast<int>(std::floor(c[1])), 0, view.height);
+        const int x1 = std::clamp(static_cast<int>(std::ceil(c[2])), x0, view.width);
+        const int y1 = std::clamp(static_cast<int>(std::ceil(c[3])), y0, view.height);
+        return std::array<int, 4>{x0, y0, x1, y1};
+    };
     // Mixed in by its darkness, in one pass; the frame's alpha stays as it is. Without alpha in
     // the frame the overlapping ones are drawn so too (overlaps stack).
-    const std::size_t lone = counts[0][0] + counts[0][1];
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
     glUniform1f(blobProgram_.Uniform("u_tintPass"), 2.0f);
     DrawBlobs(0, counts[0][0], counts[0][1]);
-    if (!frameHasAlpha_) DrawBlobs(lone, counts[1][0], counts[1][1]);
+    if (!frameHasAlpha_) DrawBlobs(lone, counts[1][0], counts[1][1] + splitCores_.size());
+    if (frameHasAlpha_ && !splitCores_.empty()) {
+        // A split blob alone is in one pass too, everywhere but its core: the four strips around it.
+        glEnable(GL_SCISSOR_TEST);
+        for (std::size_t k = 0; k < splitCores_.size(); ++k) {
+            const auto [x0, y0, x1, y1] = coreOf(splitCores_[k]);
+            const int strips[4][4] = {{0, 0, view.width, y0}, {0, y1, view.width, view.height - y1}, {0, y0, x0, y1 - y0},
+                                      {x1, y0, view.width - x1, y1 - y0}};
+            for (const auto& r : strips)
+                if (r[2] > 0 && r[3] > 0) {
+                    glScissor(r[0], r[1], r[2], r[3]);
+                    DrawBlobs(splitFrom + k, 0, 1);
+                }
+        }
+        glDisable(GL_SCISSOR_TEST);
+    }
     if (frameHasAlpha_ && lone < blobs_.size()) {
         // Overlapping blobs must not stack darker, and only the blobs' own quads are touched
         // (no full-screen pass): the opaque frame's alpha is 1 everywhere. First keep, per pixel,
         // the smallest 1 - strength in alpha (MIN blending); then draw the same quads in the tint,
         // mixed in by 1 - alpha, and put alpha back to 1. A pixel under two blobs is darkened once:
-        // the first quad there restores its alpha, so the second mixes in nothing.
+        // the first quad there restores its alpha, so the second mixes in nothing. A split blob
+        // takes part only within its core.
+        auto overlapping = [&] {
+            DrawBlobs(lone, counts[1][0], counts[1][1]);
+            if (splitCores_.empty()) return;
+            glEnable(GL_SCISSOR_TEST);
+            for (std::size_t k = 0; k < splitCores_.size(); ++k) {
+                const auto [x0, y0, x1, y1] = coreOf(splitCores_[k]);
+                if (x1 <= x0 || y1 <= y0) continue;
+                glScissor(x0, y0, x1 - x0, y1 - y0);
+                DrawBlobs(splitFrom + k, 0, 1);
+            }
+            glDisable(GL_SCISSOR_TEST);
+        };
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
         glBlendEquation(GL_MIN);
         glUniform1f(blobProgram_.Uniform("u_tintPass"), 0.0f);
-        DrawBlobs(lone, counts[1][0], counts[1][1]);
+        overlapping();
         glBlendEquation(GL_FUNC_ADD);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glBlendFuncSeparate(GL_ONE_MINUS_DST_ALPHA, GL_DST_ALPHA, GL_ONE, GL_ZERO);
         glUniform1f(blobProgram_.Uniform("u_tintPass"), 1.0f);
-        DrawBlobs(lone, counts[1][0], counts[1][1]);
+        overlapping();
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_BLEND);

@@ -68,6 +68,8 @@ private:
     GLuint blobVao_ = 0, blobCornerBuffer_ = 0, blobInstanceBuffer_ = 0;
     std::vector<BlobShadow> blobs_;  // this frame's in drawing order (DrawShadows); kept between frames
     std::vector<char> blobOverlaps_;  // by queue.shadows: whether another blob may cover its pixels
+    std::vector<std::array<float, 4>> blobCores_;   // by queue.shadows: where others reach a blob split so
+    std::vector<std::array<float, 4>> splitCores_;  // the split blobs', in blobs_ order (at its end)
     GLuint effectVao_ = 0, effectBuffer_ = 0, effectIndexBuffer_ = 0;
     std::size_t effectIndexCapacity_ = 0;  // quads the index buffer covers
     std::vector<EffectVertex> effectVertices_;  // kept between frames: no allocation per frame

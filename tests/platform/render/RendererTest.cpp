@@ -186,8 +186,20 @@ TEST_F(WorldRendering, AWideShadowIsRoundAndSmallOnesBesideAndInsideItStayTheirO
     inside->castShadow = true;
     Draw();
     EXPECT_GT(darkness(rodOnly, {-1.5f, 0, 2.8f}), 60) << "the small blob beside is under its own caster";
-    const Vector3 wideOnly{-0.9f, 0, 0.5f};
-    EXPECT_LE(std::abs(darkness(rodOnly, wideOnly)), 3) << "the wide blob is where it was";
+    // The wide blob is where it was all round, away from the small one on it (the wide one
+    // then takes the care against stacking only around that one).
+    for (int i = 0; i < 16; ++i) {
+        const float a = static_cast<float>(i) * Mathf::PI / 8 + 0.1f;
+        for (float at : {0.3f, 0.6f, 0.85f}) {
+            const Vector3 p{std::cos(a) * radius * at, 0, std::sin(a) * radius * at};
+            if (std::fabs(p.z - 1.2f) < 0.2f || (p - Vector3{0.9f, 0, -0.9f}).magnitude() < 0.6f) continue;
+            EXPECT_LE(std::abs(darkness(rodOnly, p)), 3) << "the wide blob changed at " << p.x << "," << p.z;
+        }
+    }
+    // Within the small blob's square but past its round edge, only the wide one shades.
+    for (float dx : {-0.13f, 0.13f})
+        for (float dz : {-0.13f, 0.13f})
+            EXPECT_LE(std::abs(darkness(rodOnly, {0.9f + dx, 0, -0.9f + dz})), 3) << "by the small blob's corner " << dx << "," << dz;
     EXPECT_LE(std::abs(darkness(rodOnly, {-0.9f, 0, 2.45f})), 3) << "and only there";
     // Inside the wide blob the darker of the two shows, not both: the small one alone is darker there.
     const std::vector<unsigned char> all = frame;
