@@ -57,7 +57,9 @@ int RunAtScale(int copies, const bench::LevelChoice& level, const std::filesyste
     for (int i = 1; i < copies; ++i) {
         platform::Vector3 at{0, 0, length * static_cast<float>(i)};
         platform::Quaternion none{};
-        prefab.Instantiate(app.scene(), &at, &none, nullptr);
+        // Laid as the level loader lays a level: each piece dozes off while far from play.
+        if (platform::SceneObject* copy = prefab.Instantiate(app.scene(), &at, &none, nullptr))
+            app.scene().AddDormantUnits(*copy);
     }
     std::vector<double> gameMs;
     gameMs.reserve(kSteadyFrames);
@@ -67,8 +69,8 @@ int RunAtScale(int copies, const bench::LevelChoice& level, const std::filesyste
         double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         if (frame >= kWarmupFrames) gameMs.push_back(ms - botMs);
     }
-    std::printf("%4dx  %8zu  %9.3f  %8.3f\n", copies, app.scene().objectCount(), bench::Mean(gameMs),
-                bench::Percentile(gameMs, 99));
+    std::printf("%4dx  %8zu  %9.3f  %8.3f   (%zu pieces dormant)\n", copies, app.scene().objectCount(),
+                bench::Mean(gameMs), bench::Percentile(gameMs, 99), app.scene().dormantUnitCount());
     std::fflush(stdout);
     app.Stop();
     std::error_code ignored;

@@ -53,7 +53,10 @@ int LevelLoader::CreateLevel(int levelNo) {
         return -1;
     }
     // A template that exists but can't be read is a content error and goes up.
-    Data()->SetLevelGo(platform::Resources::LoadPrefab(path).Instantiate());
+    platform::SceneObject* level = platform::Resources::LoadPrefab(path).Instantiate();
+    // Each of the level's pieces dozes off while it is far from play.
+    if (level) level->scene().AddDormantUnits(*level);
+    Data()->SetLevelGo(level);
     return index;
 }
 

@@ -27,6 +27,8 @@ public:
     void Start() override;
     // Every physics step while connected to a live point: position and velocity as above.
     void FixedUpdate() override;
+    // Dormant, it rests: it acts only on its body, which waits meanwhile.
+    Dormancy dormancy() const override { return Dormancy::Rests; }
 
     static void Reflect(platform::TypeBuilder<DistanceJoint>& t);
 

@@ -19,6 +19,8 @@ public:
     void Awake() override;
     // Every physics step: velocity and angular velocity times (1 - Friction).
     void FixedUpdate() override;
+    // Dormant, it rests: it acts only on its body, which waits meanwhile.
+    Dormancy dormancy() const override { return Dormancy::Rests; }
 
     static void Reflect(platform::TypeBuilder<FrictionJoint>& t);
 

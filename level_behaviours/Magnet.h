@@ -21,6 +21,10 @@ public:
     void Grab(platform::Vector3 position);
     // Every frame: Grab(own world position).
     void Update() override;
+    // Dormant, it rests: its piece dozes off only while no moving body is within its radius
+    // (dormant ones are out of the simulation), where a pull would find nothing to pull.
+    Dormancy dormancy() const override { return Dormancy::Rests; }
+    float dormantReach() const override { return radius; }
 
     static void Reflect(platform::TypeBuilder<Magnet>& t);
 };

@@ -11,6 +11,11 @@ void Mover::FixedUpdate() {
     slide_.Follow(transform(), motion, platform::Time::deltaTime());
 }
 
+void Mover::Doze() {
+    if (Mirel::MirelEvents::gameState != GameState::Game) return;
+    slide_.Advance(transform(), motion, platform::Time::deltaTime());
+}
+
 void Mover::Reflect(platform::TypeBuilder<Mover>& t) { t.Field("motion", &Mover::motion); }
 
 }  // namespace Code::Utils

@@ -14,6 +14,10 @@ public:
     // Every physics step in the phase Game: on by motion times the step (worked out from the
     // time it has moved; far from play the object waits where it is).
     void FixedUpdate() override;
+    // Dormant, it counts the time it moves, and its object waits where it is.
+    Dormancy dormancy() const override { return Dormancy::Dozes; }
+    void Doze() override;
+    float dormantDrift() const override { return motion.magnitude(); }
 
     static void Reflect(platform::TypeBuilder<Mover>& t);
 

@@ -14,6 +14,9 @@ public:
     // Every frame: turned by eulerAngles times speed times the frame's delta (worked out from the
     // time it has turned; far from play the object waits as it is).
     void Update() override;
+    // Dormant, it counts the time it turns, and its object waits as it is.
+    Dormancy dormancy() const override { return Dormancy::Dozes; }
+    void Doze() override;
 
     static void Reflect(platform::TypeBuilder<Rotate>& t);
 

@@ -18,6 +18,8 @@ public:
     void Awake() override;
     // Every physics step: measure, then turn toward the motion.
     void FixedUpdate() override;
+    // Dormant, it rests: it acts only on its body, which waits meanwhile.
+    Dormancy dormancy() const override { return Dormancy::Rests; }
 
     static void Reflect(platform::TypeBuilder<RotateBymotion>& t);
 

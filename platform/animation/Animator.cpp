@@ -207,6 +207,8 @@ double Animator::normalizedTime() const {
 }
 
 void Animator::Enter(int state, float fadeSeconds, double startTime) {
+    // A blend starts from where the last step left the pose, as a step near play writes it.
+    if (poseStale_) WritePose(false, false);
     state_ = state;
     time_ = startTime;
     fresh_ = true;
@@ -276,8 +278,20 @@ float Animator::StateRate() const {
 
 void Animator::Update() { Advance(Time::deltaTime()); }
 
+void Animator::Doze() {
+    // The scene dozes only what is enabled on an active object: no need to walk up to ask.
+    if (!EnsureController()) return;
+    dozing_ = true;
+    Step(Time::deltaTime());
+    dozing_ = false;
+}
+
 void Animator::Advance(float deltaTime) {
     if (!isActiveAndEnabled() || !EnsureController()) return;
+    Step(deltaTime);
+}
+
+void Animator::Step(float deltaTime) {
     if (!targetsBound_) BindTargets();
     if (state_ < 0) Enter(bound_->defaultState(), 0, 0);
 
@@ -294,7 +308,11 @@ void Animator::Advance(float deltaTime) {
     fresh_ = false;
     if (fadeDuration_ > 0) fadeElapsed_ = std::min(fadeElapsed_ + step, fadeDuration_);
 
-    WritePose(EventsDue(from, time_, includeStart));
+    const bool due = EventsDue(from, time_, includeStart);
+    if (dozing_ && !due)
+        poseStale_ = true;  // worked out only if a blend is to start from it
+    else
+        WritePose(due);
     FireEvents(from, time_, includeStart);
 }
 
@@ -309,7 +327,7 @@ bool Animator::EventsDue(double from, double to, bool includeStart) const {
     return due;
 }
 
-void Animator::WritePose(bool always) {
+void Animator::WritePose(bool always, bool write) {
     const AnimationClip* clip = bound_->ClipOf(state_);
     const int clipIndex = bound_->states()[state_].clipIndex;
     const float clipTime = clip ? clip->ClipTime(time_) : 0.0f;
@@ -317,7 +335,8 @@ void Animator::WritePose(bool always) {
     const auto& bindings = bound_->bindings();
     // Far from play the pose is worked out (a blend starts from it) but not written: nothing
     // can see it, and the next write near play puts every animated value where it belongs.
-    const bool far = !always && !animatesItself_ && Vicinity::IsFar(transform().position(), reach_);
+    poseStale_ = false;
+    const bool far = !write || (!always && !animatesItself_ && Vicinity::IsFar(transform().position(), reach_));
     for (std::size_t b = 0; b < bindings.size(); ++b) {
         Target& target = targets_[b];
         Transform* t = target.transform.get();

@@ -59,6 +59,10 @@ public:
     void Advance(float deltaTime);
 
     void Update() override;
+    // Dormant, it steps its states and events as ever; the pose is neither written nor worked
+    // out unless an event is due or a blend starts from it.
+    Dormancy dormancy() const override { return Dormancy::Dozes; }
+    void Doze() override;
     // Room for an animation event's receivers (the components of this object), before the first.
     void WarmPools(Scene& scene) override;
 
@@ -94,7 +98,8 @@ private:
     const AnimatorTransition* FindTransition() const;
     float StateRate() const;
     // `always`: even far from play (an event is about to look at the pose).
-    void WritePose(bool always);
+    // `write` false: the values are worked out (a blend starts from them), nothing is written.
+    void WritePose(bool always, bool write = true);
     bool EventsDue(double from, double to, bool includeStart) const;
     void FireEvents(double from, double to, bool includeStart);
     void SendEvent(const AnimationEvent& e);
@@ -109,6 +114,9 @@ private:
     unsigned entered_ = 0;  // grows on every state change (events stop when it changes)
     float fadeDuration_ = 0, fadeElapsed_ = 0;
     float reach_ = 0;  // of the colliders on and below it, when the targets were bound
+    void Step(float deltaTime);  // Advance, once it is known to run
+    bool dozing_ = false;     // stepped by Doze
+    bool poseStale_ = false;  // a dozing step left `written` behind the time
     bool animatesItself_ = false;  // a clip moves its own object: it always writes
     mutable std::vector<std::string> warned_;
 };

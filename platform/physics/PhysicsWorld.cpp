@@ -5,15 +5,24 @@
 #include <algorithm>
 #include <bit>
 
+#include "platform/physics/Physics.h"
 #include "platform/physics/PhysicsHeap.h"
+#include "platform/scene/Scene.h"
 
 namespace platform {
 
 PhysicsWorld::PhysicsWorld() : world_(std::make_unique<detail::World>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
 
+namespace {
+void OnDormancy(SceneObject& root, bool dormant) { PhysicsWorld::Main().impl().SetDormant(root.transform(), dormant); }
+}  // namespace
+
 PhysicsWorld& PhysicsWorld::Main() {
     static PhysicsWorld world;
+    // The scene's dormant parts of the level leave this world's step while they wait.
+    static const bool hooked = (Scene::SetDormancyHooks(&OnDormancy, &Physics::CollidersReach), true);
+    (void)hooked;
     return world;
 }
 
@@ -35,5 +44,7 @@ void PhysicsWorld::Reserve(std::size_t bodies, std::size_t colliders) {
 std::size_t PhysicsWorld::bodyCount() const { return world_->bodyCount(); }
 std::size_t PhysicsWorld::colliderCount() const { return world_->colliderCount(); }
 std::size_t PhysicsWorld::contactCount() const { return world_->contactCount(); }
+std::size_t PhysicsWorld::bodiesWoken() const { return world_->bodiesWoken(); }
+std::size_t PhysicsWorld::dormantBodyCount() const { return world_->dormantBodyCount(); }
 
 }  // namespace platform

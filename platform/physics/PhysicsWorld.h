@@ -54,6 +54,12 @@ public:
     std::size_t bodyCount() const;
     std::size_t colliderCount() const;
     std::size_t contactCount() const;  // touching collider pairs after the last step
+    // Simulated (not kinematic) bodies that came back into the simulation from a dormant part
+    // of the level (Scene::AddDormantUnits) since the world was made: each waited, and starts
+    // again from the pose it had.
+    std::size_t bodiesWoken() const;
+    // Bodies of dormant parts of the level now, out of the simulation (counted in bodyCount).
+    std::size_t dormantBodyCount() const;
 
     detail::World& impl() { return *world_; }
 

@@ -155,7 +155,8 @@ void Rigidbody::AddExplosionForce(float explosionForce, Vector3 explosionPositio
 }
 
 void Rigidbody::Push(Vector3 linear, Vector3 angular, ForceMode mode) {
-    if (isKinematic_) return;
+    // A dormant body waits as it was: nothing gathers on it to burst out when it wakes.
+    if (isKinematic_ || dormant()) return;
     btRigidBody* b = Simulated(record_);
     if (!b) {
         pending_.push_back({linear, angular, mode});

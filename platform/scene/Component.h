@@ -84,6 +84,23 @@ public:
     enum class PhysicsRole : std::uint8_t { None, Collider, Body };
     PhysicsRole physicsRole() const { return physicsRole_; }
 
+    // While the part of the level it belongs to lies dormant (Scene::AddDormantUnits: far from
+    // play and from everything the physics moves), a class's moments either run as ever (the
+    // default: the scene knows nothing of what they do), rest (skipped: they act only on what
+    // waits with them, a body that is not simulated meanwhile), or doze: Doze is called in place
+    // of each of its moments, the least that keeps it where it belongs by the time it wakes.
+    enum class Dormancy : std::uint8_t { Runs, Rests, Dozes };
+    virtual Dormancy dormancy() const { return Dormancy::Runs; }
+    virtual void Doze() {}
+    // How fast a dozing component may carry its object away (world units per second of game
+    // time), so the scene knows how far its part of the level can have gone.
+    virtual float dormantDrift() const { return 0; }
+    // How far from its object its moments reach out (a magnet's pull): its part of the level
+    // dozes off only while nothing moving is within that.
+    virtual float dormantReach() const { return 0; }
+    // Its part of the level lies dormant now.
+    bool dormant() const { return dormantMode_ != kAwake; }
+
 protected:
     PhysicsRole physicsRole_ = PhysicsRole::None;  // set by the collider and body classes
 
@@ -101,6 +118,9 @@ private:
     bool started_ = false;
     bool destroying_ = false;
     bool listed_ = false;        // in the scene's update list
+    // kAwake, or what its moments do while its part of the level lies dormant.
+    static constexpr std::uint8_t kAwake = 0, kDormantRuns = 1, kDormantRests = 2, kDormantDozes = 3;
+    std::uint8_t dormantMode_ = kAwake;
 };
 
 template <class T>

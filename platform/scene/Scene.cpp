@@ -18,7 +18,8 @@ Scene::Scene() = default;
 
 Scene::~Scene() {
     clearing_ = true;
-    for (auto& o : objects_) o->keepOnLoad_ = false;
+    for (auto& o : objects_)
+        if (o) o->keepOnLoad_ = false;
     Clear();
     if (active_ == this) active_ = nullptr;
 }
@@ -59,9 +60,10 @@ SceneObject* Scene::CreateForBuild(std::string name, Transform* parent) {
     auto t = std::make_unique<Transform>();
     t->owner_ = raw;
     t->awoken_ = true;
+    t->moments_ = 0;  // a Transform has no per-frame moment: it stays out of the moment lists
     raw->transform_ = t.get();
     raw->components_.push_back(std::move(t));
-    objects_.push_back(std::move(obj));
+    AddObject(std::move(obj));
     if (parent) {
         raw->transform_->parent_ = parent;
         parent->children_.push_back(raw->transform_);
@@ -69,6 +71,28 @@ SceneObject* Scene::CreateForBuild(std::string name, Transform* parent) {
         roots_.push_back(raw->transform_);
     }
     return raw;
+}
+
+void Scene::AddObject(std::unique_ptr<SceneObject> obj) {
+    obj->sceneIndex_ = objects_.size();
+    objects_.push_back(std::move(obj));
+}
+
+std::unique_ptr<SceneObject> Scene::TakeObject(SceneObject& obj) {
+    ++objectHoles_;
+    return std::move(objects_[obj.sceneIndex_]);
+}
+
+void Scene::CloseObjectHoles() {
+    if (objectHoles_ == 0 || objectHoles_ * 4 < objects_.size()) return;
+    std::size_t kept = 0;
+    for (std::unique_ptr<SceneObject>& p : objects_) {
+        if (!p) continue;
+        p->sceneIndex_ = kept;
+        objects_[kept++] = std::move(p);
+    }
+    objects_.resize(kept);
+    objectHoles_ = 0;
 }
 
 void Scene::FinishBuild(SceneObject& root) {
@@ -256,22 +280,32 @@ void Scene::RunMoment(int list, const char* moment, F&& f) {
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = lists_[list].items[i];
         if (!c || !c->started_ || !c->enableCalled_ || !Runnable(c)) continue;
-        Call(*c, moment, [&f, c] { f(*c); });
+        switch (c->dormantMode_) {
+            case Component::kDormantRests: break;
+            case Component::kDormantDozes: Call(*c, moment, [c] { c->Doze(); }); break;
+            default: Call(*c, moment, [&f, c] { f(*c); });
+        }
     }
     --running_;
 }
 
 void Scene::RunFixedUpdate() {
+    WakeNear();
     RunStarts();
     RunMoment(kFixedList, "FixedUpdate", [](Component& c) { c.FixedUpdate(); });
 }
 
 void Scene::RunStartAndUpdate() {
+    WakeNear();
     RunStarts();
     RunMoment(kUpdateList, "Update", [](Component& c) { c.Update(); });
 }
 
-void Scene::RunLateUpdate() { RunMoment(kLateList, "LateUpdate", [](Component& c) { c.LateUpdate(); }); }
+void Scene::RunLateUpdate() {
+    RunMoment(kLateList, "LateUpdate", [](Component& c) { c.LateUpdate(); });
+    // Play has moved for the frame (the play area is set in LateUpdate): what it left far dozes off.
+    DozeFar();
+}
 
 void Scene::TearDown(Component& c) {
     if (c.enableCalled_) Disable(c);
@@ -357,7 +391,11 @@ void Scene::FreeObjects(const std::vector<SceneObject*>& tops, const std::vector
     dead.assign(all.begin(), all.end());
     SortUnique(dead);
     for (const SceneObject* o : all)
-        for (auto& c : o->components_) Unlist(*c);
+        for (auto& c : o->components_) {
+            Unlist(*c);
+            c->dormantMode_ = Component::kAwake;  // a pooled object comes back awake
+        }
+    for (SceneObject* o : all) o->dormantUnit_ = -1;
     CloseHoles();
     for (SceneObject* o : tops) {
         Transform& t = o->transform();
@@ -372,16 +410,19 @@ void Scene::FreeObjects(const std::vector<SceneObject*>& tops, const std::vector
     if (!spares_.empty())
         for (SceneObject* o : all)
             if (!o->pooled_) std::erase_if(o->components_, [&](std::unique_ptr<Component>& c) { return KeepSpare(c); });
-    for (std::unique_ptr<SceneObject>& p : objects_)
-        if (p->pooled_ && Holds(dead, static_cast<const SceneObject*>(p.get()))) Retire(std::move(p));
-    std::erase_if(objects_, [&](const std::unique_ptr<SceneObject>& p) {
-        return !p || Holds(dead, static_cast<const SceneObject*>(p.get()));
-    });
+    // Freed in the order they were made, as ever.
+    std::sort(dead.begin(), dead.end(), [](const SceneObject* a, const SceneObject* b) { return a->sceneIndex_ < b->sceneIndex_; });
+    for (const SceneObject* o : dead) {
+        std::unique_ptr<SceneObject> p = TakeObject(const_cast<SceneObject&>(*o));
+        if (p->pooled_) Retire(std::move(p));
+    }
+    CloseObjectHoles();
 }
 
 void Scene::ReserveDestroys() {
     std::size_t components = 0;
-    for (const auto& o : objects_) components += o->components_.size();
+    for (const auto& o : objects_)
+        if (o) components += o->components_.size();
     std::size_t objects = objects_.size();
     // Instances waiting in the pools come to life and go like the rest; each time they go,
     // every object and component of theirs takes a fresh handle control.
@@ -440,6 +481,7 @@ std::unique_ptr<Component> Scene::TakeSpareComponent(const std::type_info& type)
         c.owner_ = nullptr;
         c.enabled_ = true;
         c.awoken_ = c.enableCalled_ = c.started_ = c.destroying_ = c.listed_ = false;
+        c.dormantMode_ = Component::kAwake;
         std::fill(std::begin(c.slots_), std::end(c.slots_), -1);
         RestoreFields(s->fresh);
         c.ResetForReuse();
@@ -465,6 +507,7 @@ void Scene::Clear() {
     for (Transform* r : roots)
         if (!r->gameObject().keepOnLoad_) Destroy(r->gameObject());
     FlushDestroyed();
+    ForgetUnits();
     if (clearing_) DropPools();  // the scene itself goes
 }
 

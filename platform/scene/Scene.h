@@ -84,7 +84,7 @@ public:
     // First object by name, active ones only, in scene order.
     SceneObject* Find(std::string_view name) const;
     const std::vector<Transform*>& roots() const { return roots_; }
-    std::size_t objectCount() const { return objects_.size(); }
+    std::size_t objectCount() const { return objects_.size() - objectHoles_; }
 
     // Frame loop steps.
     void RunFixedUpdate();
@@ -109,6 +109,27 @@ public:
     }
     // One of those reserved of exactly `type`, as new and not yet on any object; or null.
     std::unique_ptr<Component> TakeSpareComponent(const std::type_info& type);
+
+    // Dormancy: what lies far from play and from everything the physics moves costs nothing per
+    // frame. Each child of `parent` (a level's top-level pieces) becomes a unit that dozes off,
+    // subtree and all, while it is far (platform::Vicinity), and wakes before anything near could
+    // reach it. The moments of a dormant unit's components do what their class says
+    // (Component::Dormancy); the physics world takes its bodies out of the simulation, which
+    // hold their poses until it wakes. Units are looked at only near play: those asleep are
+    // filed by where they lie along the lane.
+    void AddDormantUnits(SceneObject& parent);
+    std::size_t dormantUnitCount() const { return dormantCount_; }
+    // Units that woke since the scene began (tests tell what has come back).
+    std::size_t unitsWoken() const { return unitsWoken_; }
+    // How the physics world hears of a unit dozing off or waking (its bodies leave the
+    // simulation, and come back), and how it measures the reach of the colliders an object
+    // carries. Set by the physics world.
+    using DormancyHook = void (*)(SceneObject& root, bool dormant);
+    using ReachMeasure = float (*)(const Transform& pivot);
+    static void SetDormancyHooks(DormancyHook hook, ReachMeasure measure) {
+        dormancyHook_ = hook;
+        reachMeasure_ = measure;
+    }
 
     // Asks for a reload of the scene at the end of this frame.
     void RequestReload() { reloadRequested_ = true; }
@@ -159,7 +180,48 @@ private:
     void AttachRoot(Transform& t);
     void DetachRoot(Transform& t);
 
+    // Dormancy (SceneDormancy.cpp).
+    struct Unit {
+        Ref<SceneObject> root;
+        bool dormant = false;
+        Vector3 center{};    // the root's position when last measured
+        float radius = -1;   // holds everything it carries, at any turn of what turns in it
+        float drift = 0;     // how fast a dozing mover in it may carry it off
+        float since = 0;     // game time it dozed off at
+        unsigned seen = 0;   // the last wake check that looked at it
+        bool candidate = false;  // far from play in this frame's doze check
+        int firstBucket = 0, lastBucket = -1;  // filed there while dormant and not drifting
+    };
+    void WakeNear();
+    void DozeFar();
+    void Measure(Unit& u);
+    bool FarNow(const Unit& u) const;
+    float Extent(const Unit& u) const;
+    void Doze(std::uint32_t index);
+    void Wake(std::uint32_t index);
+    void File(std::uint32_t index);
+    void Unfile(std::uint32_t index);
+    void SetDormantMode(SceneObject& root, bool dormant);
+    void ForgetUnits();
+    std::vector<Unit> units_;
+    std::vector<std::uint32_t> awakeUnits_;     // looked at after every LateUpdate
+    std::vector<std::uint32_t> driftingUnits_;  // dormant and carried by a mover: looked at always
+    std::vector<std::vector<std::uint32_t>> buckets_;  // the other dormant ones, by z
+    int bucketBase_ = 0;                        // the z bucket buckets_[0] stands for
+    std::vector<std::uint32_t> waking_;         // room for one check's wakes
+    std::vector<std::uint32_t> dozing_;         // and for one check's candidates to doze off
+    std::size_t dormantCount_ = 0, unitsWoken_ = 0;
+    unsigned checks_ = 0;
+    static DormancyHook dormancyHook_;
+    static ReachMeasure reachMeasure_;
+
+    // Every object, in order of making; a freed or parked one leaves a hole, closed once a
+    // quarter of the list is holes (so freeing a few costs what they are, not what the scene is).
     std::vector<std::unique_ptr<SceneObject>> objects_;
+    std::size_t objectHoles_ = 0;
+    void AddObject(std::unique_ptr<SceneObject> obj);
+    std::unique_ptr<SceneObject> TakeObject(SceneObject& obj);
+    void CloseObjectHoles();
     std::vector<Transform*> roots_;
     MomentList lists_[kListCount];
     int running_ = 0;  // moments in progress: lists may grow but keep their places

@@ -33,4 +33,10 @@ Component* SceneObject::AddComponent(std::unique_ptr<Component> c) {
     return raw;
 }
 
+int SceneObject::dormantUnit() const {
+    for (const Transform* t = transform_; t; t = t->parent())
+        if (t->gameObject().dormantUnit_ >= 0) return t->gameObject().dormantUnit_;
+    return -1;
+}
+
 }  // namespace platform

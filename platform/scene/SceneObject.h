@@ -88,6 +88,9 @@ public:
         return nullptr;
     }
 
+    // The scene's dormant unit this object is in (Scene::AddDormantUnits), or -1.
+    int dormantUnit() const;
+
 private:
     friend class Scene;
     friend class Component;
@@ -136,6 +139,8 @@ private:
     bool activeSelf_ = true;
     bool building_ = false;   // being instantiated: moments wait until the whole tree is built
     bool destroying_ = false;
+    int dormantUnit_ = -1;  // on the root of one of the scene's dormant units: its index
+    std::size_t sceneIndex_ = 0;  // its place in the scene's list of objects
     bool keepOnLoad_ = false;
     detail::PooledInstance* pooled_ = nullptr;  // spawned from a pool: the instance it belongs to
     int poolSlot_ = -1;

@@ -52,10 +52,9 @@ void Scene::Park(SceneObject& root) {
     detail::PooledInstance& instance = *root.pooled_;
     DetachRoot(root.transform());
     for (detail::PoolSlot& slot : instance.slots) {
-        auto it = std::find_if(objects_.begin(), objects_.end(), [&](const auto& p) { return p.get() == slot.object; });
-        slot.held = std::move(*it);
-        objects_.erase(it);
+        slot.held = TakeObject(*slot.object);
     }
+    CloseObjectHoles();
     waiting_.push_back(&instance);
 }
 
@@ -98,7 +97,7 @@ SceneObject* Scene::TakeFromPool(const TemplateData& from, Transform* parent) {
 
     for (detail::PoolSlot& slot : instance.slots) {
         SceneObject& o = *slot.object;
-        objects_.push_back(std::move(slot.held));
+        AddObject(std::move(slot.held));
         o.name = slot.name;
         o.tag = slot.tag;
         o.layer = slot.layer;

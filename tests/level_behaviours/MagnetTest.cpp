@@ -9,6 +9,7 @@
 #include "level_behaviours/CollisionTrigger.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/scene/Prefab.h"
+#include "platform/scene/Vicinity.h"
 
 using bt_test::ExpectNear;
 using platform::Rigidbody;
@@ -99,6 +100,28 @@ TEST_F(Magnets, RunsOncePerRenderedFrame) {
     Frame(0.016f);
     Step();
     ExpectNear(rb->velocity(), Pulled({1, 1, 0}, 2) * 2);
+}
+
+// Resting while its piece of the level is dormant loses no pull: the piece dozes off only while
+// no moving body is within the magnet's radius.
+TEST_F(Magnets, AsAFarPieceOfALevelItDozesOffOnlyWithNothingToPull) {
+    platform::SceneObject* level = scene.CreateObject("Level");
+    magnet->transform().SetParent(&level->transform(), true);
+    scene.AddDormantUnits(*level);
+    platform::Vicinity::ClearSpots();
+    platform::Vicinity::Set({0, 0, 1000}, 10);  // play far away
+    Rigidbody* rb = Body("Ball", {1, 1, 0}, 1, kMetal);
+    Step();
+    Frame(0.016f);
+    EXPECT_EQ(scene.dormantUnitCount(), 0u) << "a body within its radius keeps it awake";
+    Step();
+    ExpectNear(rb->velocity(), Pulled({1, 1, 0}, 2));
+    scene.Destroy(rb->gameObject());
+    Frame(0.016f);
+    Step();
+    Frame(0.016f);
+    EXPECT_EQ(scene.dormantUnitCount(), 1u) << "with nothing to pull it dozes off";
+    platform::Vicinity::Clear();
 }
 
 using GrabHelper = Magnets;

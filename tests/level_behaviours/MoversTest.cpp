@@ -130,8 +130,12 @@ protected:
         Movers::TearDown();
     }
     void Tick() {
-        if (GetParam().byFrames) Frame(1 / 60.0f);
-        else Step();
+        if (GetParam().byFrames) {
+            Frame(1 / 60.0f);
+        } else {
+            Step();
+            scene.RunLateUpdate();  // where a far piece of the level dozes off
+        }
     }
     struct Pose {
         Vector3 at;
@@ -139,15 +143,22 @@ protected:
         bool operator==(const Pose&) const = default;
     };
     static Pose PoseOf(const platform::SceneObject& o) { return {o.transform().position(), o.transform().rotation()}; }
-    // `farTicks` ticks with play far away, then `nearTicks` with play around the object.
-    Pose Run(int farTicks, int nearTicks) {
+    // `farTicks` ticks with play far away, then `nearTicks` with play around the object; with
+    // `piece`, the object is a piece of a level, which dozes off while far.
+    Pose Run(int farTicks, int nearTicks, bool piece = false) {
         Mirel::MirelEvents::gameState = GameState::Game;
         platform::SceneObject* o = TurnedObject();
         GetParam().add(*o);
+        if (piece) {
+            platform::SceneObject* level = scene.CreateObject("Level");
+            o->transform().SetParent(&level->transform(), true);
+            scene.AddDormantUnits(*level);
+        }
         const Pose start = PoseOf(*o);
         platform::Vicinity::Set({500, 0, 0}, 50);
         for (int i = 0; i < farTicks; ++i) Tick();
         EXPECT_EQ(PoseOf(*o), start) << "far from play it waits";
+        EXPECT_EQ(scene.dormantUnitCount(), piece && farTicks > 0 ? 1u : 0u);
         platform::Vicinity::Set({0, 0, 0}, 50);
         for (int i = 0; i < nearTicks; ++i) Tick();
         Pose end = PoseOf(*o);
@@ -161,6 +172,14 @@ TEST_P(FarMovers, ComeNearExactlyWhereTheyWouldHaveBeen) {
     for (int farTicks : {1, 37, 199}) {
         SCOPED_TRACE(farTicks);
         EXPECT_EQ(Run(farTicks, 200 - farTicks), awake);
+    }
+}
+
+TEST_P(FarMovers, DozingOffAsAPieceOfTheLevelTheyComeNearExactlyWhereTheyWouldHaveBeen) {
+    const Pose awake = Run(0, 200);
+    for (int farTicks : {1, 37, 199}) {
+        SCOPED_TRACE(farTicks);
+        EXPECT_EQ(Run(farTicks, 200 - farTicks, true), awake);
     }
 }
 

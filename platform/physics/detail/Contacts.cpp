@@ -57,6 +57,13 @@ std::span<const ContactEvent> ContactTracker::Update(btDispatcher& dispatcher) {
             found_.push_back(p);
         }
     }
+    // A dormant collider's pairs hold as they were until it wakes: it neither leaves nor meets
+    // anything meanwhile (its body is out of the simulation).
+    for (const Pair& p : touching_)
+        if (p.a->dormant || p.b->dormant) {
+            found_.push_back(p);
+            found_.back().manifold = nullptr;
+        }
     std::sort(found_.begin(), found_.end());
     found_.erase(std::unique(found_.begin(), found_.end(), [](const Pair& x, const Pair& y) { return x.SameKey(y); }),
                  found_.end());

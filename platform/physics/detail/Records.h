@@ -65,6 +65,8 @@ struct ColliderRecord {
     int childIndex = -1;        // Child in a compound: its index
     btTransform local = btTransform::getIdentity();  // Child: pose relative to the body
     int contacts = 0;           // touching pairs it is part of
+    bool dormant = false;       // its part of the level lies dormant (World::SetDormant)
+    bool outOfLoops = false;    // in the world's dormant list: the step's loops pass it by
 };
 
 struct BodyRecord {
@@ -89,6 +91,8 @@ struct BodyRecord {
     btVector3 spotCenter{0, 0, 0};  // the middle of its bounds after the last step (live spots)
     bool spotKnown = false;
     std::vector<const BodyRecord*> joined;  // bodies it must not collide with (spring joints)
+    bool dormant = false;     // see ColliderRecord
+    bool outOfLoops = false;  // in the dormant list, and out of the simulation
 };
 
 inline ObjectTag* TagOf(const btCollisionObject* o) { return o ? static_cast<ObjectTag*>(o->getUserPointer()) : nullptr; }

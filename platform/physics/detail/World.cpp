@@ -31,15 +31,18 @@ World::World() {
 }
 
 World::~World() {
+    Vicinity::ForgetSpotMaker(this);
     // Bodies first: their compounds point at the colliders' shapes.
-    for (auto& b : bodies_) {
-        Teardown(*b);
-        if (Rigidbody* rb = b->ref.get()) rb->record_ = nullptr;
-    }
-    for (auto& c : colliders_) {
-        Teardown(*c);
-        if (Collider* col = c->ref.get()) col->record_ = nullptr;
-    }
+    for (auto* list : {&bodies_, &dormantBodies_})
+        for (auto& b : *list) {
+            Teardown(*b);
+            if (Rigidbody* rb = b->ref.get()) rb->record_ = nullptr;
+        }
+    for (auto* list : {&colliders_, &dormantColliders_})
+        for (auto& c : *list) {
+            Teardown(*c);
+            if (Collider* col = c->ref.get()) col->record_ = nullptr;
+        }
     for (auto& j : joints_)
         if (SpringJoint* sj = j.get()) sj->registered_ = false;
 }
@@ -118,15 +121,16 @@ void World::Remove(Rigidbody& body) {
         body.velocity_ = FromBt(rec->body->getLinearVelocity());
         body.angularVelocity_ = FromBt(rec->body->getAngularVelocity());
     }
-    for (auto& c : colliders_)
-        if (c->owner == rec) Unplace(*c);
+    for (auto* list : {&colliders_, &dormantColliders_})
+        for (auto& c : *list)
+            if (c->owner == rec) Unplace(*c);
     Teardown(*rec);
     for (BodyRecord* b : joinedBodies_) b->joined.clear();
     joinedBodies_.clear();
     body.record_ = nullptr;
     if (rec->due) std::erase(dueBodies_, rec);
     std::erase(joiningBodies_, rec);
-    Retire(bodies_, rec, spareBodies_);
+    Retire(rec->outOfLoops ? dormantBodies_ : bodies_, rec, spareBodies_);
 }
 
 void World::Add(Collider& collider) {
@@ -149,7 +153,7 @@ void World::Remove(Collider& collider) {
     Teardown(*rec);
     collider.record_ = nullptr;
     if (rec->due) std::erase(dueColliders_, rec);
-    Retire(colliders_, rec, spareColliders_);
+    Retire(rec->outOfLoops ? dormantColliders_ : colliders_, rec, spareColliders_);
 }
 
 void World::Reserve(std::size_t bodies, std::size_t colliders) {
@@ -280,14 +284,16 @@ void World::Reset() {
     reservedBodies_ = reservedColliders_ = 0;
     rehearse_ = true;  // the level that loads next
     // Bodies first: their compounds point at the colliders' shapes.
-    for (auto& b : bodies_) {
-        if (Rigidbody* rb = b->ref.get(); rb && b->body) {
-            rb->velocity_ = FromBt(b->body->getLinearVelocity());
-            rb->angularVelocity_ = FromBt(b->body->getAngularVelocity());
+    for (auto* list : {&bodies_, &dormantBodies_})
+        for (auto& b : *list) {
+            if (Rigidbody* rb = b->ref.get(); rb && b->body) {
+                rb->velocity_ = FromBt(b->body->getLinearVelocity());
+                rb->angularVelocity_ = FromBt(b->body->getAngularVelocity());
+            }
+            Teardown(*b);
         }
-        Teardown(*b);
-    }
-    for (auto& c : colliders_) Teardown(*c);
+    for (auto* list : {&colliders_, &dormantColliders_})
+        for (auto& c : *list) Teardown(*c);
     for (BodyRecord* b : joinedBodies_) b->joined.clear();
     joinedBodies_.clear();
     allDue_ = true;
@@ -368,7 +374,13 @@ void World::CollectMoved() {
     Transform::ClearMoved();
 }
 
+namespace {
+// A dormant record is out of Bullet's world: it waits for its waking, which marks it due again.
+bool Syncs(const ColliderRecord& c) { return !c.outOfLoops; }
+}  // namespace
+
 void World::SyncDue(float dt, bool everything) {
+    ApplyWakes();
     CollectMoved();
     if (LayerMatrix::epoch() != filterEpochSeen_) allDue_ = true;
     auto byId = [](const auto* a, const auto* b) { return a->id < b->id; };
@@ -376,24 +388,123 @@ void World::SyncDue(float dt, bool everything) {
         // In registration order, as records joined: Bullet's lists keep that order.
         for (auto& c : colliders_) SyncCollider(*c, c->due || allDue_);
         for (auto& c : colliders_) c->due = c->ownerStale = false;
+        for (ColliderRecord* c : dueColliders_) c->due = c->ownerStale = false;
         dueColliders_.clear();
         for (auto& b : bodies_) SyncBody(*b, dt, b->due || allDue_);
         for (auto& b : bodies_) b->due = false;
+        for (BodyRecord* b : dueBodies_) b->due = false;
         dueBodies_.clear();
         allDue_ = false;
         filterEpochSeen_ = LayerMatrix::epoch();
+        ApplyDozes();
         return;
     }
     // A query between steps: only what moved, joined or changed owner; values wait for the step.
     std::sort(dueColliders_.begin(), dueColliders_.end(), byId);
-    for (std::size_t i = 0; i < dueColliders_.size(); ++i) SyncCollider(*dueColliders_[i], true);
+    for (std::size_t i = 0; i < dueColliders_.size(); ++i)
+        if (Syncs(*dueColliders_[i])) SyncCollider(*dueColliders_[i], true);
     for (ColliderRecord* c : dueColliders_) c->due = c->ownerStale = false;
     dueColliders_.clear();
     std::sort(dueBodies_.begin(), dueBodies_.end(), byId);
-    for (std::size_t i = 0; i < dueBodies_.size(); ++i) SyncBody(*dueBodies_[i], dt, true);
+    for (std::size_t i = 0; i < dueBodies_.size(); ++i)
+        if (!dueBodies_[i]->outOfLoops) SyncBody(*dueBodies_[i], dt, true);
     for (BodyRecord* b : dueBodies_) b->due = false;
     dueBodies_.clear();
 }
+
+// ---- dormant parts of the level ------------------------------------------------------------
+
+void World::SetDormant(const Transform& root, bool dormant) {
+    MarkDormant(root, dormant);
+    (dormant ? dozesPending_ : wakesPending_) = true;
+}
+
+void World::MarkDormant(const Transform& t, bool dormant) {
+    for (const auto& comp : t.gameObject().components()) {
+        switch (comp->physicsRole()) {
+            case Component::PhysicsRole::None: break;
+            case Component::PhysicsRole::Collider:
+                if (auto* col = static_cast<Collider*>(comp.get()); col->record_) col->record_->dormant = dormant;
+                break;
+            case Component::PhysicsRole::Body:
+                if (auto* rb = static_cast<Rigidbody*>(comp.get()); rb->record_) rb->record_->dormant = dormant;
+                break;
+        }
+    }
+    for (const Transform* child : t.children()) MarkDormant(*child, dormant);
+}
+
+namespace {
+// Moves the records `leaves` picks from `from` to the back of `to`, keeping both lists' order.
+template <class R, class F>
+void MoveOut(std::vector<std::unique_ptr<R>>& from, std::vector<std::unique_ptr<R>>& to, F&& leaves) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < from.size(); ++i) {
+        if (leaves(*from[i]))
+            to.push_back(std::move(from[i]));
+        else
+            from[kept++] = std::move(from[i]);
+    }
+    from.resize(kept);
+}
+
+// Brings records `wake` picks back into the live list, in registration order.
+template <class R, class F>
+void MoveBack(std::vector<std::unique_ptr<R>>& dormant, std::vector<std::unique_ptr<R>>& live, F&& wake) {
+    const std::size_t before = live.size();
+    MoveOut(dormant, live, wake);
+    auto byId = [](const std::unique_ptr<R>& a, const std::unique_ptr<R>& b) { return a->id < b->id; };
+    std::sort(live.begin() + static_cast<long>(before), live.end(), byId);
+    std::inplace_merge(live.begin(), live.begin() + static_cast<long>(before), live.end(), byId);
+}
+}  // namespace
+
+void World::ApplyDozes() {
+    if (!dozesPending_) return;
+    dozesPending_ = false;
+    MoveOut(colliders_, dormantColliders_, [this](ColliderRecord& c) {
+        if (!c.dormant) return false;
+        // Even scenery leaves: Bullet's island bookkeeping walks every object in the world at
+        // every step.
+        if (c.placement == Placement::Own && c.object && c.object->getBroadphaseHandle()) {
+            dynamics_->Leave(c.object.get());
+            std::erase(movedObjects_, c.object.get());
+        }
+        c.outOfLoops = true;
+        return true;
+    });
+    MoveOut(bodies_, dormantBodies_, [this](BodyRecord& b) {
+        if (!b.dormant) return false;
+        if (b.body && b.body->isInWorld()) dynamics_->removeRigidBody(b.body.get());
+        b.outOfLoops = true;
+        b.spotKnown = false;
+        return true;
+    });
+}
+
+void World::ApplyWakes() {
+    if (!wakesPending_) return;
+    wakesPending_ = false;
+    // Bodies first: a trigger riding one comes back after it, as it first joined.
+    MoveBack(dormantBodies_, bodies_, [this](BodyRecord& b) {
+        if (b.dormant) return false;
+        b.outOfLoops = false;
+        if (b.body && !b.body->isInWorld()) {
+            dynamics_->addRigidBody(b.body.get());
+            if (!b.kinematic) ++bodiesWoken_;
+        }
+        if (b.body) MarkBoundsDue(b);
+        MarkDue(b);  // a record in the due list is due already
+        return true;
+    });
+    MoveBack(dormantColliders_, colliders_, [this](ColliderRecord& c) {
+        if (c.dormant) return false;
+        c.outOfLoops = false;
+        if (c.placement == Placement::Own && c.object && !c.object->getBroadphaseHandle())
+            dynamics_->addCollisionObject(c.object.get());
+        MarkDue(c, false);
+        return true;
+    });}
 
 void World::JoinSpringBodies() {
     for (BodyRecord* b : joinedBodies_) b->joined.clear();
@@ -450,7 +561,8 @@ void World::Step(float dt) {
         if (b->body && !b->kinematic && (b->wasActive || b->body->isActive())) MarkBoundsDue(*b);
     aabbsStale_ = true;
     WriteBack();
-    MarkLiveSpots(dt);
+    spotDt_ = dt;
+    Vicinity::SpotsDue([](void* world) { static_cast<World*>(world)->MarkLiveSpots(); }, this);
     Deliver(contacts_.Update(*dispatcher_));
     if (rehearse_) Rehearse();
 }
@@ -473,13 +585,14 @@ void World::WriteBack() {
 // round each body's bounds, grown by the most it can move before a waiting thing next looks
 // (a frame's worth of steps at its present pace, falling all the while) and by the distance at
 // which Bullet starts to see contacts.
-void World::MarkLiveSpots(float dt) {
+void World::MarkLiveSpots() {
+    const float dt = spotDt_;
     Vicinity::ReserveSpots(bodies_.capacity());  // the level's bodies have their room already
     Vicinity::BeginSpots();
     const float horizon = dt * static_cast<float>(Time::kMaxFixedStepsPerFrame);
     const float fall = 0.5f * gravity_.length() * horizon * horizon;
     for (auto& b : bodies_) {
-        if (!b->body || !b->body->isInWorld()) continue;
+        if (!b->body || !b->body->isInWorld() || b->dormant) continue;  // dormant: leaving
         btVector3 lo, hi;
         b->body->getAabb(lo, hi);
         const btVector3 center = (lo + hi) * 0.5f;
@@ -489,7 +602,8 @@ void World::MarkLiveSpots(float dt) {
         b->spotCenter = center;
         b->spotKnown = true;
         const float radius = (hi - lo).length() * 0.5f + pace * horizon + fall + gContactBreakingThreshold;
-        Vicinity::AddSpot(FromBt(center), radius);
+        const Rigidbody* rb = b->ref.get();
+        Vicinity::AddSpot(FromBt(center), radius, rb ? rb->gameObject().dormantUnit() : -1);
     }
     Vicinity::EndSpots();
 }

@@ -79,9 +79,18 @@ public:
     // Fills `out` (emptied first).
     void OverlapSphere(Vector3 center, float radius, int layerMask, bool triggers, std::vector<Collider*>& out);
 
-    std::size_t bodyCount() const { return bodies_.size(); }
-    std::size_t colliderCount() const { return colliders_.size(); }
+    std::size_t bodyCount() const { return bodies_.size() + dormantBodies_.size(); }
+    std::size_t colliderCount() const { return colliders_.size() + dormantColliders_.size(); }
     std::size_t contactCount() const { return contacts_.size(); }
+
+    // A dormant part of the level (Scene::AddDormantUnits): the records at and below `root`
+    // leave the step's loops after the next step's sync (built first, as the rest), and their
+    // Bullet objects the world (queries no longer see them), their pairs held as they are.
+    // `false` brings them back before the next sync, which poses what moved meanwhile.
+    void SetDormant(const Transform& root, bool dormant);
+    std::size_t dormantColliderCount() const { return dormantColliders_.size(); }
+    std::size_t dormantBodyCount() const { return dormantBodies_.size(); }
+    std::size_t bodiesWoken() const { return bodiesWoken_; }
 
     // The record of the nearest registered Rigidbody on this object or above, or nullptr.
     static BodyRecord* OwnerOf(const Transform& t);
@@ -109,7 +118,7 @@ private:
     void Teardown(ColliderRecord& c);
     void JoinSpringBodies();
     void WriteBack();
-    void MarkLiveSpots(float dt);
+    void MarkLiveSpots();  // after the step of spotDt_, when something far first asks
     void ApplyDamping(BodyRecord& b);
     void PrepareQuery();
     // Room in the solver's lists for the level's bodies and the reserved ones; makes and drops
@@ -119,6 +128,9 @@ private:
     void MakeReservedRoom();
     // Puts movedObjects_ in the world's order, each once.
     void SortMoved();
+    void ApplyWakes();
+    void ApplyDozes();
+    void MarkDormant(const Transform& t, bool dormant);
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
@@ -130,6 +142,11 @@ private:
 
     std::vector<std::unique_ptr<BodyRecord>> bodies_;
     std::vector<std::unique_ptr<ColliderRecord>> colliders_;
+    // Records of dormant parts of the level, out of every per-step loop (SetDormant).
+    std::vector<std::unique_ptr<BodyRecord>> dormantBodies_;
+    std::vector<std::unique_ptr<ColliderRecord>> dormantColliders_;
+    bool dozesPending_ = false, wakesPending_ = false;
+    std::size_t bodiesWoken_ = 0;  // simulated ones back from dormancy
     // Records of components that left, kept for the next to join: a component switched off and
     // on again (a pooled ball, an obstacle's pieces) takes nothing from the heap.
     std::vector<std::unique_ptr<BodyRecord>> spareBodies_;
@@ -141,6 +158,7 @@ private:
     std::vector<ColliderRecord*> overlapFound_;  // an overlap query's hits, room kept between queries
     btAlignedObjectArray<const btDbvtNode*> overlapStack_;  // its walk of a compound's tree, room kept
     float stepDt_ = 0.02f;     // the last step's length (damping is worked out for it)
+    float spotDt_ = 0.02f;     // the length of the step the live spots are due after
     bool aabbsStale_ = true;   // bounds in the broadphase lag behind poses (queries refresh them)
     std::vector<btCollisionObject*> movedObjects_;  // colliders of their own posed since the last refresh
     // Bodies whose bounds may have changed since Bullet last refreshed them: those the step moved,

@@ -344,6 +344,13 @@ TEST_F(AnimatorInScene, FarFromPlayItWritesNothingAndComesBackExactly) {
     text["transitions"][1]["duration"] = 0.4;  // Idle -> Walk
     Use(text.dump());
     Vicinity::ClearSpots();
+    bool piece = false;  // the character is a piece of a level, which dozes off while far
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            Frames(1);
+            if (piece) scene.RunLateUpdate();
+        }
+    };
     auto play = [&](int farFrames) {
         Time::Reset();
         body->transform().setLocalPosition({0, 1, 0});
@@ -352,16 +359,17 @@ TEST_F(AnimatorInScene, FarFromPlayItWritesNothingAndComesBackExactly) {
         animator->Rebind();
         animator->SetFloat("speed", 0);
         Vicinity::Set({1000, 0, 0}, 10);
-        Frames(3);
+        frames(3);
+        EXPECT_EQ(scene.dormantUnitCount(), piece ? 1u : 0u);
         animator->SetFloat("speed", 1);  // the fade begins while far
-        Frames(farFrames);
+        frames(farFrames);
         if (farFrames > 0) {
             EXPECT_EQ(body->transform().localPosition(), (Vector3{0, 1, 0})) << "nothing written far";
         }
         Vicinity::Set({0, 0, 0}, 10);
         std::vector<std::pair<Vector3, Quaternion>> poses;  // every frame near, the fade's included
         for (int i = farFrames; i < 6; ++i) {
-            Frames(1);
+            frames(1);
             if (i >= 2) poses.emplace_back(body->transform().localPosition(), arm->transform().localRotation());
         }
         return poses;
@@ -369,6 +377,15 @@ TEST_F(AnimatorInScene, FarFromPlayItWritesNothingAndComesBackExactly) {
     Vicinity::SetEnabled(false);
     const auto awake = play(0);
     Vicinity::SetEnabled(true);
+    for (int farFrames : {1, 2}) {
+        SCOPED_TRACE(farFrames);
+        EXPECT_EQ(play(farFrames), awake);
+    }
+    // Dozing, it steps its states but works out no pose until the fade needs one.
+    SceneObject* level = scene.CreateObject("Level");
+    character->transform().SetParent(&level->transform(), true);
+    scene.AddDormantUnits(*level);
+    piece = true;
     for (int farFrames : {1, 2}) {
         SCOPED_TRACE(farFrames);
         EXPECT_EQ(play(farFrames), awake);

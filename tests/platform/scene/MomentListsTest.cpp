@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/scene/Scene.h"
+#include "platform/scene/Vicinity.h"
 
 using namespace platform;
 
@@ -35,6 +36,15 @@ protected:
     void LateUpdate() override { Note("Late"); }  // redeclared protected: still a moment
 };
 class Silent : public Named {};  // Start only
+class Resting : public UpdateOnly {
+public:
+    Dormancy dormancy() const override { return Dormancy::Rests; }
+};
+class Dozing : public UpdateOnly {
+public:
+    Dormancy dormancy() const override { return Dormancy::Dozes; }
+    void Doze() override { Note("Doze"); }
+};
 
 class MomentLists : public ::testing::Test {
 protected:
@@ -42,7 +52,10 @@ protected:
         g_log.clear();
         Scene::SetActive(&scene);
     }
-    void TearDown() override { Scene::SetActive(nullptr); }
+    void TearDown() override {
+        Vicinity::Clear();
+        Scene::SetActive(nullptr);
+    }
     template <class T>
     T* Add(const std::string& label, SceneObject* o = nullptr) {
         T* c = (o ? o : scene.CreateObject(label))->AddComponent<T>();
@@ -117,6 +130,29 @@ TEST_F(MomentLists, DestroysInRoundsKeepTheOrderOfTheLiving) {
     want = destroy([](std::size_t i) { return i % 4 != 2; });
     EXPECT_EQ(Frame(), (Log{"fresh.Start"}) + want);
     EXPECT_EQ(Frame(), want);
+}
+
+// A dormant piece of a level: what runs runs, what rests is skipped and what dozes dozes, each in
+// its place; once it wakes every one has its moment again, in the order of first enabling.
+TEST_F(MomentLists, ADormantPieceRunsRestsAndDozesInItsPlaces) {
+    Vicinity::ClearSpots();
+    SceneObject* level = scene.CreateObject("Level");
+    SceneObject* piece = scene.CreateObject("Piece", &level->transform());
+    Add<UpdateOnly>("before");
+    Add<UpdateOnly>("runs", piece);
+    Add<Resting>("rests", piece);
+    Add<Dozing>("dozes", piece);
+    Add<UpdateOnly>("after");
+    scene.AddDormantUnits(*level);
+    Frame();
+    const Log all{"before.Update", "runs.Update", "rests.Update", "dozes.Update", "after.Update"};
+    Vicinity::Set({0, 0, 1000}, 10);
+    EXPECT_EQ(Frame(), all) << "it dozes off at the end of the frame play left it in";
+    EXPECT_EQ(scene.dormantUnitCount(), 1u);
+    EXPECT_EQ(Frame(), (Log{"before.Update", "runs.Update", "dozes.Doze", "after.Update"}));
+    Vicinity::Set({0, 0, 5}, 10);
+    EXPECT_EQ(Frame(), all);
+    EXPECT_EQ(scene.dormantUnitCount(), 0u);
 }
 
 }  // namespace
