@@ -25,32 +25,41 @@ constexpr unsigned char kOnEdge = 128;
 constexpr float kDistanceScale = static_cast<float>(kOnEdge) / kPadding;
 constexpr int kAtlasWidth = 1024;
 
-// Decodes UTF-8 into lines of code points; broken sequences become '?'.
-std::vector<std::vector<std::uint32_t>> SplitLines(std::string_view text) {
-    std::vector<std::vector<std::uint32_t>> lines(1);
-    for (std::size_t i = 0; i < text.size();) {
-        auto c = static_cast<unsigned char>(text[i]);
+// Calls `f` with each code point of one line of UTF-8 (no '\n' in it); broken sequences become
+// '?', '\r' is skipped. Decoded in place: laying text out every frame makes no lists.
+template <class F>
+void ForEachCodepoint(std::string_view line, F&& f) {
+    for (std::size_t i = 0; i < line.size();) {
+        auto c = static_cast<unsigned char>(line[i]);
         std::uint32_t cp = '?';
         int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
-        if (extra < 0 || i + extra >= text.size() + (extra == 0)) {  // bad lead byte, or cut short
+        if (extra < 0 || i + extra >= line.size() + (extra == 0)) {  // bad lead byte, or cut short
             ++i;
         } else {
             cp = extra == 0 ? c : c & (0x3F >> extra);
             bool ok = true;
             for (int k = 1; k <= extra; ++k) {
-                auto cc = static_cast<unsigned char>(text[i + k]);
+                auto cc = static_cast<unsigned char>(line[i + k]);
                 if ((cc & 0xC0) != 0x80) ok = false;
                 cp = (cp << 6) | (cc & 0x3F);
             }
             i += ok ? extra + 1 : 1;
             if (!ok) cp = '?';
         }
-        if (cp == '\n')
-            lines.emplace_back();
-        else if (cp != '\r')
-            lines.back().push_back(cp);
+        if (cp != '\r') f(cp);
     }
-    return lines;
+}
+
+// Calls `f` with each line of the text, split at '\n'. A '\n' byte never belongs to a longer
+// UTF-8 sequence, so splitting first decodes every line as decoding the whole text would.
+template <class F>
+void ForEachLine(std::string_view text, F&& f) {
+    for (std::size_t start = 0;;) {
+        std::size_t end = text.find('\n', start);
+        f(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos) return;
+        start = end + 1;
+    }
 }
 
 void MeasureInk(const unsigned char* pixels, int w, int h, GlyphInk& ink) {
@@ -234,44 +243,66 @@ float Font::LineHeight(float pixelSize) const { return (ascent_ - descent_ + lin
 
 float Font::DistanceRange(float pixelSize) const { return kPadding * pixelSize / kBakeSize; }
 
-float Font::LineWidth(const std::vector<std::uint32_t>& line, float k) const {
+float Font::Kerning(std::uint32_t left, std::uint32_t right) const {
+    auto it = kerning_.find((static_cast<std::uint64_t>(left) << 32) | right);
+    return it == kerning_.end() ? 0 : it->second;
+}
+
+float Font::LineWidth(std::string_view line, float k) const {
     float width = 0;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        if (const Glyph* g = Find(line[i])) width += g->advance * k;
-        if (i + 1 < line.size())
-            if (auto it = kerning_.find((static_cast<std::uint64_t>(line[i]) << 32) | line[i + 1]); it != kerning_.end())
-                width += it->second * k;
-    }
+    std::uint32_t previous = 0;
+    bool first = true;
+    ForEachCodepoint(line, [&](std::uint32_t cp) {
+        if (!first) width += Kerning(previous, cp) * k;
+        if (const Glyph* g = Find(cp)) width += g->advance * k;
+        previous = cp;
+        first = false;
+    });
     return width;
 }
 
 Vector2 Font::Measure(std::string_view text, float pixelSize) const {
     float k = pixelSize / kBakeSize;
-    auto lines = SplitLines(text);
     float width = 0;
-    for (const auto& line : lines) width = std::max(width, LineWidth(line, k));
-    float height = (ascent_ - descent_) * k + (lines.size() - 1) * LineHeight(pixelSize);
+    std::size_t lines = 0;
+    ForEachLine(text, [&](std::string_view line) {
+        width = std::max(width, LineWidth(line, k));
+        ++lines;
+    });
+    float height = (ascent_ - descent_) * k + (lines - 1) * LineHeight(pixelSize);
     return {width, height};
 }
 
 std::vector<GlyphQuad> Font::Layout(std::string_view text, float pixelSize, TextAlignment alignment, Rect box) const {
     std::vector<GlyphQuad> quads;
-    if (!loaded() || pixelSize <= 0) return quads;
+    Layout(text, pixelSize, alignment, box, quads);
+    return quads;
+}
+
+void Font::Layout(std::string_view text, float pixelSize, TextAlignment alignment, Rect box,
+                  std::vector<GlyphQuad>& quads) const {
+    quads.clear();
+    if (!loaded() || pixelSize <= 0) return;
     float k = pixelSize / kBakeSize;
-    auto lines = SplitLines(text);
-    float blockHeight = (ascent_ - descent_) * k + (lines.size() - 1) * LineHeight(pixelSize);
+    const std::size_t lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+    float blockHeight = (ascent_ - descent_) * k + (lines - 1) * LineHeight(pixelSize);
 
     int column = static_cast<int>(alignment) % 3;  // left, centre, right
     int row = static_cast<int>(alignment) / 3;     // upper, middle, lower
     float top = row == 0 ? box.max.y : row == 1 ? box.center().y + blockHeight * 0.5f : box.min.y + blockHeight;
     float baseline = top - ascent_ * k;
 
-    for (const auto& line : lines) {
+    ForEachLine(text, [&](std::string_view line) {
         float width = LineWidth(line, k);
         float x = column == 0 ? box.min.x : column == 1 ? box.center().x - width * 0.5f : box.max.x - width;
-        for (std::size_t i = 0; i < line.size(); ++i) {
-            const Glyph* g = Find(line[i]);
-            if (!g) continue;
+        std::uint32_t previous = 0;
+        bool previousPlaced = false;  // a pair kerns after a glyph that moved the pen
+        ForEachCodepoint(line, [&](std::uint32_t cp) {
+            if (previousPlaced) x += Kerning(previous, cp) * k;
+            previous = cp;
+            const Glyph* g = Find(cp);
+            previousPlaced = g != nullptr;
+            if (!g) return;
             if (g->w > 0) {
                 GlyphQuad q;
                 q.min = {x + g->xOffset * k, baseline - (g->yOffset + g->h) * k};
@@ -282,13 +313,9 @@ std::vector<GlyphQuad> Font::Layout(std::string_view text, float pixelSize, Text
                 quads.push_back(q);
             }
             x += g->advance * k;
-            if (i + 1 < line.size())
-                if (auto it = kerning_.find((static_cast<std::uint64_t>(line[i]) << 32) | line[i + 1]); it != kerning_.end())
-                    x += it->second * k;
-        }
+        });
         baseline -= LineHeight(pixelSize);
-    }
-    return quads;
+    });
 }
 
 }  // namespace platform

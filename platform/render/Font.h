@@ -61,6 +61,10 @@ public:
     Vector2 Measure(std::string_view text, float pixelSize) const;
     // Lays the text out inside `box` by the alignment (text may overflow the box; it is not wrapped).
     std::vector<GlyphQuad> Layout(std::string_view text, float pixelSize, TextAlignment alignment, Rect box) const;
+    // The same into `quads` (emptied first): a list kept between frames is laid out into without
+    // allocating once it has grown to the longest text.
+    void Layout(std::string_view text, float pixelSize, TextAlignment alignment, Rect box,
+                std::vector<GlyphQuad>& quads) const;
     // The pixel width of the soft edge the atlas holds, at a font size (for the shader's smoothing).
     float DistanceRange(float pixelSize) const;
 
@@ -72,7 +76,8 @@ private:
         GlyphInk ink;
     };
     const Glyph* Find(std::uint32_t codepoint) const;
-    float LineWidth(const std::vector<std::uint32_t>& line, float k) const;
+    float LineWidth(std::string_view line, float k) const;  // one line of UTF-8
+    float Kerning(std::uint32_t left, std::uint32_t right) const;  // baked pixels
 
     std::string path_;
     std::unordered_map<std::uint32_t, Glyph> glyphs_;

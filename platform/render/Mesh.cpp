@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
 
 #include "platform/core/Mathf.h"
 
@@ -170,6 +172,45 @@ MeshData Cone(int segments) {
     return b.Finish();
 }
 
+// The same triangles with the corners that coincide (the same place and normal, within a
+// millionth) made one vertex: a ring's seam, a pole, a capsule's or cylinder's side meeting its
+// ends. The software GL shades every vertex of every instance, so fewer of them is a cheaper
+// frame for the same pixels.
+MeshData Welded(const MeshData& mesh) {
+    constexpr float kSame = 1e-6f;
+    MeshData out;
+    out.boundsMin = mesh.boundsMin;
+    out.boundsMax = mesh.boundsMax;
+    // Candidates by a coarse cell of the position: two corners a millionth apart share one
+    // unless a cell edge falls between them (then they stay two, as before).
+    std::unordered_map<std::int64_t, std::vector<std::uint16_t>> cells;
+    auto cell = [](Vector3 p) {
+        auto q = [](float v) { return static_cast<std::int64_t>(std::lround(v * 1e4f)) & 0x1FFFFF; };
+        return (q(p.x) << 42) | (q(p.y) << 21) | q(p.z);
+    };
+    auto same = [](Vector3 a, Vector3 b) {
+        return std::fabs(a.x - b.x) <= kSame && std::fabs(a.y - b.y) <= kSame && std::fabs(a.z - b.z) <= kSame;
+    };
+    std::vector<std::uint16_t> remap(mesh.vertices.size());
+    for (std::size_t i = 0; i < mesh.vertices.size(); ++i) {
+        const MeshVertex& v = mesh.vertices[i];
+        std::vector<std::uint16_t>& candidates = cells[cell(v.position)];
+        auto found = std::find_if(candidates.begin(), candidates.end(), [&](std::uint16_t k) {
+            return same(out.vertices[k].position, v.position) && same(out.vertices[k].normal, v.normal);
+        });
+        if (found != candidates.end()) {
+            remap[i] = *found;
+        } else {
+            remap[i] = static_cast<std::uint16_t>(out.vertices.size());
+            candidates.push_back(remap[i]);
+            out.vertices.push_back(v);
+        }
+    }
+    out.indices.reserve(mesh.indices.size());
+    for (std::uint16_t i : mesh.indices) out.indices.push_back(remap[i]);
+    return out;
+}
+
 }  // namespace
 
 MeshData BuildPrimitive(PrimitiveMesh kind, int detail) {
@@ -196,13 +237,16 @@ const MeshData& PrimitiveMeshData(PrimitiveMesh kind, int detail) {
 }
 
 const MeshData& DrawnMeshData(PrimitiveMesh kind, int detail) {
-    if (kind != PrimitiveMesh::Sphere) return PrimitiveMeshData(kind, detail);
-    static const auto caps = [] {
-        std::array<MeshData, kMeshDetailLevels> all;
-        for (int d = 0; d < kMeshDetailLevels; ++d) all[d] = SphereCap(kSegmentsAt[d]);
+    static const auto drawn = [] {
+        std::array<std::array<MeshData, kMeshDetailLevels>, kPrimitiveMeshCount> all;
+        for (int i = 0; i < kPrimitiveMeshCount; ++i)
+            for (int d = 0; d < kMeshDetailLevels; ++d) {
+                const auto k = static_cast<PrimitiveMesh>(i);
+                all[i][d] = Welded(k == PrimitiveMesh::Sphere ? SphereCap(kSegmentsAt[d]) : PrimitiveMeshData(k, d));
+            }
         return all;
     }();
-    return caps[std::clamp(detail, 0, kMeshDetailLevels - 1)];
+    return drawn[static_cast<int>(kind)][std::clamp(detail, 0, kMeshDetailLevels - 1)];
 }
 
 Matrix4x4 SphereTurnToward(Vector3 eye) {

@@ -47,7 +47,8 @@ MeshData BuildPrimitive(PrimitiveMesh kind, int detail = 0);
 // The same, built once per process and shared.
 const MeshData& PrimitiveMeshData(PrimitiveMesh kind, int detail = 0);
 // What the renderer draws for a primitive, built once: the primitive itself, except that a
-// sphere is only its upper half (pole up, open at the equator). Drawn with back faces culled and
+// sphere is only its upper half (pole up, open at the equator), with coinciding corners (a seam,
+// a pole, a side meeting its ends) made one vertex. Drawn with back faces culled and
 // turned so that the pole points at the eye (SphereTurnToward), that half leaves the same pixels
 // as the whole sphere turned the same way: no back-facing triangle of the lower half shows.
 const MeshData& DrawnMeshData(PrimitiveMesh kind, int detail = 0);

@@ -79,6 +79,8 @@ int DetailFor(PrimitiveMesh mesh, const Bounds& b, const Matrix4x4& m, const Ren
 }
 
 struct Gatherer {
+    Gatherer(RenderQueue& q, const RenderView& v) : queue(q), view(v) {}
+
     RenderQueue& queue;
     const RenderView& view;
     Frustum frustum{view.viewProjection};

@@ -82,8 +82,8 @@ float Luminance(Color c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
 
 class Builder {
 public:
-    Builder(std::vector<UiVertex>& out, const Font* font, int width, int height)
-        : out_(out), font_(font), width_(width), height_(height) {}
+    Builder(std::vector<UiVertex>& out, std::vector<GlyphQuad>& glyphs, const Font* font, int width, int height)
+        : out_(out), glyphs_(glyphs), font_(font), width_(width), height_(height) {}
 
     // A shape over a local rectangle: radius (kind 0) or blur (kind 2) in screen pixels.
     void Shape(const Placement& p, Rect local, Color color, float radiusOrBlur, float kind) {
@@ -166,8 +166,8 @@ public:
     void ScreenText(const platform::Text& text, const Placement& p, Color tint, float canvasScale) {
         if (!font_ || text.text().empty()) return;
         float pixelSize = text.fontSize * canvasScale;
-        auto glyphs = font_->Layout(text.text(), pixelSize, text.alignment, Rect{{0, 0}, p.size});
-        TextBlock(p, glyphs, Multiply(text.color(), tint), pixelSize);
+        font_->Layout(text.text(), pixelSize, text.alignment, Rect{{0, 0}, p.size}, glyphs_);
+        TextBlock(p, glyphs_, Multiply(text.color(), tint), pixelSize);
     }
 
     // A world-space text: laid out around its projected point, `pixelSize` tall on screen.
@@ -175,8 +175,8 @@ public:
         if (!font_ || text.text().empty()) return;
         Placement p;
         p.origin = {screen.x, screen.y};
-        auto glyphs = font_->Layout(text.text(), pixelSize, text.alignment, Rect{{0, 0}, {0, 0}});
-        TextBlock(p, glyphs, text.color(), pixelSize);
+        font_->Layout(text.text(), pixelSize, text.alignment, Rect{{0, 0}, {0, 0}}, glyphs_);
+        TextBlock(p, glyphs_, text.color(), pixelSize);
     }
 
     void SliderParts(const Slider& slider, const Placement& p, Color tint) {
@@ -210,6 +210,7 @@ public:
 
 private:
     std::vector<UiVertex>& out_;
+    std::vector<GlyphQuad>& glyphs_;
     const Font* font_;
     int width_, height_;
     std::size_t firstCover_ = kNone;  // quad index
@@ -375,7 +376,7 @@ bool UiRenderer::Init(const Font* font) {
 
 void UiRenderer::Build(const Scene& scene, const RenderView* view, int width, int height) {
     vertices_.clear();
-    Builder builder(vertices_, font_, width, height);
+    Builder builder(vertices_, glyphs_, font_, width, height);
     Walker walker{builder, view, {}, {}, {}};
     // Only the UI's own components are looked at, from their lists, never the whole scene.
     HierarchyOrder controls(scene), drawn(scene);

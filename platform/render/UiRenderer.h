@@ -17,12 +17,12 @@
 #include <vector>
 
 #include "platform/core/Color.h"
+#include "platform/render/Font.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/RenderView.h"
 
 namespace platform {
 
-class Font;
 class Scene;
 
 struct UiVertex {
@@ -72,6 +72,7 @@ private:
     std::size_t indexCapacity_ = 0;
     const Font* font_ = nullptr;
     std::vector<UiVertex> vertices_;
+    std::vector<GlyphQuad> glyphs_;  // one text's layout at a time, kept between frames
     std::size_t firstCover_ = static_cast<std::size_t>(-1);  // the backdrop's quad in vertices_
 };
 

@@ -1,8 +1,12 @@
 #include "platform/render/WorldRenderer.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstddef>
 #include <string>
 
+#include "platform/core/Mathf.h"
 #include "platform/render/Light.h"
 #include "platform/render/Shaders.h"
 
@@ -22,6 +26,89 @@ void SetColor4(GLint loc, Color c) { glUniform4f(loc, c.r, c.g, c.b, c.a); }
 Color UnderBackdrop(Color c, Color backdrop) {
     return {c.r + (backdrop.r - c.r) * backdrop.a, c.g + (backdrop.g - c.g) * backdrop.a,
             c.b + (backdrop.b - c.b) * backdrop.a, c.a};
+}
+
+// A blob's corners, -1..1 across it: a square (two triangles) for blobs small on screen, and
+// after it an octagon whose sides touch the blob's round edge (six triangles), for big ones. The
+// square's corners outside the round edge change no pixel, yet a big blob's cost is those pixels:
+// the octagon leaves out 17 % of them for four more triangles.
+constexpr int kSquareCorners = 6, kOctagonCorners = 18;
+// A blob this many pixels across from its centre, or more, is drawn as the octagon.
+constexpr float kOctagonFromPixels = 64.0f;
+
+std::array<float, 2 * (kSquareCorners + kOctagonCorners)> BlobCorners() {
+    std::array<float, 2 * (kSquareCorners + kOctagonCorners)> c{-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
+    const float out = 1.0f / std::cos(Mathf::PI / 8);  // the corners' reach, the sides at 1
+    auto corner = [out](int i, int axis) {
+        const float a = Mathf::PI / 8 + static_cast<float>(i) * Mathf::PI / 4;
+        return out * (axis == 0 ? std::cos(a) : std::sin(a));
+    };
+    std::size_t k = 2 * kSquareCorners;
+    for (int i = 1; i <= 6; ++i)  // a fan from corner 0
+        for (int v : {0, i, i + 1}) {
+            c[k++] = corner(v, 0);
+            c[k++] = corner(v, 1);
+        }
+    return c;
+}
+
+// Blobs no other blob's square overlaps on screen need no care against stacking: one pass
+// mixes each in. Their squares' screen rectangles, a pixel wider for rasterising; a blob with a
+// corner behind the eye counts as overlapping everything. Past a few hundred blobs all are
+// treated as overlapping, so the check stays cheap. For an overlapping blob whose overlaps
+// all lie in a rectangle under half its own (a wide blob with a few small ones on it), `cores`
+// holds that rectangle: only there does it need the care; elsewhere no other blob reaches.
+void MarkOverlapping(const std::vector<BlobShadow>& blobs, const RenderView& view, std::vector<char>& overlapping,
+                     std::vector<std::array<float, 4>>& cores) {
+    constexpr std::size_t kMostChecked = 256;
+    overlapping.assign(blobs.size(), blobs.size() > kMostChecked);
+    cores.assign(blobs.size(), {0, 0, -1, -1});
+    if (blobs.size() > kMostChecked) return;
+    struct Box {
+        float x0, y0, x1, y1;
+        bool whole;
+    };
+    std::array<Box, kMostChecked> boxes;
+    for (std::size_t i = 0; i < blobs.size(); ++i) {
+        const BlobShadow& b = blobs[i];
+        Box box{1e30f, 1e30f, -1e30f, -1e30f, true};
+        for (float dx : {-b.radius, b.radius})
+            for (float dz : {-b.radius, b.radius}) {
+                Vector3 screen;
+                if (!view.WorldToScreen(b.centre + Vector3{dx, 0, dz}, screen) || !std::isfinite(screen.x) || !std::isfinite(screen.y)) {
+                    box.whole = false;
+                    continue;
+                }
+                box = {std::min(box.x0, screen.x - 1), std::min(box.y0, screen.y - 1), std::max(box.x1, screen.x + 1),
+                       std::max(box.y1, screen.y + 1), box.whole};
+            }
+        boxes[i] = box;
+    }
+    // A blob reaching behind the eye may cover any pixel: then all take the care, none is split.
+    if (std::any_of(boxes.begin(), boxes.begin() + static_cast<std::ptrdiff_t>(blobs.size()), [](const Box& b) { return !b.whole; })) {
+        overlapping.assign(blobs.size(), true);
+        return;
+    }
+    auto grow = [](std::array<float, 4>& core, const Box& a, const Box& b) {
+        core = {std::min(core[0], std::max(a.x0, b.x0)), std::min(core[1], std::max(a.y0, b.y0)),
+                std::max(core[2], std::min(a.x1, b.x1)), std::max(core[3], std::min(a.y1, b.y1))};
+    };
+    for (std::array<float, 4>& core : cores) core = {1e30f, 1e30f, -1e30f, -1e30f};
+    for (std::size_t i = 0; i < blobs.size(); ++i) {
+        for (std::size_t j = i + 1; j < blobs.size(); ++j) {  // all of them: j may overlap i only
+            if (boxes[i].x0 <= boxes[j].x1 && boxes[j].x0 <= boxes[i].x1 && boxes[i].y0 <= boxes[j].y1 && boxes[j].y0 <= boxes[i].y1) {
+                overlapping[i] = overlapping[j] = true;
+                grow(cores[i], boxes[i], boxes[j]);
+                grow(cores[j], boxes[i], boxes[j]);
+            }
+        }
+    }
+    for (std::size_t i = 0; i < blobs.size(); ++i) {
+        const Box& b = boxes[i];
+        std::array<float, 4>& core = cores[i];
+        const float area = (b.x1 - b.x0) * (b.y1 - b.y0), coreArea = (core[2] - core[0]) * (core[3] - core[1]);
+        if (!overlapping[i] || !(coreArea < 0.5f * area)) core = {0, 0, -1, -1};
+    }
 }
 
 bool IsFlat(std::size_t slot) {
@@ -89,12 +176,12 @@ bool WorldRenderer::Init() {
         glVertexAttribDivisor(6, 1);
     }
 
-    const float corners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};
+    const auto corners = BlobCorners();
     glGenVertexArrays(1, &blobVao_);
     glBindVertexArray(blobVao_);
     glGenBuffers(1, &blobCornerBuffer_);
     glBindBuffer(GL_ARRAY_BUFFER, blobCornerBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
     glGenBuffers(1, &blobInstanceBuffer_);
@@ -228,6 +315,29 @@ void WorldRenderer::UseMeshProgram(const GlProgram& program, const RenderView& v
 
 void WorldRenderer::DrawShadows(const RenderQueue& queue, const RenderView& view, const WorldLook& look, Color backdrop) {
     if (queue.shadows.empty()) return;
+    // Lone blobs first, then those overlapping others; in each, the small on screen first, then
+    // the big ones; last the big ones that overlap others only in a small part of them (split).
+    // A pixel comes out the same whichever of the blobs over it is drawn first.
+    MarkOverlapping(queue.shadows, view, blobOverlaps_, blobCores_);
+    blobs_.clear();
+    splitCores_.clear();
+    std::size_t counts[2][2] = {};  // [overlapping][big]
+    for (int group = 0; group < 5; ++group)
+        for (std::size_t i = 0; i < queue.shadows.size(); ++i) {
+            const BlobShadow& b = queue.shadows[i];
+            const float depth = Vector3::Dot(b.centre - view.eye, view.forward);
+            const bool big = depth <= b.radius || b.radius * view.PixelsPerUnitAt(depth) >= kOctagonFromPixels;
+            const bool overlapping = blobOverlaps_[i] != 0, split = big && blobCores_[i][2] >= blobCores_[i][0];
+            const int in = split ? 4 : (overlapping ? 2 : 0) + (big ? 1 : 0);
+            if (in != group) continue;
+            blobs_.push_back(b);
+            if (split)
+                splitCores_.push_back(blobCores_[i]);
+            else
+                ++counts[overlapping][big];
+        }
+    const std::size_t lone = counts[0][0] + counts[0][1], splitFrom = blobs_.size() - splitCores_.size();
+
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     glEnable(GL_POLYGON_OFFSET_FILL);
@@ -235,39 +345,91 @@ void WorldRenderer::DrawShadows(const RenderQueue& queue, const RenderView& view
     glEnable(GL_BLEND);
     blobProgram_.Use();
     glUniformMatrix4fv(blobProgram_.Uniform("u_viewProj"), 1, GL_FALSE, view.viewProjection.m);
+    SetColor3(blobProgram_.Uniform("u_tint"), UnderBackdrop(look.shadowTint, backdrop));
     glBindBuffer(GL_ARRAY_BUFFER, blobInstanceBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(queue.shadows.size() * sizeof(BlobShadow)), queue.shadows.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(blobs_.size() * sizeof(BlobShadow)), blobs_.data(), GL_STREAM_DRAW);
     glBindVertexArray(blobVao_);
-    if (frameHasAlpha_) {
+    // A split blob's rectangle where others may reach it (whole pixels, rounded outward).
+    auto coreOf = [&view](const std::array<float, 4>& c) {
+        const int x0 = std::clamp(static_cast<int>(std::floor(c[0])), 0, view.width);
+        const int y0 = std::clamp(static_cast<int>(std::floor(c[1])), 0, view.height);
+        const int x1 = std::clamp(static_cast<int>(std::ceil(c[2])), x0, view.width);
+        const int y1 = std::clamp(static_cast<int>(std::ceil(c[3])), y0, view.height);
+        return std::array<int, 4>{x0, y0, x1, y1};
+    };
+    // Mixed in by its darkness, in one pass; the frame's alpha stays as it is. Without alpha in
+    // the frame the overlapping ones are drawn so too (overlaps stack).
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glUniform1f(blobProgram_.Uniform("u_tintPass"), 2.0f);
+    DrawBlobs(0, counts[0][0], counts[0][1]);
+    if (!frameHasAlpha_) DrawBlobs(lone, counts[1][0], counts[1][1] + splitCores_.size());
+    if (frameHasAlpha_ && !splitCores_.empty()) {
+        // A split blob alone is in one pass too, everywhere but its core: the four strips around it.
+        glEnable(GL_SCISSOR_TEST);
+        for (std::size_t k = 0; k < splitCores_.size(); ++k) {
+            const auto [x0, y0, x1, y1] = coreOf(splitCores_[k]);
+            const int strips[4][4] = {{0, 0, view.width, y0}, {0, y1, view.width, view.height - y1}, {0, y0, x0, y1 - y0},
+                                      {x1, y0, view.width - x1, y1 - y0}};
+            for (const auto& r : strips)
+                if (r[2] > 0 && r[3] > 0) {
+                    glScissor(r[0], r[1], r[2], r[3]);
+                    DrawBlobs(splitFrom + k, 0, 1);
+                }
+        }
+        glDisable(GL_SCISSOR_TEST);
+    }
+    if (frameHasAlpha_ && lone < blobs_.size()) {
         // Overlapping blobs must not stack darker, and only the blobs' own quads are touched
         // (no full-screen pass): the opaque frame's alpha is 1 everywhere. First keep, per pixel,
         // the smallest 1 - strength in alpha (MIN blending); then draw the same quads in the tint,
         // mixed in by 1 - alpha, and put alpha back to 1. A pixel under two blobs is darkened once:
-        // the first quad there restores its alpha, so the second mixes in nothing.
+        // the first quad there restores its alpha, so the second mixes in nothing. A split blob
+        // takes part only within its core.
+        auto overlapping = [&] {
+            DrawBlobs(lone, counts[1][0], counts[1][1]);
+            if (splitCores_.empty()) return;
+            glEnable(GL_SCISSOR_TEST);
+            for (std::size_t k = 0; k < splitCores_.size(); ++k) {
+                const auto [x0, y0, x1, y1] = coreOf(splitCores_[k]);
+                if (x1 <= x0 || y1 <= y0) continue;
+                glScissor(x0, y0, x1 - x0, y1 - y0);
+                DrawBlobs(splitFrom + k, 0, 1);
+            }
+            glDisable(GL_SCISSOR_TEST);
+        };
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
         glBlendEquation(GL_MIN);
         glUniform1f(blobProgram_.Uniform("u_tintPass"), 0.0f);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(queue.shadows.size()));
+        overlapping();
         glBlendEquation(GL_FUNC_ADD);
         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         glBlendFuncSeparate(GL_ONE_MINUS_DST_ALPHA, GL_DST_ALPHA, GL_ONE, GL_ZERO);
         glUniform1f(blobProgram_.Uniform("u_tintPass"), 1.0f);
-        SetColor3(blobProgram_.Uniform("u_tint"), UnderBackdrop(look.shadowTint, backdrop));
-        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(queue.shadows.size()));
-        drawCalls_ += 2;
-    } else {
-        // No alpha in this frame: plain blending (overlaps stack).
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-        glUniform1f(blobProgram_.Uniform("u_tintPass"), 2.0f);
-        SetColor3(blobProgram_.Uniform("u_tint"), UnderBackdrop(look.shadowTint, backdrop));
-        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(queue.shadows.size()));
-        ++drawCalls_;
+        overlapping();
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     glEnable(GL_CULL_FACE);
+}
+
+void WorldRenderer::DrawBlobs(std::size_t first, std::size_t small, std::size_t large) {
+    // GL ES 3.0 has no first instance: each draw reads the instance buffer from its own blobs on.
+    auto instancesFrom = [](std::size_t from) {
+        const std::size_t at = from * sizeof(BlobShadow);
+        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(BlobShadow), reinterpret_cast<void*>(at + offsetof(BlobShadow, centre)));
+        glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(BlobShadow), reinterpret_cast<void*>(at + offsetof(BlobShadow, strength)));
+    };
+    if (small > 0) {
+        instancesFrom(first);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, kSquareCorners, static_cast<GLsizei>(small));
+        ++drawCalls_;
+    }
+    if (large > 0) {
+        instancesFrom(first + small);
+        glDrawArraysInstanced(GL_TRIANGLES, kSquareCorners, kOctagonCorners, static_cast<GLsizei>(large));
+        ++drawCalls_;
+    }
 }
 
 void WorldRenderer::DrawEffects(const RenderQueue& queue, const RenderView& view, Color backdrop) {

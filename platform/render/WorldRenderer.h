@@ -55,6 +55,8 @@ private:
     void DrawGradient(const WorldLook& look, float depth, Color backdrop);
     void DrawInstances(const GpuMesh& mesh, const std::vector<MeshInstance>& instances);
     void DrawShadows(const RenderQueue& queue, const RenderView& view, const WorldLook& look, Color backdrop);
+    // One pass over blobs_ from `first`: `small` drawn as squares, then `large` as octagons.
+    void DrawBlobs(std::size_t first, std::size_t small, std::size_t large);
     void DrawEffects(const RenderQueue& queue, const RenderView& view, Color backdrop);
 
     void UseMeshProgram(const GlProgram& program, const RenderView& view, const Light* light, const WorldLook& look,
@@ -64,6 +66,10 @@ private:
     std::array<GpuMesh, kPrimitiveMeshCount * kMeshDetailLevels> meshes_{};  // by RenderQueue::MeshSlot
     GLuint instanceBuffer_ = 0;
     GLuint blobVao_ = 0, blobCornerBuffer_ = 0, blobInstanceBuffer_ = 0;
+    std::vector<BlobShadow> blobs_;  // this frame's in drawing order (DrawShadows); kept between frames
+    std::vector<char> blobOverlaps_;  // by queue.shadows: whether another blob may cover its pixels
+    std::vector<std::array<float, 4>> blobCores_;   // by queue.shadows: where others reach a blob split so
+    std::vector<std::array<float, 4>> splitCores_;  // the split blobs', in blobs_ order (at its end)
     GLuint effectVao_ = 0, effectBuffer_ = 0, effectIndexBuffer_ = 0;
     std::size_t effectIndexCapacity_ = 0;  // quads the index buffer covers
     std::vector<EffectVertex> effectVertices_;  // kept between frames: no allocation per frame

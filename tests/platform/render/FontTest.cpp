@@ -99,6 +99,39 @@ TEST_F(FontLayout, SizeScalesLinearlyAndUnknownCharactersShowAsQuestionMarks) {
     EXPECT_EQ(unknown[0].min, question[0].min);
 }
 
+// Texts are decoded as they are laid out: a broken sequence is one '?', a carriage return is
+// nothing, a kerning pair pulls its letters together in the layout as in the measure, and a list
+// kept between frames holds only the last text laid out into it.
+TEST_F(FontLayout, DecodingKerningAndAKeptListAgreeWithFreshLayouts) {
+    const Rect box{{0, 0}, {1000, 1000}};
+    auto same = [](const std::vector<GlyphQuad>& a, const std::vector<GlyphQuad>& b) {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (a[i].min != b[i].min || a[i].max != b[i].max || a[i].uvMin != b[i].uvMin) return false;
+        return true;
+    };
+    auto at = [&](const char* text) { return font.Layout(text, 50, TextAlignment::UpperLeft, box); };
+    EXPECT_TRUE(same(at("A\r\nB"), at("A\nB")));
+    auto broken = at("A\xC3\nB"), question = at("A?\nB");  // a lead byte cut short by the line break
+    EXPECT_TRUE(same(broken, question));
+    ASSERT_EQ(broken.size(), 3u);
+    EXPECT_LT(broken[2].max.y, broken[0].min.y) << "B starts the second line";
+
+    const float apart = font.Measure("A", 50).x + font.Measure("V", 50).x, kerned = font.Measure("AV", 50).x;
+    EXPECT_LT(kerned, apart - 1) << "A and V kern";
+    auto av = at("AV"), v = at("V");
+    ASSERT_EQ(av.size(), 2u);
+    // V's pen in "AV" is the pair's width less V's own advance: A's advance and the kerning.
+    EXPECT_NEAR(av[1].min.x - v[0].min.x, kerned - font.Measure("V", 50).x, 0.01f);
+
+    std::vector<GlyphQuad> kept;
+    for (const char* text : {"LEVEL 12\nCOMPLETE", "5", "", "TAP TO PLAY"}) {
+        SCOPED_TRACE(text);
+        font.Layout(text, 50, TextAlignment::MiddleCenter, box, kept);
+        EXPECT_TRUE(same(kept, font.Layout(text, 50, TextAlignment::MiddleCenter, box)));
+    }
+}
+
 // A trimmed glyph quad must keep every texel reaching the value, with the one texel around it
 // that linear filtering reads, and map the screen to the atlas as the whole quad did.
 TEST_F(FontLayout, TrimmedGlyphQuadsKeepEveryTexelThatReachesTheValue) {

@@ -148,4 +148,43 @@ TEST(PrimitiveMesh, ASphereDrawnAsItsHalfTurnedToTheEyeLeavesOutNothingThatFaces
     EXPECT_FLOAT_EQ(SphereTurnToward({0, 0, 0}).at(1, 1), 1.0f);  // the eye at the centre: no turn
 }
 
+// What is drawn shares the corners that coincide, and nothing else changes: every triangle keeps
+// its corners' places and normals, in order (so its winding too).
+TEST(PrimitiveMesh, DrawnMeshesShareCoincidingCornersAndKeepEveryTriangle) {
+    for (int detail = 0; detail < kMeshDetailLevels; ++detail)
+        for (int k = 0; k < kPrimitiveMeshCount; ++k) {
+            const auto kind = static_cast<PrimitiveMesh>(k);
+            SCOPED_TRACE(testing::Message() << EnumNames<PrimitiveMesh>::names[k] << " detail " << detail);
+            const MeshData& drawn = DrawnMeshData(kind, detail);
+            const MeshData& whole = PrimitiveMeshData(kind, detail);
+            // The sphere is drawn as its upper half: compare with those of the whole's triangles.
+            std::vector<std::array<MeshVertex, 3>> source;
+            for (std::size_t t = 0; t < whole.indices.size(); t += 3) {
+                std::array<MeshVertex, 3> c{whole.vertices[whole.indices[t]], whole.vertices[whole.indices[t + 1]],
+                                            whole.vertices[whole.indices[t + 2]]};
+                if (kind != PrimitiveMesh::Sphere || (c[0].position.y > -1e-5f && c[1].position.y > -1e-5f && c[2].position.y > -1e-5f))
+                    source.push_back(c);
+            }
+            ASSERT_EQ(drawn.indices.size(), source.size() * 3);
+            for (std::size_t t = 0; t < drawn.indices.size(); t += 3)
+                for (int i = 0; i < 3; ++i) {
+                    const MeshVertex& d = drawn.vertices[drawn.indices[t + i]];
+                    const MeshVertex& w = source[t / 3][i];
+                    ASSERT_LT((d.position - w.position).magnitude(), 1e-5f) << "triangle " << t / 3 << " corner " << i;
+                    ASSERT_LT((d.normal - w.normal).magnitude(), 1e-5f) << "triangle " << t / 3 << " corner " << i;
+                }
+            if (kind == PrimitiveMesh::Cube || kind == PrimitiveMesh::Plane) {
+                EXPECT_EQ(drawn.vertices.size(), whole.vertices.size()) << "flat faces share no corner: their normals differ";
+            } else if (kind != PrimitiveMesh::Sphere) {
+                EXPECT_LT(drawn.vertices.size(), whole.vertices.size());
+            }
+            if (kind == PrimitiveMesh::Capsule || kind == PrimitiveMesh::Sphere) {
+                // Each end: a ring of corners per latitude and one at the pole; the capsule's side
+                // adds none (it meets each end's rim with the same normals).
+                const std::size_t n = static_cast<std::size_t>(SegmentsAround(detail)), ends = kind == PrimitiveMesh::Capsule ? 2 : 1;
+                EXPECT_EQ(drawn.vertices.size(), ends * (n * (n / 4) + 1));
+            }
+        }
+}
+
 }  // namespace

@@ -139,6 +139,111 @@ TEST_F(WorldRendering, ABallCastsOneSoftShadowOnTheGroundBelow) {
     EXPECT_EQ(seeThrough, 0);
 }
 
+// A blob wide on screen is drawn from other corners than the small ones (and from its own part of
+// the blobs' list): it must still be round, and blobs beside and inside it must stay where they are
+// and not stack with it.
+TEST_F(WorldRendering, AWideShadowIsRoundAndSmallOnesBesideAndInsideItStayTheirOwn) {
+    camera->transform().setPosition({0, 6, -6});
+    camera->transform().LookAt({0, 0, 0});
+    Mesh("Ground", PrimitiveMesh::Cube, {0, -0.5f, 0}, {0.6f, 0.9f, 0.6f, 1}, {20, 1, 20});
+    // A long thin rod: a blob 2 units across its centre that the rod itself hardly hides.
+    MeshRenderer* rod = Mesh("Rod", PrimitiveMesh::Cube, {0, 1.0f, 0}, kRed, {4, 0.05f, 0.05f});
+    MeshRenderer* beside = Mesh("Beside", PrimitiveMesh::Sphere, {-1.5f, 1.0f, 2.8f}, kRed, {0.4f, 0.4f, 0.4f});
+    MeshRenderer* inside = Mesh("Inside", PrimitiveMesh::Sphere, {0.9f, 0.4f, -0.9f}, kRed, {0.3f, 0.3f, 0.3f});
+    Draw();
+    const std::vector<unsigned char> lit = frame;
+    auto darkness = [&](const std::vector<unsigned char>& unshaded, Vector3 p) {
+        const std::vector<unsigned char> shaded = frame;
+        frame = unshaded;
+        Rgb before = AtWorld(p);
+        frame = shaded;
+        return before.sum() - AtWorld(p).sum();
+    };
+    const float radius = 2.1f;  // half the rod's length, a little grown for its height
+    const float pixels = camera->WorldToScreenPoint({radius, 0, 0}).x - camera->WorldToScreenPoint({0, 0, 0}).x;
+    ASSERT_GE(pixels, 64) << "wide enough on screen to be drawn as the wide kind";
+
+    rod->castShadow = true;
+    Draw();
+    const std::vector<unsigned char> rodOnly = frame;
+    for (float at : {0.45f, 0.7f, 0.85f}) {
+        int least = 1000, most = -1000;
+        for (int i = 0; i < 16; ++i) {
+            const float a = static_cast<float>(i) * Mathf::PI / 8 + 0.1f;
+            const Vector3 p{std::cos(a) * radius * at, 0, std::sin(a) * radius * at};
+            if (std::fabs(p.z - 1.2f) < 0.2f) continue;  // the ground the rod hides from the eye
+            const int d = darkness(lit, p);
+            least = std::min(least, d);
+            most = std::max(most, d);
+        }
+        SCOPED_TRACE(at);
+        EXPECT_GT(least, 12) << "shaded all round";
+        EXPECT_LE(most - least, 8) << "the same all round";
+    }
+    EXPECT_LE(std::abs(darkness(lit, {0, 0, 2.5f})), 3) << "nothing past its edge";
+
+    beside->castShadow = true;
+    inside->castShadow = true;
+    Draw();
+    EXPECT_GT(darkness(rodOnly, {-1.5f, 0, 2.8f}), 60) << "the small blob beside is under its own caster";
+    // The wide blob is where it was all round, away from the small one on it (the wide one
+    // then takes the care against stacking only around that one).
+    for (int i = 0; i < 16; ++i) {
+        const float a = static_cast<float>(i) * Mathf::PI / 8 + 0.1f;
+        for (float at : {0.3f, 0.6f, 0.85f}) {
+            const Vector3 p{std::cos(a) * radius * at, 0, std::sin(a) * radius * at};
+            if (std::fabs(p.z - 1.2f) < 0.2f || (p - Vector3{0.9f, 0, -0.9f}).magnitude() < 0.6f) continue;
+            EXPECT_LE(std::abs(darkness(rodOnly, p)), 3) << "the wide blob changed at " << p.x << "," << p.z;
+        }
+    }
+    // Within the small blob's square but past its round edge, only the wide one shades.
+    for (float dx : {-0.13f, 0.13f})
+        for (float dz : {-0.13f, 0.13f})
+            EXPECT_LE(std::abs(darkness(rodOnly, {0.9f + dx, 0, -0.9f + dz})), 3) << "by the small blob's corner " << dx << "," << dz;
+    EXPECT_LE(std::abs(darkness(rodOnly, {-0.9f, 0, 2.45f})), 3) << "and only there";
+    // Inside the wide blob the darker of the two shows, not both: the small one alone is darker there.
+    const std::vector<unsigned char> all = frame;
+    rod->castShadow = false;
+    Draw();
+    const std::vector<unsigned char> smallOnly = frame;
+    frame = all;
+    EXPECT_LE(std::abs(darkness(smallOnly, {0.9f, 0, -0.9f})), 6) << "blobs do not stack";
+}
+
+// A blob that overlaps none is mixed in in one pass, the others with the care against stacking:
+// along a row where each overlaps only its neighbours, no two may stack, and a lone blob must
+// shade as it does when a fainter one overlaps it.
+TEST_F(WorldRendering, BlobsInARowDoNotStackAndALoneOneShadesAsAnOverlappedOne) {
+    camera->transform().setPosition({0, 6, -6});
+    camera->transform().LookAt({0, 0, 0});
+    Mesh("Ground", PrimitiveMesh::Cube, {0, -0.5f, 0}, {0.6f, 0.9f, 0.6f, 1}, {20, 1, 20});
+    std::vector<MeshRenderer*> row;
+    for (float x : {-0.5f, 0.0f, 0.5f}) row.push_back(Mesh("Ball", PrimitiveMesh::Sphere, {x, 1.0f, 0}, kRed, {0.6f, 0.6f, 0.6f}));
+    auto shadeWith = [&](std::initializer_list<int> casting, Vector3 at) {
+        for (std::size_t i = 0; i < row.size(); ++i) row[i]->castShadow = false;
+        Draw();
+        const int lit = AtWorld(at).sum();
+        for (int i : casting) row[static_cast<std::size_t>(i)]->castShadow = true;
+        Draw();
+        return lit - AtWorld(at).sum();
+    };
+    // Between the middle ball and the last: both blobs reach there about equally.
+    const Vector3 between{0.25f, 0, 0};
+    const int middle = shadeWith({1}, between), last = shadeWith({2}, between);
+    ASSERT_GT(std::min(middle, last), 10) << "both blobs reach between them";
+    EXPECT_LE(std::abs(shadeWith({0, 1, 2}, between) - std::max(middle, last)), 4) << "the darker one shows, not both";
+
+    // The first ball alone, then with a higher, fainter caster over it.
+    const Vector3 under{-0.5f, 0, 0};
+    const int alone = shadeWith({0}, under);
+    MeshRenderer* faint = Mesh("Faint", PrimitiveMesh::Sphere, {-0.5f, 5.0f, 0.3f}, kRed, {0.3f, 0.3f, 0.3f});
+    faint->castShadow = true;
+    const int overlapped = shadeWith({0}, under);
+    faint->castShadow = false;
+    EXPECT_GT(alone, 60);
+    EXPECT_LE(std::abs(overlapped - alone), 3);
+}
+
 TEST_F(WorldRendering, EdgeSmoothingSoftensOutlinesAndLeavesFlatAreasAlone) {
     Mesh("Ball", PrimitiveMesh::Sphere, {0, 0, 0}, kRed, Vector3::one() * 3);
     Draw();
