@@ -83,6 +83,15 @@ struct BodyRecord {
     bool massDirty = true;    // sizes or mass changed: bounds and inertia
     bool tagDirty = true;     // layers or surface values of the solids changed
     unsigned long stamp = 0;  // Transform stamp after our last write or teleport
+    // The Transform stamp the step's write-back left, every collider below then posed in Bullet
+    // as the transform stands (0: none since the last sync). While the stamp holds, the write-
+    // back's move needs no sync but its riding triggers'.
+    unsigned long writtenStamp = 0;
+    // Whether everything physical below the body is its own and placed (solids and riding
+    // triggers, no other body), worked out for the world's layout and hierarchy epochs named.
+    bool plain = false;
+    unsigned long plainLayout = 0, plainHierarchy = 0;
+    std::vector<ColliderRecord*> riders;  // its riding triggers, when plain
     bool due = false;         // in the world's due list: moved, new, or a dirty flag was raised
     bool boundsDue = false;   // in the world's list of bodies whose broadphase bounds may lag
     float dampingDt = -1;     // step length the damping was worked out for

@@ -149,6 +149,7 @@ void World::SyncCollider(ColliderRecord& c, bool moved) {
 }
 
 void World::Place(ColliderRecord& c, BodyRecord* owner) {
+    ++layoutEpoch_;
     c.owner = owner;
     if (owner && !c.values.trigger) {
         c.placement = Placement::Child;
@@ -179,6 +180,7 @@ void World::Place(ColliderRecord& c, BodyRecord* owner) {
 }
 
 void World::Unplace(ColliderRecord& c) {
+    ++layoutEpoch_;
     if (c.placement == Placement::Child && c.owner) {
         std::erase(c.owner->solids, &c);
         MarkDue(*c.owner).shapeDirty = true;

@@ -59,6 +59,7 @@ std::unique_ptr<BodyRecord> FreshRecord(std::vector<std::unique_ptr<BodyRecord>>
         rec->solids.reserve(4);
         rec->retired.reserve(4);
         rec->joined.reserve(4);
+        rec->riders.reserve(4);
         return rec;
     }
     std::unique_ptr<BodyRecord> rec = std::move(spares.back());
@@ -66,13 +67,16 @@ std::unique_ptr<BodyRecord> FreshRecord(std::vector<std::unique_ptr<BodyRecord>>
     auto solids = std::move(rec->solids);
     auto retired = std::move(rec->retired);
     auto joined = std::move(rec->joined);
+    auto riders = std::move(rec->riders);
     *rec = BodyRecord{};
     solids.clear();
     retired.clear();
     joined.clear();
+    riders.clear();
     rec->solids = std::move(solids);
     rec->retired = std::move(retired);
     rec->joined = std::move(joined);
+    rec->riders = std::move(riders);
     return rec;
 }
 
@@ -102,6 +106,7 @@ void Retire(std::vector<std::unique_ptr<R>>& live, R* rec, std::vector<std::uniq
 
 void World::Add(Rigidbody& body) {
     if (body.record_) return;
+    ++layoutEpoch_;
     auto rec = FreshRecord(spareBodies_);
     rec->world = this;
     rec->ref = Ref<Rigidbody>(&body);
@@ -117,6 +122,7 @@ void World::Add(Rigidbody& body) {
 void World::Remove(Rigidbody& body) {
     BodyRecord* rec = body.record_;
     if (!rec) return;
+    ++layoutEpoch_;
     if (rec->body) {  // keep the motion for a body that comes back
         body.velocity_ = FromBt(rec->body->getLinearVelocity());
         body.angularVelocity_ = FromBt(rec->body->getAngularVelocity());
@@ -135,6 +141,7 @@ void World::Remove(Rigidbody& body) {
 
 void World::Add(Collider& collider) {
     if (collider.record_) return;
+    ++layoutEpoch_;
     auto rec = FreshRecord(spareColliders_);
     rec->world = this;
     rec->ref = Ref<Collider>(&collider);
@@ -148,6 +155,7 @@ void World::Add(Collider& collider) {
 void World::Remove(Collider& collider) {
     ColliderRecord* rec = collider.record_;
     if (!rec) return;
+    ++layoutEpoch_;
     if (rec->contacts) contacts_.Forget(*rec);
     Unplace(*rec);
     Teardown(*rec);
@@ -250,6 +258,8 @@ void World::Remove(SpringJoint& joint) {
 // ---- teardown ------------------------------------------------------------------------------
 
 void World::Teardown(BodyRecord& b) {
+    ++layoutEpoch_;
+    b.writtenStamp = 0;
     if (b.body) {
         dynamics_->removeRigidBody(b.body.get());
         b.body.reset();
@@ -267,6 +277,7 @@ void World::Teardown(BodyRecord& b) {
 }
 
 void World::Teardown(ColliderRecord& c) {
+    ++layoutEpoch_;
     if (c.object) {
         dynamics_->Leave(c.object.get());
         std::erase(movedObjects_, c.object.get());
@@ -369,9 +380,56 @@ void World::CollectMoved() {
     for (BodyRecord* b : joiningBodies_)
         if (Rigidbody* rb = b->ref.get()) MarkSubtree(rb->transform(), true);
     joiningBodies_.clear();
-    for (const Transform* t : Transform::Moved())
-        if (t) MarkSubtree(*t, false);
+    for (const Transform* t : Transform::Moved()) {
+        if (!t) continue;
+        if (BodyRecord* b = WrittenBack(*t)) {
+            // Moved by the step alone: its solids hold their places on it, its triggers follow.
+            for (ColliderRecord* r : b->riders) MarkDue(*r, false);
+            continue;
+        }
+        MarkSubtree(*t, false);
+    }
     Transform::ClearMoved();
+}
+
+BodyRecord* World::WrittenBack(const Transform& t) {
+    for (const auto& comp : t.gameObject().components()) {
+        if (comp->physicsRole() != Component::PhysicsRole::Body) continue;
+        BodyRecord* b = static_cast<Rigidbody*>(comp.get())->record_;
+        if (!b || b->writtenStamp == 0 || b->writtenStamp != t.changeStamp()) return nullptr;
+        return Plain(*b) ? b : nullptr;
+    }
+    return nullptr;
+}
+
+bool World::Plain(BodyRecord& b) {
+    if (b.plainLayout == layoutEpoch_ && b.plainHierarchy == Transform::HierarchyEpoch()) return b.plain;
+    b.riders.clear();
+    b.plain = PlainBelow(b.ref->transform(), b);
+    if (!b.plain) b.riders.clear();
+    b.plainLayout = layoutEpoch_;
+    b.plainHierarchy = Transform::HierarchyEpoch();
+    return b.plain;
+}
+
+bool World::PlainBelow(const Transform& t, BodyRecord& b) {
+    for (const auto& comp : t.gameObject().components()) {
+        switch (comp->physicsRole()) {
+            case Component::PhysicsRole::None: break;
+            case Component::PhysicsRole::Collider:
+                if (ColliderRecord* c = static_cast<Collider*>(comp.get())->record_) {
+                    if (c->owner != &b || c->outOfLoops || c->placement == Placement::None) return false;
+                    if (c->placement == Placement::Own) b.riders.push_back(c);
+                }
+                break;
+            case Component::PhysicsRole::Body:
+                if (BodyRecord* r = static_cast<Rigidbody*>(comp.get())->record_; r && r != &b) return false;
+                break;
+        }
+    }
+    for (const Transform* child : t.children())
+        if (!PlainBelow(*child, b)) return false;
+    return true;
 }
 
 namespace {
@@ -462,6 +520,7 @@ void MoveBack(std::vector<std::unique_ptr<R>>& dormant, std::vector<std::unique_
 void World::ApplyDozes() {
     if (!dozesPending_) return;
     dozesPending_ = false;
+    ++layoutEpoch_;
     MoveOut(colliders_, dormantColliders_, [this](ColliderRecord& c) {
         if (!c.dormant) return false;
         // Even scenery leaves: Bullet's island bookkeeping walks every object in the world at
@@ -485,6 +544,7 @@ void World::ApplyDozes() {
 void World::ApplyWakes() {
     if (!wakesPending_) return;
     wakesPending_ = false;
+    ++layoutEpoch_;
     // Bodies first: a trigger riding one comes back after it, as it first joined.
     MoveBack(dormantBodies_, bodies_, [this](BodyRecord& b) {
         if (b.dormant) return false;
@@ -578,6 +638,7 @@ void World::WriteBack() {
         t.setPosition(FromBt(pose.getOrigin()));
         t.setRotation(FromBt(pose.getRotation()));
         b->stamp = t.changeStamp();
+        b->writtenStamp = b->stamp;
     }
 }
 

@@ -106,6 +106,11 @@ private:
     // Brings the due records up to date; `everything` also compares every collider's values.
     void SyncDue(float dt, bool everything);
     void CollectMoved();
+    // The body on `t`'s object when the step's write-back is the last move of `t` and all below
+    // it is the body's own (Plain): its colliders are posed in Bullet as they stand.
+    BodyRecord* WrittenBack(const Transform& t);
+    bool Plain(BodyRecord& b);
+    bool PlainBelow(const Transform& t, BodyRecord& b);
     void MarkSubtree(const Transform& t, bool ownerStale);
     void MarkDue(ColliderRecord& c, bool ownerStale);
     BodyRecord& MarkDue(BodyRecord& b);
@@ -167,6 +172,9 @@ private:
     // and those teleported, rebuilt or resized since. Every other body's bounds are current.
     std::vector<BodyRecord*> boundsDue_;
     std::uint64_t nextId_ = 1;
+    // Grows whenever a record joins, leaves, is placed or unplaced, or dozes or wakes: what is
+    // physical below a body may have changed (BodyRecord::plain).
+    unsigned long layoutEpoch_ = 1;
     // What the next sync must look at: records whose pose, owner or build may have changed.
     // Everything else kept its pose since the last sync (see Transform::Moved).
     std::vector<ColliderRecord*> dueColliders_;

@@ -1,0 +1,112 @@
+// Queries right after a step: what the step moved is where the step put it, and whatever code
+// moved after the step (the body itself, what carries it, a part of it, a body riding it) is where
+// the code put it.
+#include "PhysicsFixture.h"
+
+using namespace platform;
+using platform::testing::PhysicsTest;
+
+namespace {
+
+// A holder at the origin carries a floating body at z 10 moving along +z at 5 m/s (0.1 m a step).
+// The body's parts, each a unit box on a layer of its own, its near face seen by a ray along +z:
+//   part    layer 12, a solid child 2 ahead of the body      (11.5 before the step)
+//   sensor  layer 13, a trigger riding 1 behind the body     ( 8.5)
+//   rider   layer 14, a kinematic body of its own, 4 ahead   (13.5), only where the ray looks for it
+struct Rig {
+    SceneObject* holder;
+    SceneObject* body;
+    SceneObject* part;
+    SceneObject* sensor;
+    SceneObject* rider;
+};
+
+struct AfterStepCase {
+    const char* name;
+    int layer;                   // what the ray looks for
+    void (*change)(Rig&);        // code run between the step and the ray
+    float distance;              // where the ray meets it
+    float again;                 // and after one more step and the same change
+};
+
+class AfterTheStep : public PhysicsTest, public ::testing::WithParamInterface<AfterStepCase> {
+protected:
+    SceneObject* Part(const char* name, Transform* parent, int layer, float z) {
+        SceneObject* o = scene.CreateObject(name, parent);
+        o->layer = layer;
+        o->transform().setLocalPosition({0, 0, z});
+        o->AddComponent<BoxCollider>();
+        return o;
+    }
+    Rig Build(bool withRider) {
+        Rig r{};
+        r.holder = scene.CreateObject("holder");
+        r.body = scene.CreateObject("body", &r.holder->transform());
+        r.body->transform().setLocalPosition({0, 0, 10});
+        auto* rb = r.body->AddComponent<Rigidbody>();
+        rb->setUseGravity(false);
+        rb->setAngularDrag(0);
+        rb->setVelocity({0, 0, 5});
+        r.part = Part("part", &r.body->transform(), 12, 2);
+        r.sensor = Part("sensor", &r.body->transform(), 13, -1);
+        r.sensor->GetComponent<BoxCollider>()->isTrigger = true;
+        if (!withRider) return r;
+        r.rider = Part("rider", &r.body->transform(), 14, 4);
+        r.rider->AddComponent<Rigidbody>()->setIsKinematic(true);
+        return r;
+    }
+};
+
+float Ray(int layer) {
+    RaycastHit hit;
+    if (!Physics::Raycast({0, 0, 0}, Vector3::forward(), hit, 100, 1 << layer, QueryTriggerInteraction::Collide))
+        return -1;
+    return hit.distance;
+}
+
+TEST_P(AfterTheStep, TheRaySeesItWhereTheStepOrTheCodeLastPutIt) {
+    Rig rig = Build(GetParam().layer == 14);
+    Step();
+    ASSERT_NEAR(Ray(12), 11.6f, 1e-3f) << "the first step carries the body 0.1 along";
+    Step();
+    GetParam().change(rig);
+    EXPECT_NEAR(Ray(GetParam().layer), GetParam().distance, 1e-3f);
+    // And once more after another step, so the first query's view is not what the step keeps.
+    Step();
+    GetParam().change(rig);
+    EXPECT_NEAR(Ray(GetParam().layer), GetParam().again, 1e-3f);
+}
+
+void Nothing(Rig&) {}
+
+INSTANTIATE_TEST_SUITE_P(
+    Queries, AfterTheStep,
+    ::testing::Values(
+        AfterStepCase{"NothingMovedThePart", 12, Nothing, 11.7f, 11.8f},
+        AfterStepCase{"NothingMovedTheSensor", 13, Nothing, 8.7f, 8.8f},
+        AfterStepCase{"NothingMovedTheRider", 14, Nothing, 13.7f, 13.8f},
+        AfterStepCase{"BodyTeleported", 12,
+                      [](Rig& r) { r.body->transform().setPosition({0, 0, 20}); }, 21.5f, 21.5f},
+        AfterStepCase{"BodyTeleportedWithItsSensor", 13,
+                      [](Rig& r) { r.body->transform().setPosition({0, 0, 20}); }, 18.5f, 18.5f},
+        AfterStepCase{"BodyTeleportedWithItsRider", 14,
+                      [](Rig& r) { r.body->transform().setPosition({0, 0, 20}); }, 23.5f, 23.5f},
+        AfterStepCase{"HolderMovedByAMover", 12,
+                      [](Rig& r) {
+                          Vector3 at = r.body->transform().position();
+                          r.holder->transform().Translate({0, 0, 30 - at.z}, Space::World);
+                      },
+                      31.5f, 31.5f},
+        AfterStepCase{"HolderMovedCarryingTheRider", 14,
+                      [](Rig& r) {
+                          Vector3 at = r.body->transform().position();
+                          r.holder->transform().Translate({0, 0, 30 - at.z}, Space::World);
+                      },
+                      33.5f, 33.5f},
+        AfterStepCase{"PartMovedWithinTheBody", 12,
+                      [](Rig& r) { r.part->transform().setPosition({0, 0, 40}); }, 39.5f, 39.5f},
+        AfterStepCase{"RiderMovedAsAKinematicBody", 14,
+                      [](Rig& r) { r.rider->transform().setPosition({0, 0, 17}); }, 16.5f, 16.5f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
