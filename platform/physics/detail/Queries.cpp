@@ -148,7 +148,7 @@ bool World::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float ma
     float length = direction.magnitude();
     float reach = std::min(maxDistance, kFarthestRay);
     if (length < 1e-6f || !(reach > 0)) return false;
-    PrepareQuery();
+    PrepareQuery(static_cast<std::uint32_t>(layerMask));
     Vector3 dir = direction / length;
     btVector3 from = ToBt(origin), to = ToBt(origin + dir * reach);
     RayCallback cb(from, to, {static_cast<std::uint32_t>(layerMask), triggers});
@@ -164,7 +164,7 @@ bool World::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float ma
 void World::OverlapSphere(Vector3 center, float radius, int layerMask, bool triggers, std::vector<Collider*>& out) {
     out.clear();
     if (!(radius > 0)) return;
-    PrepareQuery();
+    PrepareQuery(static_cast<std::uint32_t>(layerMask));
     btSphereShape sphere(radius);
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);

@@ -190,6 +190,7 @@ void World::MakeReservedRoom() {
     spareBodies_.reserve(allBodies);
     spareColliders_.reserve(allColliders);
     dueColliders_.reserve(allColliders);
+    stillDue_.reserve(allColliders);
     movedObjects_.reserve(allColliders + allBodies);
 }
 
@@ -435,9 +436,20 @@ bool World::PlainBelow(const Transform& t, BodyRecord& b) {
 namespace {
 // A dormant record is out of Bullet's world: it waits for its waking, which marks it due again.
 bool Syncs(const ColliderRecord& c) { return !c.outOfLoops; }
+
+// A collider of its own (scenery, or a trigger riding a body), in the world and staying so, on
+// none of the `seen` layers as Bullet has it nor as the scene has it now.
+bool Unseen(const ColliderRecord& c, std::uint32_t seen) {
+    if (c.placement != Placement::Own || !c.synced || c.ownerStale || c.hierarchyEpoch != Transform::HierarchyEpoch())
+        return false;
+    const Collider* col = c.ref.get();
+    if (!col) return false;
+    const std::uint32_t now = 1u << std::clamp(col->gameObject().layer, 0, 31);
+    return ((c.tag.layerBits | now) & seen) == 0;
+}
 }  // namespace
 
-void World::SyncDue(float dt, bool everything) {
+void World::SyncDue(float dt, bool everything, std::uint32_t seen) {
     ApplyWakes();
     CollectMoved();
     if (LayerMatrix::epoch() != filterEpochSeen_) allDue_ = true;
@@ -459,10 +471,19 @@ void World::SyncDue(float dt, bool everything) {
     }
     // A query between steps: only what moved, joined or changed owner; values wait for the step.
     std::sort(dueColliders_.begin(), dueColliders_.end(), byId);
-    for (std::size_t i = 0; i < dueColliders_.size(); ++i)
-        if (Syncs(*dueColliders_[i])) SyncCollider(*dueColliders_[i], true);
+    stillDue_.clear();
+    for (std::size_t i = 0; i < dueColliders_.size(); ++i) {
+        ColliderRecord& c = *dueColliders_[i];
+        if (!Syncs(c)) continue;
+        if (Unseen(c, seen)) {
+            stillDue_.push_back(&c);  // posed by a later query that can meet it, or the step
+            continue;
+        }
+        SyncCollider(c, true);
+    }
     for (ColliderRecord* c : dueColliders_) c->due = c->ownerStale = false;
-    dueColliders_.clear();
+    dueColliders_.swap(stillDue_);
+    for (ColliderRecord* c : dueColliders_) c->due = true;
     std::sort(dueBodies_.begin(), dueBodies_.end(), byId);
     for (std::size_t i = 0; i < dueBodies_.size(); ++i)
         if (!dueBodies_[i]->outOfLoops) SyncBody(*dueBodies_[i], dt, true);
@@ -669,8 +690,8 @@ void World::MarkLiveSpots() {
     Vicinity::EndSpots();
 }
 
-void World::PrepareQuery() {
-    SyncDue(0, false);
+void World::PrepareQuery(std::uint32_t seen) {
+    SyncDue(0, false, seen);
     if (!aabbsStale_) return;
     // Only bounds that can have changed since the step's own full refresh: the bodies the step
     // moved or the sync posed, and the colliders the sync posed. The rest are current, and

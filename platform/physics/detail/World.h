@@ -104,7 +104,9 @@ private:
     void SyncBody(BodyRecord& b, float dt, bool moved);
     void DropDead();
     // Brings the due records up to date; `everything` also compares every collider's values.
-    void SyncDue(float dt, bool everything);
+    // A query's sync (not `everything`) may leave due a collider of its own that is on none of
+    // the `seen` layers before and after its change: the query can't meet it either way.
+    void SyncDue(float dt, bool everything, std::uint32_t seen = ~0u);
     void CollectMoved();
     // The body on `t`'s object when the step's write-back is the last move of `t` and all below
     // it is the body's own (Plain): its colliders are posed in Bullet as they stand.
@@ -127,7 +129,7 @@ private:
     void WriteBack();
     void MarkLiveSpots();  // after the step of spotDt_, when something far first asks
     void ApplyDamping(BodyRecord& b);
-    void PrepareQuery();
+    void PrepareQuery(std::uint32_t seen);
     // Room in the solver's lists for the level's bodies and the reserved ones; makes and drops
     // Bullet's objects for the reserved bodies, so their blocks wait in the lists.
     void Rehearse();
@@ -178,6 +180,7 @@ private:
     // What the next sync must look at: records whose pose, owner or build may have changed.
     // Everything else kept its pose since the last sync (see Transform::Moved).
     std::vector<ColliderRecord*> dueColliders_;
+    std::vector<ColliderRecord*> stillDue_;  // a query's sync: those it left due (room kept)
     std::vector<BodyRecord*> dueBodies_;
     std::vector<BodyRecord*> joiningBodies_;  // the colliders below them may be theirs now
     bool allDue_ = true;                      // after a reset or a change of the layer matrix

@@ -308,3 +308,50 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// A box of scenery moves between steps, and may change layer as it does: a query that looks at
+// other layers first leaves it be, and the next query that can meet it finds it where it moved
+// to, on the layer it is on now.
+struct LaterQueryCase {
+    const char* name;
+    int layerBefore, layerAfter;
+    int firstLooksAt;                  // the layer of the first query, which can't meet the box
+    int thenLooksAt;                   // the layer of the second
+    std::optional<float> distance;     // what the second meets; none: nothing
+};
+
+class LaterQuery : public PhysicsTest, public ::testing::WithParamInterface<LaterQueryCase> {};
+
+std::optional<float> RayOn(int layer) {
+    RaycastHit hit;
+    if (!Physics::Raycast({0, 0, 0}, Vector3::forward(), hit, 100, 1 << layer)) return std::nullopt;
+    return hit.distance;
+}
+
+TEST_P(LaterQuery, FindsTheBoxWhereItMovedTo) {
+    const LaterQueryCase& c = GetParam();
+    SceneObject* box = scene.CreateObject("box");
+    box->layer = c.layerBefore;
+    box->transform().setPosition({0, 0, 10});
+    box->AddComponent<BoxCollider>();
+    Step();
+    box->transform().setPosition({0, 0, 5});
+    box->layer = c.layerAfter;
+    EXPECT_FALSE(RayOn(c.firstLooksAt).has_value());
+    std::optional<float> seen = RayOn(c.thenLooksAt);
+    ASSERT_EQ(seen.has_value(), c.distance.has_value());
+    if (seen) {
+        EXPECT_NEAR(*seen, *c.distance, 1e-3f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Queries, LaterQuery,
+                         ::testing::Values(LaterQueryCase{"StayingOnItsLayer", 13, 13, 12, 13, 4.5f},
+                                           LaterQueryCase{"JoiningTheLayerLookedAt", 13, 12, 14, 12, 4.5f},
+                                           LaterQueryCase{"LeavingTheLayerLookedAt", 12, 13, 14, 12, std::nullopt},
+                                           LaterQueryCase{"LeavingForTheLayerLookedAt", 12, 13, 14, 13, 4.5f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
