@@ -696,16 +696,24 @@ void World::PrepareQuery(std::uint32_t seen) {
     // Only bounds that can have changed since the step's own full refresh: the bodies the step
     // moved or the sync posed, and the colliders the sync posed. The rest are current, and
     // refreshing them would leave the broadphase as it is. In the world's order, as the full
-    // refresh goes.
+    // refresh goes. A body on none of the `seen` layers can't be met: its bounds wait for a query
+    // that can meet it, or for the step, which refreshes every body's.
+    std::size_t waiting = 0;
     for (BodyRecord* b : boundsDue_) {
-        if (b->body && b->body->isInWorld()) movedObjects_.push_back(b->body.get());
+        if (b->body && b->body->isInWorld()) {
+            if ((b->tag.layerBits & seen) == 0) {
+                boundsDue_[waiting++] = b;
+                continue;
+            }
+            movedObjects_.push_back(b->body.get());
+        }
         b->boundsDue = false;
     }
-    boundsDue_.clear();
+    boundsDue_.resize(waiting);
     SortMoved();
     for (btCollisionObject* o : movedObjects_) dynamics_->Refresh(o);
     movedObjects_.clear();
-    aabbsStale_ = false;
+    aabbsStale_ = waiting > 0;
 }
 
 void World::SortMoved() {

@@ -1,6 +1,8 @@
 // Queries right after a step: what the step moved is where the step put it, and whatever code
 // moved after the step (the body itself, what carries it, a part of it, a body riding it) is where
 // the code put it.
+#include <tuple>
+
 #include "PhysicsFixture.h"
 
 using namespace platform;
@@ -27,10 +29,26 @@ struct AfterStepCase {
     void (*change)(Rig&);        // code run between the step and the ray
     float distance;              // where the ray meets it
     float again;                 // and after one more step and the same change
+    Vector3 from{};              // where the ray starts (it goes along +z)
 };
 
-class AfterTheStep : public PhysicsTest, public ::testing::WithParamInterface<AfterStepCase> {
+float Ray(int layer, Vector3 from = {}) {
+    RaycastHit hit;
+    if (!Physics::Raycast(from, Vector3::forward(), hit, 100, 1 << layer, QueryTriggerInteraction::Collide))
+        return -1;
+    return hit.distance;
+}
+
+// Each case runs as the first query after the step, and after a query on a layer nothing is on.
+class AfterTheStep : public PhysicsTest, public ::testing::WithParamInterface<std::tuple<AfterStepCase, bool>> {
 protected:
+    const AfterStepCase& Case() const { return std::get<0>(GetParam()); }
+    // The ray, after the query that meets nothing when the case asks for one.
+    float Look() const {
+        if (std::get<1>(GetParam())) Ray(kNobodysLayer);
+        return Ray(Case().layer, Case().from);
+    }
+    static constexpr int kNobodysLayer = 20;
     SceneObject* Part(const char* name, Transform* parent, int layer, float z) {
         SceneObject* o = scene.CreateObject(name, parent);
         o->layer = layer;
@@ -57,36 +75,31 @@ protected:
     }
 };
 
-float Ray(int layer) {
-    RaycastHit hit;
-    if (!Physics::Raycast({0, 0, 0}, Vector3::forward(), hit, 100, 1 << layer, QueryTriggerInteraction::Collide))
-        return -1;
-    return hit.distance;
-}
-
 TEST_P(AfterTheStep, TheRaySeesItWhereTheStepOrTheCodeLastPutIt) {
-    Rig rig = Build(GetParam().layer == 14);
+    Rig rig = Build(Case().layer == 14);
     Step();
     ASSERT_NEAR(Ray(12), 11.6f, 1e-3f) << "the first step carries the body 0.1 along";
     Step();
-    GetParam().change(rig);
-    EXPECT_NEAR(Ray(GetParam().layer), GetParam().distance, 1e-3f);
+    Case().change(rig);
+    EXPECT_NEAR(Look(), Case().distance, 1e-3f);
     // And once more after another step, so the first query's view is not what the step keeps.
     Step();
-    GetParam().change(rig);
-    EXPECT_NEAR(Ray(GetParam().layer), GetParam().again, 1e-3f);
+    Case().change(rig);
+    EXPECT_NEAR(Look(), Case().again, 1e-3f);
 }
 
 void Nothing(Rig&) {}
 
 INSTANTIATE_TEST_SUITE_P(
     Queries, AfterTheStep,
-    ::testing::Values(
+    ::testing::Combine(::testing::Values(
         AfterStepCase{"NothingMovedThePart", 12, Nothing, 11.7f, 11.8f},
         AfterStepCase{"NothingMovedTheSensor", 13, Nothing, 8.7f, 8.8f},
         AfterStepCase{"NothingMovedTheRider", 14, Nothing, 13.7f, 13.8f},
         AfterStepCase{"BodyTeleported", 12,
                       [](Rig& r) { r.body->transform().setPosition({0, 0, 20}); }, 21.5f, 21.5f},
+        AfterStepCase{"BodyTeleportedAside", 12,
+                      [](Rig& r) { r.body->transform().setPosition({3, 0, 20}); }, 21.5f, 21.5f, {3, 0, 0}},
         AfterStepCase{"BodyTeleportedWithItsSensor", 13,
                       [](Rig& r) { r.body->transform().setPosition({0, 0, 20}); }, 18.5f, 18.5f},
         AfterStepCase{"BodyTeleportedWithItsRider", 14,
@@ -107,6 +120,9 @@ INSTANTIATE_TEST_SUITE_P(
                       [](Rig& r) { r.part->transform().setPosition({0, 0, 40}); }, 39.5f, 39.5f},
         AfterStepCase{"RiderMovedAsAKinematicBody", 14,
                       [](Rig& r) { r.rider->transform().setPosition({0, 0, 17}); }, 16.5f, 16.5f}),
-    [](const auto& info) { return std::string(info.param.name); });
+                       ::testing::Bool()),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "AfterABlindQuery" : "");
+    });
 
 }  // namespace
