@@ -26,6 +26,7 @@ std::unique_ptr<Component> SceneObject::TakeSpare(const std::type_info& type) co
 Component* SceneObject::AddComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
+    mayHavePhysics_ = mayHavePhysics_ || raw->physicsRole() != Component::PhysicsRole::None;
     components_.push_back(std::move(c));
     if (!building_ && !destroying_ && activeInHierarchy()) {
         scene_->AwakeAndEnable(*raw);

@@ -44,6 +44,9 @@ public:
     Component* AddComponent(std::unique_ptr<Component> c);
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Whether a collider or a body was ever added here: the physics world looks through the
+    // components of these only as it walks what moved.
+    bool mayHavePhysics() const { return mayHavePhysics_; }
     // Room for `count` more components (one that is given a body in play, say).
     void ReserveComponentRoom(std::size_t count) { components_.reserve(components_.size() + count); }
 
@@ -137,6 +140,7 @@ private:
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
     bool activeSelf_ = true;
+    bool mayHavePhysics_ = false;
     bool building_ = false;   // being instantiated: moments wait until the whole tree is built
     bool destroying_ = false;
     int dormantUnit_ = -1;  // on the root of one of the scene's dormant units: its index

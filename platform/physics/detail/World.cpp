@@ -363,15 +363,17 @@ BodyRecord& World::MarkDue(BodyRecord& b) {
 }
 
 void World::MarkSubtree(const Transform& t, bool ownerStale) {
-    for (const auto& comp : t.gameObject().components()) {
-        switch (comp->physicsRole()) {
-            case Component::PhysicsRole::None: break;
-            case Component::PhysicsRole::Collider:
-                if (auto* col = static_cast<Collider*>(comp.get()); col->record_) MarkDue(*col->record_, ownerStale);
-                break;
-            case Component::PhysicsRole::Body:
-                if (auto* rb = static_cast<Rigidbody*>(comp.get()); rb->record_) MarkDue(*rb->record_);
-                break;
+    if (t.gameObject().mayHavePhysics()) {
+        for (const auto& comp : t.gameObject().components()) {
+            switch (comp->physicsRole()) {
+                case Component::PhysicsRole::None: break;
+                case Component::PhysicsRole::Collider:
+                    if (auto* col = static_cast<Collider*>(comp.get()); col->record_) MarkDue(*col->record_, ownerStale);
+                    break;
+                case Component::PhysicsRole::Body:
+                    if (auto* rb = static_cast<Rigidbody*>(comp.get()); rb->record_) MarkDue(*rb->record_);
+                    break;
+            }
         }
     }
     for (const Transform* child : t.children()) MarkSubtree(*child, ownerStale);
@@ -414,18 +416,20 @@ bool World::Plain(BodyRecord& b) {
 }
 
 bool World::PlainBelow(const Transform& t, BodyRecord& b) {
-    for (const auto& comp : t.gameObject().components()) {
-        switch (comp->physicsRole()) {
-            case Component::PhysicsRole::None: break;
-            case Component::PhysicsRole::Collider:
-                if (ColliderRecord* c = static_cast<Collider*>(comp.get())->record_) {
-                    if (c->owner != &b || c->outOfLoops || c->placement == Placement::None) return false;
-                    if (c->placement == Placement::Own) b.riders.push_back(c);
-                }
-                break;
-            case Component::PhysicsRole::Body:
-                if (BodyRecord* r = static_cast<Rigidbody*>(comp.get())->record_; r && r != &b) return false;
-                break;
+    if (t.gameObject().mayHavePhysics()) {
+        for (const auto& comp : t.gameObject().components()) {
+            switch (comp->physicsRole()) {
+                case Component::PhysicsRole::None: break;
+                case Component::PhysicsRole::Collider:
+                    if (ColliderRecord* c = static_cast<Collider*>(comp.get())->record_) {
+                        if (c->owner != &b || c->outOfLoops || c->placement == Placement::None) return false;
+                        if (c->placement == Placement::Own) b.riders.push_back(c);
+                    }
+                    break;
+                case Component::PhysicsRole::Body:
+                    if (BodyRecord* r = static_cast<Rigidbody*>(comp.get())->record_; r && r != &b) return false;
+                    break;
+            }
         }
     }
     for (const Transform* child : t.children())
