@@ -86,7 +86,9 @@ TEST_P(FarSleep, TheBotPlaysTheLevelTheSameWithFarThingsWaiting) {
     // Well into the level: the bodies are woken by the reach as the character nears them.
     EXPECT_GE(same, awake.size() / 5) << same << " of " << awake.size();
     for (std::size_t i = 0; i < same; ++i) ASSERT_EQ(awake[i], sleeping[i]) << "record " << i;
-    if (cut == SIZE_MAX) EXPECT_EQ(awake.size(), sleeping.size());
+    if (cut == SIZE_MAX) {
+        EXPECT_EQ(awake.size(), sleeping.size());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, FarSleep,
