@@ -362,21 +362,27 @@ BodyRecord& World::MarkDue(BodyRecord& b) {
     return b;
 }
 
-void World::MarkSubtree(const Transform& t, bool ownerStale) {
+template <class OnCollider, class OnBody>
+void World::ForRecordsBelow(const Transform& t, OnCollider&& onCollider, OnBody&& onBody) {
     if (t.gameObject().mayHavePhysics()) {
         for (const auto& comp : t.gameObject().components()) {
             switch (comp->physicsRole()) {
                 case Component::PhysicsRole::None: break;
                 case Component::PhysicsRole::Collider:
-                    if (auto* col = static_cast<Collider*>(comp.get()); col->record_) MarkDue(*col->record_, ownerStale);
+                    if (auto* col = static_cast<Collider*>(comp.get()); col->record_) onCollider(*col->record_);
                     break;
                 case Component::PhysicsRole::Body:
-                    if (auto* rb = static_cast<Rigidbody*>(comp.get()); rb->record_) MarkDue(*rb->record_);
+                    if (auto* rb = static_cast<Rigidbody*>(comp.get()); rb->record_) onBody(*rb->record_);
                     break;
             }
         }
     }
-    for (const Transform* child : t.children()) MarkSubtree(*child, ownerStale);
+    for (const Transform* child : t.children()) ForRecordsBelow(*child, onCollider, onBody);
+}
+
+void World::MarkSubtree(const Transform& t, bool ownerStale) {
+    ForRecordsBelow(
+        t, [&](ColliderRecord& c) { MarkDue(c, ownerStale); }, [&](BodyRecord& b) { MarkDue(b); });
 }
 
 void World::CollectMoved() {
@@ -503,18 +509,8 @@ void World::SetDormant(const Transform& root, bool dormant) {
 }
 
 void World::MarkDormant(const Transform& t, bool dormant) {
-    for (const auto& comp : t.gameObject().components()) {
-        switch (comp->physicsRole()) {
-            case Component::PhysicsRole::None: break;
-            case Component::PhysicsRole::Collider:
-                if (auto* col = static_cast<Collider*>(comp.get()); col->record_) col->record_->dormant = dormant;
-                break;
-            case Component::PhysicsRole::Body:
-                if (auto* rb = static_cast<Rigidbody*>(comp.get()); rb->record_) rb->record_->dormant = dormant;
-                break;
-        }
-    }
-    for (const Transform* child : t.children()) MarkDormant(*child, dormant);
+    ForRecordsBelow(
+        t, [&](ColliderRecord& c) { c.dormant = dormant; }, [&](BodyRecord& b) { b.dormant = dormant; });
 }
 
 namespace {

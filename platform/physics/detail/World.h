@@ -113,6 +113,9 @@ private:
     BodyRecord* WrittenBack(const Transform& t);
     bool Plain(BodyRecord& b);
     bool PlainBelow(const Transform& t, BodyRecord& b);
+    // Calls the two with the record of every collider and body on `t`'s object and below it.
+    template <class OnCollider, class OnBody>
+    void ForRecordsBelow(const Transform& t, OnCollider&& onCollider, OnBody&& onBody);
     void MarkSubtree(const Transform& t, bool ownerStale);
     void MarkDue(ColliderRecord& c, bool ownerStale);
     BodyRecord& MarkDue(BodyRecord& b);
