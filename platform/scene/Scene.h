@@ -196,6 +196,8 @@ private:
     void DozeFar();
     void Measure(Unit& u);
     bool FarNow(const Unit& u) const;
+    // The unit a live spot was marked for, or null for a spot of no unit of this scene.
+    const Unit* UnitOf(int unit) const;
     float Extent(const Unit& u) const;
     void Doze(std::uint32_t index);
     void Wake(std::uint32_t index);

@@ -81,6 +81,11 @@ float Scene::Extent(const Unit& u) const {
 
 bool Scene::FarNow(const Unit& u) const { return Vicinity::IsFar(u.center, Extent(u)); }
 
+const Scene::Unit* Scene::UnitOf(int unit) const {
+    if (unit < 0 || static_cast<std::size_t>(unit) >= units_.size()) return nullptr;
+    return &units_[static_cast<std::size_t>(unit)];
+}
+
 void Scene::SetDormantMode(SceneObject& root, bool dormant) {
     ForEachInSubtree(root, [dormant](SceneObject& o) {
         for (const auto& c : o.components())
@@ -112,7 +117,8 @@ void Scene::DozeFar() {
     // whose bodies touch only one another doze off together (a unit's own bodies never keep it
     // awake: they stop with it).
     auto awakeSpot = [this](int unit) {
-        return unit < 0 || static_cast<std::size_t>(unit) >= units_.size() || !units_[static_cast<std::size_t>(unit)].candidate;
+        const Unit* u = UnitOf(unit);
+        return !u || !u->candidate;
     };
     for (bool changed = true; changed;) {
         changed = false;
@@ -134,7 +140,8 @@ void Scene::DozeFar() {
     std::erase_if(awakeUnits_, [this](std::uint32_t index) { return units_[index].dormant; });
     // Their bodies leave the simulation before the next step: their spots go now.
     Vicinity::DropSpotsIf([this](int unit) {
-        return unit >= 0 && static_cast<std::size_t>(unit) < units_.size() && units_[static_cast<std::size_t>(unit)].dormant;
+        const Unit* u = UnitOf(unit);
+        return u && u->dormant;
     });
 }
 
