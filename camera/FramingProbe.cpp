@@ -145,6 +145,30 @@ float Farthest(platform::Vector3 lo, platform::Vector3 hi) {
     return far.magnitude();
 }
 
+// How far from `object`'s origin, in its own space, the meshes on it and its active descendants
+// reach (what a mesh's chain of offsets and largest scales up to it gives, the most of all);
+// false when there are none. Worked once per object on the way back up instead of once per
+// mesh and link: a + s * r never falls as r grows, in floats too, so the most of the children's
+// reaches taken up one link is the most of each mesh's taken up the whole chain, to the bit.
+bool ReachBelow(const platform::SceneObject& object, float& reach) {
+    bool any = false;
+    for (const auto& c : object.components())
+        if (const auto* mr = platform::ComponentCast<platform::MeshRenderer>(c.get()); mr && !c->isDestroying()) {
+            const platform::MeshData& mesh = platform::PrimitiveMeshData(mr->mesh);
+            const float r = Farthest(mesh.boundsMin, mesh.boundsMax);
+            reach = any ? std::max(reach, r) : r;
+            any = true;
+        }
+    for (const platform::Transform* child : object.transform().children()) {
+        const platform::SceneObject& o = child->gameObject();
+        float below = 0;
+        if (!o.activeSelf() || !ReachBelow(o, below)) continue;
+        const float r = child->localPosition().magnitude() + MostOf(child->localScale()) * below;
+        reach = any ? std::max(reach, r) : r;
+        any = true;
+    }
+    return any;
+}
 
 // Whether picture `what`'s share under the balloon is above `share` (0 or more). The bounds hold
 // the exact rectangles and the inner ones are held by them, and in floats a larger overlap or a
@@ -232,14 +256,7 @@ SphereBounds SphereBoundsOf(const platform::Camera& cam, const platform::Matrix4
     SphereBounds b;
     const platform::Transform& top = root.transform();
     float reach = 0;  // in the root's own space
-    root.ForEachInChildren<platform::MeshRenderer>([&](const platform::MeshRenderer* mr) {
-        const platform::MeshData& mesh = platform::PrimitiveMeshData(mr->mesh);
-        float r = Farthest(mesh.boundsMin, mesh.boundsMax);
-        for (const platform::Transform* t = &mr->transform(); t && t != &top; t = t->parent())
-            r = t->localPosition().magnitude() + MostOf(t->localScale()) * r;
-        reach = std::max(reach, r);
-        b.any = true;
-    });
+    if (root.activeInHierarchy()) b.any = ReachBelow(root, reach);
     if (!b.any) {
         b.known = true;
         return b;

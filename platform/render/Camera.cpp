@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
@@ -42,14 +44,36 @@ void Camera::setAspect(float widthOverHeight) { aspectOverride_ = widthOverHeigh
 
 void Camera::ResetAspect() { aspectOverride_ = 0; }
 
+namespace {
+// Bit for bit, so that a kept matrix is only ever the one the same numbers would give again
+// (+0 and -0, or two NaNs, are not the same input here).
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
 Matrix4x4 Camera::worldToCameraMatrix() const {
-    Matrix4x4 mirrorZ;
-    mirrorZ.at(2, 2) = -1;
-    return mirrorZ * Matrix4x4::TRS(transform().position(), transform().rotation(), Vector3::one()).inverse();
+    const ViewKey key{transform().position(), transform().rotation()};
+    if (!viewKnown_ || !SameBits(key.position, viewKey_.position) || !SameBits(key.rotation, viewKey_.rotation)) {
+        Matrix4x4 mirrorZ;
+        mirrorZ.at(2, 2) = -1;
+        view_ = mirrorZ * Matrix4x4::TRS(key.position, key.rotation, Vector3::one()).inverse();
+        viewKey_ = key;
+        viewKnown_ = true;
+    }
+    return view_;
 }
 
 Matrix4x4 Camera::projectionMatrix() const {
-    return Matrix4x4::Perspective(fieldOfView, aspect(), nearClipPlane, farClipPlane);
+    const ProjectionKey key{fieldOfView, aspect(), nearClipPlane, farClipPlane};
+    if (!projectionKnown_ || !SameBits(key, projectionKey_)) {
+        projection_ = Matrix4x4::Perspective(key.fieldOfView, key.aspect, key.nearClip, key.farClip);
+        projectionKey_ = key;
+        projectionKnown_ = true;
+    }
+    return projection_;
 }
 
 Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
@@ -164,6 +188,18 @@ struct ScreenProjection {
     // to clip space, where a box corner is a sum of one of two terms per axis, and the clip w of
     // a perspective projection is the distance in front of the eye. Its rounding differs from
     // Box's by far less than kBoundsSlack.
+    // toClip * world as far as ClipBox reads it: rows x, y and w by the product's own sums, the
+    // depth row left out (a quarter of the product, for every mesh of every bounds each frame).
+    static Matrix4x4 ClipRows(const Matrix4x4& toClip, const Matrix4x4& world) {
+        Matrix4x4 r;
+        for (int row : {0, 1, 3})
+            for (int col = 0; col < 4; ++col) {
+                float s = 0;
+                for (int k = 0; k < 4; ++k) s += toClip.at(row, k) * world.at(k, col);
+                r.at(row, col) = s;
+            }
+        return r;
+    }
     bool ClipBox(const Matrix4x4& toClip, const MeshData& mesh, ScreenRect& box) const {
         const float lo[3] = {mesh.boundsMin.x, mesh.boundsMin.y, mesh.boundsMin.z};
         const float hi[3] = {mesh.boundsMax.x, mesh.boundsMax.y, mesh.boundsMax.z};
@@ -253,7 +289,7 @@ ScreenBounds Camera::ScreenBoundsOf(const SceneObject& root, const ScreenRectEdg
         const Matrix4x4 world = mr->transform().localToWorldMatrix();
         if (known) {
             ScreenRect box;
-            known = view.ClipBox(toClip * world, PrimitiveMeshData(mr->mesh), box) && std::isfinite(box.min.x) &&
+            known = view.ClipBox(ScreenProjection::ClipRows(toClip, world), PrimitiveMeshData(mr->mesh), box) && std::isfinite(box.min.x) &&
                     std::isfinite(box.min.y) && std::isfinite(box.max.x) && std::isfinite(box.max.y);
             if (known) {
                 r.min = any ? Vector2::Min(r.min, box.min) : box.min;

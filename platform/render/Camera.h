@@ -108,6 +108,20 @@ public:
 
 private:
     float aspectOverride_ = 0;  // 0: the screen's
+    // The last view and projection worked out, with every bit they were worked out from: the
+    // fade, the rig and the renderer ask for them several times a frame, and between two moves
+    // of the camera the answer is the same.
+    struct ViewKey {
+        Vector3 position;
+        Quaternion rotation;
+    };
+    struct ProjectionKey {
+        float fieldOfView, aspect, nearClip, farClip;
+    };
+    mutable ViewKey viewKey_{};
+    mutable ProjectionKey projectionKey_{};
+    mutable Matrix4x4 view_, projection_;
+    mutable bool viewKnown_ = false, projectionKnown_ = false;
 };
 
 }  // namespace platform
