@@ -224,18 +224,27 @@ struct ScreenProjection {
 };
 
 bool Drawn(const MeshRenderer* mr) { return mr->enabled() && mr->color.a > 0.001f; }  // what the renderer skips too
-}  // namespace
 
-bool Camera::ScreenRectOf(const SceneObject& root, ScreenRect& out, ScreenRectEdges* edges) const {
+// The meshes below an object as its walk meets them, or the same from a list made of them.
+auto Below(const SceneObject& root) {
+    return [&root](auto&& f) { root.ForEachInChildren<MeshRenderer>(f); };
+}
+auto Listed(const std::vector<const MeshRenderer*>& meshes) {
+    return [&meshes](auto&& f) {
+        for (const MeshRenderer* mr : meshes) f(mr);
+    };
+}
+
+template <class Each>
+bool RectOver(const ScreenProjection& view, Each&& each, ScreenRect& out, ScreenRectEdges* edges) {
     // Every vertex of every drawn mesh through one view-projection: the rectangle hugs the
     // silhouette (a sphere's box would make it larger by half again). A part whose bounding box
     // lands well inside what the parts before it covered cannot widen the rectangle, so its
     // vertices are skipped; the biggest boxes go first to cover the most.
-    const ScreenProjection view{worldToCameraMatrix(), projectionMatrix(), Screen(), nearClipPlane};
     std::vector<MeshPart>& parts = MeasuredParts();
     parts.clear();
     // Visited, not listed: the camera rig asks every frame.
-    root.ForEachInChildren<MeshRenderer>([&](const MeshRenderer* mr) {
+    each([&](const MeshRenderer* mr) {
         if (!Drawn(mr)) return;
         MeshPart part{mr, view.worldToView * mr->transform().localToWorldMatrix(), {}, true};
         part.boxed = view.Box(part.toView, PrimitiveMeshData(mr->mesh), part.box);
@@ -275,16 +284,16 @@ bool Camera::ScreenRectOf(const SceneObject& root, ScreenRect& out, ScreenRectEd
     return true;
 }
 
-ScreenBounds Camera::ScreenBoundsOf(const SceneObject& root, const ScreenRectEdges* edges) const {
+template <class Each>
+ScreenBounds BoundsOver(const ScreenProjection& view, Each&& each, const ScreenRectEdges* edges) {
     // Each vertex lies inside its mesh's bounds, and with the whole box in front of the eye the
     // projection keeps it inside the box's projected corners: the union of the boxes holds every
     // vertex ScreenRectOf projects. The edge points are vertices it projects, by the same sums.
-    const ScreenProjection view{worldToCameraMatrix(), projectionMatrix(), Screen(), nearClipPlane};
     ScreenBounds b;
     bool known = true, any = false, anyInner = false;
     ScreenRect r, in;
     const Matrix4x4 toClip = view.projection * view.worldToView;
-    root.ForEachInChildren<MeshRenderer>([&](const MeshRenderer* mr) {
+    each([&](const MeshRenderer* mr) {
         if (!Drawn(mr)) return;
         const Matrix4x4 world = mr->transform().localToWorldMatrix();
         if (known) {
@@ -316,13 +325,41 @@ ScreenBounds Camera::ScreenBoundsOf(const SceneObject& root, const ScreenRectEdg
         if (in.max.x > in.min.x && in.max.y > in.min.y) b.inner = in;
     }
     if (!known) return b;
-    const Vector2 slack{kBoundsSlack, kBoundsSlack};
+    const Vector2 slack{Camera::kBoundsSlack, Camera::kBoundsSlack};
     r.min = Vector2::Max(r.min - slack, Vector2{0, 0});
     r.max = Vector2::Min(r.max + slack, view.screen);
     b.known = true;
     b.seen = any && r.max.x > r.min.x && r.max.y > r.min.y;
     b.outer = r;
     return b;
+}
+}  // namespace
+
+bool Camera::ScreenRectOf(const SceneObject& root, ScreenRect& out, ScreenRectEdges* edges) const {
+    const ScreenProjection view{worldToCameraMatrix(), projectionMatrix(), Screen(), nearClipPlane};
+    return RectOver(view, Below(root), out, edges);
+}
+bool Camera::ScreenRectOf(const std::vector<const MeshRenderer*>& meshes, ScreenRect& out, ScreenRectEdges* edges) const {
+    const ScreenProjection view{worldToCameraMatrix(), projectionMatrix(), Screen(), nearClipPlane};
+    return RectOver(view, Listed(meshes), out, edges);
+}
+ScreenBounds Camera::ScreenBoundsOf(const SceneObject& root, const ScreenRectEdges* edges) const {
+    const ScreenProjection view{worldToCameraMatrix(), projectionMatrix(), Screen(), nearClipPlane};
+    return BoundsOver(view, Below(root), edges);
+}
+ScreenBounds Camera::ScreenBoundsOf(const std::vector<const MeshRenderer*>& meshes, const ScreenRectEdges* edges) const {
+    const ScreenProjection view{worldToCameraMatrix(), projectionMatrix(), Screen(), nearClipPlane};
+    return BoundsOver(view, Listed(meshes), edges);
+}
+
+const std::vector<const MeshRenderer*>& MeshList::Of(const SceneObject& root) {
+    if (&root != root_ || epoch_ != SceneObject::LayoutEpoch()) {
+        meshes_.clear();
+        root.ForEachInChildren<MeshRenderer>([&](const MeshRenderer* mr) { meshes_.push_back(mr); });
+        root_ = &root;
+        epoch_ = SceneObject::LayoutEpoch();
+    }
+    return meshes_;
 }
 
 namespace {

@@ -70,6 +70,7 @@ SceneObject* Scene::CreateForBuild(std::string name, Transform* parent) {
     } else {
         roots_.push_back(raw->transform_);
     }
+    SceneObject::LayoutChanged();
     return raw;
 }
 
@@ -225,10 +226,12 @@ void Scene::Destroy(Component& c) {
         return;
     }
     c.destroying_ = true;
+    SceneObject::LayoutChanged();
     pendingComponents_.push_back(&c);
 }
 
 void Scene::MarkDestroying(SceneObject& obj) {
+    SceneObject::LayoutChanged();
     obj.destroying_ = true;
     for (auto& c : obj.components_) c->destroying_ = true;
     for (Transform* child : obj.transform().children()) MarkDestroying(child->gameObject());
@@ -369,6 +372,7 @@ void Scene::FlushDestroyed() {
 }
 
 void Scene::FreeComponents(std::vector<const Component*>& dead) {
+    SceneObject::LayoutChanged();
     if (dead.empty()) return;
     for (const Component* c : dead) Unlist(const_cast<Component&>(*c));
     CloseHoles();
@@ -387,6 +391,7 @@ void Scene::FreeComponents(std::vector<const Component*>& dead) {
 
 void Scene::FreeObjects(const std::vector<SceneObject*>& tops, const std::vector<SceneObject*>& all) {
     if (all.empty()) return;
+    SceneObject::LayoutChanged();
     std::vector<const SceneObject*>& dead = destroyLists_.deadObjs;
     dead.assign(all.begin(), all.end());
     SortUnique(dead);
@@ -417,6 +422,7 @@ void Scene::FreeObjects(const std::vector<SceneObject*>& tops, const std::vector
         if (p->pooled_) Retire(std::move(p));
     }
     CloseObjectHoles();
+    SceneObject::LayoutChanged();
 }
 
 void Scene::ReserveDestroys() {
@@ -502,6 +508,7 @@ bool Scene::KeepSpare(std::unique_ptr<Component>& c) {
 }
 
 void Scene::Clear() {
+    SceneObject::LayoutChanged();
     sparesAsked_.clear();  // the next level asks again; what was made stays
     std::vector<Transform*> roots = roots_;
     for (Transform* r : roots)

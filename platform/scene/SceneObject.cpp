@@ -12,6 +12,7 @@ bool SceneObject::activeInHierarchy() const {
 
 void SceneObject::SetActive(bool value) {
     if (activeSelf_ == value) return;
+    LayoutChanged();
     bool was = activeInHierarchy();
     activeSelf_ = value;
     bool now = activeInHierarchy();
@@ -28,6 +29,7 @@ Component* SceneObject::AddComponent(std::unique_ptr<Component> c) {
     raw->owner_ = this;
     mayHavePhysics_ = mayHavePhysics_ || raw->physicsRole() != Component::PhysicsRole::None;
     components_.push_back(std::move(c));
+    LayoutChanged();
     if (!building_ && !destroying_ && activeInHierarchy()) {
         scene_->AwakeAndEnable(*raw);
     }

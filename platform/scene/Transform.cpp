@@ -118,6 +118,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         scene.DetachRoot(*this);
     parent_ = newParent;
     ++g_hierarchyEpoch;
+    SceneObject::LayoutChanged();
     if (parent_)
         parent_->children_.push_back(this);
     else

@@ -102,6 +102,50 @@ TEST_F(CameraTest, ViewAndProjectionFollowEveryChangeAfterARead) {
     }
 }
 
+// A kept list of an object's meshes is the walk's list after any change of what lies below it.
+TEST_F(CameraTest, AMeshListFollowsEveryChangeBelowItsObject) {
+    SceneObject* holder = scene.CreateObject("Holder");
+    SceneObject* figure = scene.CreateObject("Figure", &holder->transform());
+    SceneObject* arm = scene.CreateObject("Arm", &figure->transform());
+    SceneObject* hand = scene.CreateObject("Hand", &arm->transform());
+    SceneObject* elsewhere = scene.CreateObject("Elsewhere");
+    figure->AddComponent<MeshRenderer>();
+    MeshRenderer* armMesh = arm->AddComponent<MeshRenderer>();
+    hand->AddComponent<MeshRenderer>();
+    MeshRenderer* loose = elsewhere->AddComponent<MeshRenderer>();
+    SceneObject* made = nullptr;
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"nothing", [] {}},
+        {"a mesh added", [&] { hand->AddComponent<MeshRenderer>(); }},
+        {"an object made below", [&] { made = scene.CreateObject("Made", &hand->transform()); }},
+        {"a mesh on it", [&] { made->AddComponent<MeshRenderer>(); }},
+        {"a part switched off", [&] { arm->SetActive(false); }},
+        {"and on", [&] { arm->SetActive(true); }},
+        {"the holder switched off", [&] { holder->SetActive(false); }},
+        {"and on", [&] { holder->SetActive(true); }},
+        {"a mesh destroyed", [&] { scene.Destroy(*armMesh); }},
+        {"the frame's destroys done", [&] { scene.FlushDestroyed(); }},
+        {"a part destroyed", [&] { scene.Destroy(*made); }},
+        {"and freed", [&] { scene.FlushDestroyed(); }},
+        {"a mesh brought in", [&] { elsewhere->transform().SetParent(&figure->transform()); }},
+        {"a part taken out", [&] { hand->transform().SetParent(nullptr); }},
+        {"a mesh switched off (still listed)", [&] { loose->setEnabled(false); }},
+    };
+    MeshList kept;
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        (void)kept.Of(*figure);
+        c.change();
+        std::vector<const MeshRenderer*> walked;
+        figure->ForEachInChildren<MeshRenderer>([&](const MeshRenderer* mr) { walked.push_back(mr); });
+        EXPECT_EQ(kept.Of(*figure), walked);
+    }
+    EXPECT_EQ(kept.Of(*elsewhere).size(), 1u);  // another object's list is its own
+}
+
 TEST_F(CameraTest, TheViewportSpansTheFieldOfViewAndTheAspect) {
     eye->transform().setPosition({0, 1, 0});
     cam->fieldOfView = 90;  // tan(45) = 1: at distance d the view reaches d up and d * aspect across
