@@ -59,6 +59,7 @@ SceneObject* Scene::CreateForBuild(std::string name, Transform* parent) {
     raw->building_ = true;
     auto t = std::make_unique<Transform>();
     t->owner_ = raw;
+    t->ownerTransform_ = t.get();
     t->awoken_ = true;
     t->moments_ = 0;  // a Transform has no per-frame moment: it stays out of the moment lists
     raw->transform_ = t.get();
@@ -485,6 +486,7 @@ std::unique_ptr<Component> Scene::TakeSpareComponent(const std::type_info& type)
         if (!s->held || typeid(*s->at) != type) continue;
         Component& c = *s->at;
         c.owner_ = nullptr;
+        c.ownerTransform_ = nullptr;
         c.enabled_ = true;
         c.awoken_ = c.enableCalled_ = c.started_ = c.destroying_ = c.listed_ = false;
         c.dormantMode_ = Component::kAwake;
@@ -501,6 +503,7 @@ bool Scene::KeepSpare(std::unique_ptr<Component>& c) {
         if (s->at != c.get() || s->held) continue;
         c->Renew();  // gone for everyone who knew it, as a freed one would be
         c->owner_ = nullptr;
+        c->ownerTransform_ = nullptr;
         s->held = std::move(c);
         return true;
     }

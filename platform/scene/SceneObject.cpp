@@ -27,6 +27,7 @@ std::unique_ptr<Component> SceneObject::TakeSpare(const std::type_info& type) co
 Component* SceneObject::AddComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
+    raw->ownerTransform_ = transform_;
     mayHavePhysics_ = mayHavePhysics_ || raw->physicsRole() != Component::PhysicsRole::None;
     components_.push_back(std::move(c));
     LayoutChanged();
