@@ -55,6 +55,16 @@ void Transform::EnsureWorld() const {
         worldScale_ = localScale_;
     }
     worldDirty_ = false;
+    inverseKnown_ = false;
+}
+
+Matrix4x4 Transform::worldToLocalMatrix() const {
+    EnsureWorld();
+    if (!inverseKnown_) {
+        worldInverse_ = world_.inverse();
+        inverseKnown_ = true;
+    }
+    return worldInverse_;
 }
 
 void Transform::setLocalPosition(Vector3 p) { localPosition_ = p; MarkMoved(); }
