@@ -137,15 +137,18 @@ struct Gatherer {
     };
     std::vector<SeeThrough> seeThrough;
 
+    // A piece of the level lying dormant is beyond the reach of play, which holds all the camera
+    // can show: nothing in it can be seen, cast a shadow into view or take one. Its subtree is
+    // left out whole, so far content costs the gather one look at each piece's transform.
+    void VisitUnlessDormant(const Transform& t) {
+        if (t.dormant())
+            ++queue.dormantSkipped;
+        else
+            Visit(t.gameObject());
+    }
+
     void Visit(const SceneObject& obj) {
         if (!obj.activeSelf() || obj.isDestroying()) return;
-        // A piece of the level lying dormant is beyond the reach of play, which holds all the
-        // camera can show: nothing in it can be seen, cast a shadow into view or take one. Its
-        // subtree is left out whole, so far content costs the gather one look per piece.
-        if (obj.transform().dormant()) {
-            ++queue.dormantSkipped;
-            return;
-        }
         for (const auto& c : obj.components()) {
             if (!c->enabled() || c->isDestroying()) continue;
             switch (drawnByClass.Of(*c)) {
@@ -163,7 +166,7 @@ struct Gatherer {
                     break;
             }
         }
-        for (const Transform* child : obj.transform().children()) Visit(child->gameObject());
+        for (const Transform* child : obj.transform().children()) VisitUnlessDormant(*child);
     }
 
     void AddTrail(const TrailRenderer& tr) {
@@ -276,7 +279,7 @@ void RenderQueue::Clear() {
 void RenderQueue::Collect(const Scene& scene, const RenderView& view) {
     Clear();
     Gatherer g{*this, view};
-    for (const Transform* root : scene.roots()) g.Visit(root->gameObject());
+    for (const Transform* root : scene.roots()) g.VisitUnlessDormant(*root);
     g.Finish();
 }
 
