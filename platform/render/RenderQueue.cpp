@@ -244,6 +244,20 @@ struct Gatherer {
             return !frustum.MayShow({{centre.x - reach, c.min.y - kShadowFadeHeight, centre.z - reach},
                                      {centre.x + reach, c.min.y + kShadowSink, centre.z + reach}});
         });
+        // A receiver takes a blob only under a caster's centre: those wholly beside every
+        // remaining caster's centre (the ground out of view) are left out before the grid.
+        if (!casters.empty()) {
+            constexpr float kBig = std::numeric_limits<float>::max();
+            Vector2 lo{kBig, kBig}, hi{-kBig, -kBig};
+            for (const Bounds& c : casters) {
+                const Vector3 centre = (c.min + c.max) * 0.5f;
+                lo = {std::min(lo.x, centre.x), std::min(lo.y, centre.z)};
+                hi = {std::max(hi.x, centre.x), std::max(hi.y, centre.z)};
+            }
+            std::erase_if(receivers, [lo, hi](const Bounds& r) {
+                return r.max.x < lo.x || r.min.x > hi.x || r.max.z < lo.y || r.min.z > hi.y;
+            });
+        }
         queue.shadows = PlaceBlobShadows(casters, receivers);
         std::stable_sort(queue.effects.begin(), queue.effects.end(),
                          [](const EffectQuad& a, const EffectQuad& b) { return a.depth > b.depth; });
