@@ -7,10 +7,14 @@
 #include <memory>
 
 #include "platform/core/Mathf.h"
+#include "platform/render/Font.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderQueue.h"
+#include "platform/render/UiRenderer.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Vicinity.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectLayout.h"
 #include "platform/ui/Text.h"
 
 using namespace platform;
@@ -143,6 +147,54 @@ TEST_F(DormantGather, ADormantPieceIsPassedOverAndDrawnAgainOnceItWakes) {
     ASSERT_EQ(queue.OpaqueCount(PrimitiveMesh::Cube), 1u);
     const MeshInstance& drawn = queue.opaque[RenderQueue::MeshSlot(PrimitiveMesh::Cube)][0];
     EXPECT_FLOAT_EQ(drawn.model[14], 400.0f);
+}
+
+// A count over a character in a dormant piece is passed over like its meshes, and drawn again
+// once the piece wakes; screen UI in a dormant piece (a stick's pad) is drawn all the while.
+TEST_F(DormantGather, WorldTextsInADormantPieceWaitWithItScreenUiDoesNot) {
+    Font font;
+    const std::string file = Font::FindFontFile();
+    if (file.empty() || !font.Load(file)) GTEST_SKIP() << "no font installed";
+    Canvas::SetScreenSize(kWidth, kHeight);
+    Scene scene;
+    SceneObject* level = scene.CreateObject("Level");
+    SceneObject* piece = scene.CreateObject("Enemy", &level->transform());
+    piece->transform().setPosition({0, 0, 400});
+    SceneObject* count = scene.CreateObject("Count", &piece->transform());
+    count->transform().setLocalPosition({0, 2, 0});
+    auto* worldText = count->AddComponent<Text>();
+    worldText->worldSpace = true;
+    worldText->fontSize = 90;
+    worldText->SetText("3");
+    worldText->setColor({0.1f, 0.1f, 0.1f, 1});  // dark: one quad, no halo
+    SceneObject* pad = scene.CreateObject("Pad", &piece->transform());
+    pad->AddComponent<Canvas>();
+    SceneObject* arrows = scene.CreateObject("Arrows", &pad->transform());
+    arrows->AddComponent<RectLayout>()->Place({0.5f, 0.5f}, {0, 0}, {400, 200});
+    auto* screenText = arrows->AddComponent<Text>();
+    screenText->SetText("<>");
+    screenText->setColor({0.1f, 0.1f, 0.1f, 1});
+    scene.AddDormantUnits(*level);
+    UiRenderer ui;
+    ui.SetFont(&font);
+    const RenderView view = ViewFrom(390);
+
+    Frame(scene, 390);
+    ui.Build(scene, &view, kWidth, kHeight);
+    const std::size_t awake = ui.vertices().size();
+    ASSERT_EQ(awake, 4u * 3) << "the count's glyph and the pad's two";
+
+    Frame(scene, 0);
+    ASSERT_TRUE(worldText->dormant());
+    ui.Build(scene, &view, kWidth, kHeight);  // the camera cut ahead of play: the count still waits
+    EXPECT_EQ(ui.vertices().size(), 4u * 2);
+
+    Frame(scene, 390);
+    Frame(scene, 390);
+    ASSERT_FALSE(worldText->dormant());
+    ui.Build(scene, &view, kWidth, kHeight);
+    EXPECT_EQ(ui.vertices().size(), awake);
+    Canvas::SetScreenSize(1080, 1920);
 }
 
 // Play and the camera run down a lane three times as long as the camera sees: every frame draws
