@@ -50,7 +50,9 @@ struct Numbered : std::conditional_t<N % 2 == 1, Odd, Component> {};
 
 template <int... N>
 void AddNumbered(std::vector<SceneObject*>& objects, std::integer_sequence<int, N...>) {
-    (objects[N]->template AddComponent<Numbered<N>>(), ...);
+    // A list, not a fold: a fold of this many terms is past clang's nesting limit.
+    const int each[] = {(objects[N]->template AddComponent<Numbered<N>>(), 0)...};
+    (void)each;
 }
 // Each object holds its own class only: asked for its class, the next one's, and the base.
 template <int N>
@@ -61,7 +63,8 @@ void ExpectNumbered(const std::vector<SceneObject*>& objects) {
 }
 template <int... N>
 void ExpectNumbered(const std::vector<SceneObject*>& objects, std::integer_sequence<int, N...>) {
-    (ExpectNumbered<N>(objects), ...);
+    const int each[] = {(ExpectNumbered<N>(objects), 0)...};
+    (void)each;
 }
 
 TEST(ComponentSearch, ManyClassesAreEachToldApart) {
