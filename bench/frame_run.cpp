@@ -32,7 +32,11 @@
 // The steady state stops when the level ends (won or lost) or after 40 game seconds; the frame
 // the level ends in (the end screen's first, with the level's report and save) is printed on a
 // line of its own, outside the steady figures. `--level N` plays entry N of LevelsData's list
-// instead of the longest level, `--seed N` seeds the run.
+// instead of the longest level, `--seed N` seeds the run (7 when not given: every run plays the
+// same game, so runs compare).
+// Before its own run it has a plain run of the same level and seed played in a fresh process
+// (bench/SameGame.h) and compares the physics world after every frame: a line says whether the
+// game measured was the game balloon_toss plays, and the exit code is 1 when it was not.
 // Figures are printed, never checked: speed depends on the machine.
 #include <sys/resource.h>
 #include <time.h>
@@ -61,6 +65,7 @@
 #include "bench/BenchLevels.h"
 #include "bench/BulletMirror.h"
 #include "bench/FrozenMirror.h"
+#include "bench/SameGame.h"
 #include "game/GameSession.h"
 #include "platform/app/Application.h"
 #include "platform/app/Trace.h"
@@ -171,6 +176,7 @@ constexpr float kFixedStep = 0.02f;
 constexpr int kLevelChanges = 3;                       // level changes the bot makes after the steady state
 constexpr int kLevelChangeFrameLimit = 300 * 60;       // game frames allowed for them all
 constexpr int kReloadSamples = 5;
+constexpr std::uint32_t kDefaultSeed = 7;             // the seed the game's trace checks use
 
 double CpuMsNow() {
     timespec t{};
@@ -293,6 +299,34 @@ std::optional<PhysicsAlone> StepPhysicsAloneInCopy(platform::Scene& scene, long 
     return r;
 }
 
+// The line that says whether this run played the game balloon_toss plays; false when it did not.
+bool SayWhetherSameGame(const std::vector<bench::FrameMark>& ours,
+                        const std::optional<std::vector<bench::FrameMark>>& plain, int level, std::uint32_t seed) {
+    std::printf("same game as balloon_toss --headless --autoplay --seed %u --level %d (a plain run in a fresh process): ",
+                seed, level);
+    if (!plain) {
+        std::printf("unknown, the plain run failed\n");
+        return false;
+    }
+    std::size_t alike = 0;
+    while (alike < ours.size() && alike < plain->size() && ours[alike] == (*plain)[alike]) ++alike;
+    if (alike == ours.size()) {
+        const bench::FrameMark last = ours.empty() ? bench::FrameMark{} : ours.back();
+        std::printf("yes, the physics world alike after each of the %zu frames (%d objects at the end, "
+                    "fingerprint %016llx)\n",
+                    ours.size(), last.objects, static_cast<unsigned long long>(last.hash));
+        return true;
+    }
+    if (alike == plain->size()) {
+        std::printf("unknown past frame %zu, the plain run stopped there\n", alike);
+        return false;
+    }
+    std::printf("NO: the physics world differs from frame %zu on (%d objects here, %d in the plain run); the "
+                "figures are not the game's\n",
+                alike, ours[alike].objects, (*plain)[alike].objects);
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -300,6 +334,7 @@ int main(int argc, char** argv) {
     bool sites = false;
     std::optional<int> levelNo;
     std::optional<std::uint32_t> seed;
+    std::optional<int> plainFrames;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -309,9 +344,14 @@ int main(int argc, char** argv) {
             levelNo = std::atoi(argv[++i]);
         } else if (a == "--seed" && hasValue) {
             seed = static_cast<std::uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+        } else if (a == "--plain-run" && hasValue) {
+            plainFrames = std::atoi(argv[++i]);
         } else {
             std::fprintf(stderr, "usage: frame_run [--sites] [--level N] [--seed N]\n"
-                                 "  N of --level: an entry of LevelsData's list, from 0 (default: the longest level)\n");
+                                 "  N of --level: an entry of LevelsData's list, from 0 (default: the longest level)\n"
+                                 "  --seed: default %u\n"
+                                 "  (frame_run --plain-run FRAMES --level N --seed N: the plain run it compares with)\n",
+                         kDefaultSeed);
             return 2;
         }
     }
@@ -320,12 +360,17 @@ int main(int argc, char** argv) {
                      bench::LevelCount(assets) - 1);
         return 2;
     }
+    LevelChoice level = levelNo ? bench::LevelAt(assets, *levelNo) : bench::LongestLevel(assets);
+    if (!seed) seed = kDefaultSeed;
+    if (plainFrames) return bench::PlayPlainRun(assets.string(), level.index, *seed, *plainFrames);
+    std::printf("level: %s (list entry %d, finish at z %.1f, %ju bytes), seed %u\n", level.name.c_str(), level.index,
+                level.finishZ.value_or(0.0f), level.bytes, *seed);
+    std::fflush(stdout);
+    const std::optional<std::vector<bench::FrameMark>> plainMarks =
+        bench::PlainRunMarks(platform::ThisProgram(argv[0]), level.index, *seed, kWarmupFrames + kSteadyFrames);
+
     platform::SetPhysicsHeapWatcher(&RecordBulletSite);
     tPlaysFrames = true;
-
-    LevelChoice level = levelNo ? bench::LevelAt(assets, *levelNo) : bench::LongestLevel(assets);
-    std::printf("level: %s (list entry %d, finish at z %.1f, %ju bytes)\n", level.name.c_str(), level.index,
-                level.finishZ.value_or(0.0f), level.bytes);
 
     std::string saveTemplate = (SaveFolderBase() / "frame_run.XXXXXX").string();
     if (!mkdtemp(saveTemplate.data())) {
@@ -432,6 +477,8 @@ int main(int argc, char** argv) {
             std::uint64_t otherThreads0 = 0;
             double endFrameMs = 0;
             PhaseCounts phases;
+            std::vector<bench::FrameMark> marks;  // the physics world after each frame, for the plain run's
+            marks.reserve(kWarmupFrames + kSteadyFrames);
             for (auto& v : phases.news) v.reserve(kSteadyFrames);
             for (auto& v : phases.bullet) v.reserve(kSteadyFrames);
 
@@ -458,6 +505,7 @@ int main(int argc, char** argv) {
                 auto t1 = std::chrono::steady_clock::now();
                 AllocCount spent = AllocCount::Now() - before;
                 bench::AllocSites::Get().setCapturing(false);
+                marks.push_back(bench::MarkOfGame());
                 const Phase phase = phaseWatch.After(app.scene());
                 if (frame < kWarmupFrames) continue;
                 const double mirrorWorkMs = mirror->TakeWorkMs();
@@ -504,6 +552,7 @@ int main(int argc, char** argv) {
                         !won ? "level still going at the time limit"
                              : (*won ? "level won" : "level lost"));
             if (won) std::printf("level ended at frame %ld\n", endFrame);
+            if (!SayWhetherSameGame(marks, plainMarks, level.index, *seed)) result = 1;
             std::printf("frame cost: mean %.3f ms, p99 %.3f ms, max %.3f ms over %zu frames%s\n", Mean(frameMs),
                         Percentile(frameMs, 99), Max(frameMs), frameMs.size(),
                         snapshotTried ? " (the one after the snapshot left out)" : "");
