@@ -21,6 +21,8 @@
 //     layer shows. That step still syncs Transforms, writes poses back and delivers contact
 //     moments to the level's components; it leaves out everything else the frame does. The
 //     frame right after the fork pays its copy-on-write page faults and is left out of the timing.
+//     A level that ends before the snapshot point has its world stepped in a copy taken as it
+//     ends (the bot plays on from the world as it was: the level changes below);
 //   - level changes as the bot makes them after the steady state (next after a win, retry after
 //     a loss): the CPU time of the whole process (the writer thread's share of a save included)
 //     from the frame after the end of the level through the new level's first play frame, split
@@ -34,9 +36,11 @@
 // line of its own, outside the steady figures. `--level N` plays entry N of LevelsData's list
 // instead of the longest level, `--seed N` seeds the run (7 when not given: every run plays the
 // same game, so runs compare).
-// Before its own run it has a plain run of the same level and seed played in a fresh process
-// (bench/SameGame.h) and compares the physics world after every frame: a line says whether the
-// game measured was the game balloon_toss plays, and the exit code is 1 when it was not.
+// After the bot's play (the steady state and the level changes) it has a plain run of the same
+// level and seed played as long in a fresh process (bench/SameGame.h) and compares the physics
+// world after every frame: a line says whether the game measured was the game balloon_toss
+// plays, and the exit code is 1 when it was not. The reload frames come after that check: they
+// are made by the benchmark, not by the bot.
 // Figures are printed, never checked: speed depends on the machine.
 #include <sys/resource.h>
 #include <time.h>
@@ -361,13 +365,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     LevelChoice level = levelNo ? bench::LevelAt(assets, *levelNo) : bench::LongestLevel(assets);
+    const std::string program = platform::ThisProgram(argv[0]);
     if (!seed) seed = kDefaultSeed;
     if (plainFrames) return bench::PlayPlainRun(assets.string(), level.index, *seed, *plainFrames);
     std::printf("level: %s (list entry %d, finish at z %.1f, %ju bytes), seed %u\n", level.name.c_str(), level.index,
                 level.finishZ.value_or(0.0f), level.bytes, *seed);
-    std::fflush(stdout);
-    const std::optional<std::vector<bench::FrameMark>> plainMarks =
-        bench::PlainRunMarks(platform::ThisProgram(argv[0]), level.index, *seed, kWarmupFrames + kSteadyFrames);
 
     platform::SetPhysicsHeapWatcher(&RecordBulletSite);
     tPlaysFrames = true;
@@ -478,7 +480,7 @@ int main(int argc, char** argv) {
             double endFrameMs = 0;
             PhaseCounts phases;
             std::vector<bench::FrameMark> marks;  // the physics world after each frame, for the plain run's
-            marks.reserve(kWarmupFrames + kSteadyFrames);
+            marks.reserve(kWarmupFrames + kSteadyFrames + kLevelChangeFrameLimit);
             for (auto& v : phases.news) v.reserve(kSteadyFrames);
             for (auto& v : phases.bullet) v.reserve(kSteadyFrames);
 
@@ -552,7 +554,6 @@ int main(int argc, char** argv) {
                         !won ? "level still going at the time limit"
                              : (*won ? "level won" : "level lost"));
             if (won) std::printf("level ended at frame %ld\n", endFrame);
-            if (!SayWhetherSameGame(marks, plainMarks, level.index, *seed)) result = 1;
             std::printf("frame cost: mean %.3f ms, p99 %.3f ms, max %.3f ms over %zu frames%s\n", Mean(frameMs),
                         Percentile(frameMs, 99), Max(frameMs), frameMs.size(),
                         snapshotTried ? " (the one after the snapshot left out)" : "");
@@ -592,8 +593,9 @@ int main(int argc, char** argv) {
                         Mean(frozenMs) > 0 ? Mean(gameMs) / Mean(frozenMs) : 0);
             mirror.reset();
             frozen.reset();
-            // The level ended before the snapshot point: step the world as the level left it.
-            if (!physics) physics = StepPhysicsAlone(app.scene(), frames);
+            // The level ended before the snapshot point: step the world as the level left it, in
+            // a copy too (the bot plays on from this world: the level changes below).
+            if (!physics) physics = StepPhysicsAloneInCopy(app.scene(), frames, nullptr);
             std::printf("operator new per frame, game: mean %.2f, max %.0f (mean %.0f bytes); frames with none: %.1f%%\n",
                         Mean(newsPerFrame), Max(newsPerFrame), Mean(bytesPerFrame),
                         newsPerFrame.empty() ? 0.0
@@ -627,16 +629,20 @@ int main(int argc, char** argv) {
             rusage usage{};
             getrusage(RUSAGE_SELF, &usage);
             std::printf("peak memory: %.1f MB (ru_maxrss)\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
-            std::printf("physics alone (%s at frame %ld; %zu bodies, %zu colliders, %zu contacts):\n",
-                        snapshotTried && physics->atFrame < frames ? "forked copy of the run" : "after the run",
-                        physics->atFrame, physics->bodies, physics->colliders, physics->contacts);
-            std::printf("  PhysicsWorld::Step(0.02 s): mean %.3f ms, p99 %.3f ms over %d steps\n", physics->meanMs,
-                        physics->p99Ms, physics->steps);
-            std::printf("  allocations per step: operator new %.2f, bullet %.2f\n", physics->newsPerStep,
-                        physics->bulletPerStep);
-            // A 60 fps frame runs 0.02 s fixed steps 5 times in 6 frames.
-            double physicsPerFrame = physics->meanMs * kFrameDelta / kFixedStep;
-            std::printf("  physics share of a frame: %.3f ms of %.3f ms\n", physicsPerFrame, Mean(frameMs));
+            if (physics) {
+                std::printf("physics alone (forked copy of the run %s frame %ld; %zu bodies, %zu colliders, %zu contacts):\n",
+                            physics->atFrame < frames ? "at" : "after it, at", physics->atFrame, physics->bodies,
+                            physics->colliders, physics->contacts);
+                std::printf("  PhysicsWorld::Step(0.02 s): mean %.3f ms, p99 %.3f ms over %d steps\n", physics->meanMs,
+                            physics->p99Ms, physics->steps);
+                std::printf("  allocations per step: operator new %.2f, bullet %.2f\n", physics->newsPerStep,
+                            physics->bulletPerStep);
+                // A 60 fps frame runs 0.02 s fixed steps 5 times in 6 frames.
+                double physicsPerFrame = physics->meanMs * kFrameDelta / kFixedStep;
+                std::printf("  physics share of a frame: %.3f ms of %.3f ms\n", physicsPerFrame, Mean(frameMs));
+            } else {
+                std::printf("physics alone: no copy of the process could be made to step it in\n");
+            }
             // Level changes as the bot makes them, from the frame after the end through the new
             // level's first play frame.
             enum class Phase { Playing, EndScreen, Menu } phase = won ? Phase::EndScreen : Phase::Playing;
@@ -650,6 +656,7 @@ int main(int argc, char** argv) {
                 app.Frame(kFrameDelta);
                 const double wallMs = MsSince(t0);
                 const double cpuMs = CpuMsNow() - cpu0;
+                marks.push_back(bench::MarkOfGame());
                 if (phase == Phase::Playing) {
                     if (sawEnd) phase = Phase::EndScreen, change = LevelChange{};
                 } else if (phase == Phase::EndScreen) {
@@ -679,6 +686,10 @@ int main(int argc, char** argv) {
             if (static_cast<int>(changes.size()) < kLevelChanges)
                 std::printf("level changes: only %zu of %d within %d frames\n", changes.size(), kLevelChanges,
                             kLevelChangeFrameLimit);
+            // Every frame so far was the bot playing as in balloon_toss (what follows is not).
+            std::fflush(stdout);
+            const auto plainMarks = bench::PlainRunMarks(program, level.index, *seed, static_cast<int>(marks.size()));
+            if (!SayWhetherSameGame(marks, plainMarks, level.index, *seed)) result = 1;
 
             // Reload frames: a retry (the scene reloads at the end of the frame), and a level
             // advance (the record saved, then the reload, in one frame, as the next-level press
