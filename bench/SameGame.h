@@ -67,12 +67,17 @@ inline FrameMark MarkOf(const btCollisionWorld& world) {
 
 inline FrameMark MarkOfGame() { return MarkOf(platform::PhysicsWorld::Main().impl().bullet()); }
 
-// balloon_toss's options for a headless bot run of list entry `level` with `seed`.
-inline platform::Options PlainOptions(const std::string& assets, int level, std::uint32_t seed,
-                                      const std::filesystem::path& saveDir) {
+// balloon_toss's options for a headless bot run of list entry `level` with `seed`; empty (with a
+// message) if balloon_toss would not take them.
+inline std::optional<platform::Options> PlainOptions(const std::string& assets, int level, std::uint32_t seed,
+                                                     const std::filesystem::path& saveDir) {
     platform::ParseResult parsed = platform::ParseCommandLine(
         {"--headless", "--autoplay", "--seed", std::to_string(seed), "--level", std::to_string(level), "--save-dir",
          saveDir.string(), "--assets", assets});
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "frame_run: the plain run's command line: %s\n", parsed.error.c_str());
+        return std::nullopt;
+    }
     return parsed.options;
 }
 
@@ -86,8 +91,10 @@ inline int PlayPlainRun(const std::string& assets, int level, std::uint32_t seed
         return 1;
     }
     int code = 0;
-    {
-        const platform::Options o = PlainOptions(assets, level, seed, folder);
+    if (const std::optional<platform::Options> options = PlainOptions(assets, level, seed, folder); !options) {
+        code = 2;
+    } else {
+        const platform::Options& o = *options;
         game::GameSession session(o.attempts, o.autoplay, o.headless || o.autoplay);  // as balloon_toss makes it
         platform::Application app(o, session.Hooks());
         if (!app.Start()) {
