@@ -303,6 +303,16 @@ std::optional<PhysicsAlone> StepPhysicsAloneInCopy(platform::Scene& scene, long 
     return r;
 }
 
+// The mean of the values up to the p-th percentile.
+double MeanUpTo(const std::vector<double>& v, double p) {
+    const double cut = Percentile(v, p);
+    double sum = 0;
+    std::size_t n = 0;
+    for (double x : v)
+        if (x <= cut) sum += x, ++n;
+    return n ? sum / static_cast<double>(n) : 0;
+}
+
 // The line that says whether this run played the game balloon_toss plays; false when it did not.
 bool SayWhetherSameGame(const std::vector<bench::FrameMark>& ours,
                         const std::optional<std::vector<bench::FrameMark>>& plain, int level, std::uint32_t seed) {
@@ -581,6 +591,14 @@ int main(int argc, char** argv) {
                             Mean(mirror->gameInnerMs()));
             }
             std::printf("  game frame / bare step (means): %.2f\n", Mean(bareMs) > 0 ? Mean(gameMs) / Mean(bareMs) : 0);
+            {
+                // A frame or a step the scheduler cut into weighs on its mean: the same ratio
+                // without the slowest 1% of each shows how much of it the machine's load made.
+                const double game = MeanUpTo(gameMs, 99), bare = MeanUpTo(bareMs, 99);
+                std::printf("    without the slowest 1%% of frames and of steps: game frame mean %.4f ms, bare step mean "
+                            "%.4f ms, ratio %.2f\n",
+                            game, bare, bare > 0 ? game / bare : 0);
+            }
             if (partFrames > 0) {
                 const double n = static_cast<double>(partFrames);
                 std::printf("  the game's frame by part (means): touch, fixed updates and our physics layer %.4f ms, "
