@@ -385,10 +385,33 @@ void World::MarkSubtree(const Transform& t, bool ownerStale) {
         t, [&](ColliderRecord& c) { MarkDue(c, ownerStale); }, [&](BodyRecord& b) { MarkDue(b); });
 }
 
+void World::MarkMoved(const Transform& t) {
+    if (std::optional<std::span<const RecordsBelow::Entry>> known = recordsBelow_.Find(&t)) {
+        for (const RecordsBelow::Entry& e : *known) {
+            if (e.collider) MarkDue(*e.collider, false);
+            else MarkDue(*e.body);
+        }
+        return;
+    }
+    const bool remember = recordsBelow_.Begin(&t);
+    ForRecordsBelow(
+        t,
+        [&](ColliderRecord& c) {
+            MarkDue(c, false);
+            if (remember) recordsBelow_.Add({&c, nullptr});
+        },
+        [&](BodyRecord& b) {
+            MarkDue(b);
+            if (remember) recordsBelow_.Add({nullptr, &b});
+        });
+    if (remember) recordsBelow_.End();
+}
+
 void World::CollectMoved() {
     for (BodyRecord* b : joiningBodies_)
         if (Rigidbody* rb = b->ref.get()) MarkSubtree(rb->transform(), true);
     joiningBodies_.clear();
+    recordsBelow_.Validate(layoutEpoch_, Transform::HierarchyEpoch());
     for (const Transform* t : Transform::Moved()) {
         if (!t) continue;
         if (BodyRecord* b = WrittenBack(*t)) {
@@ -396,7 +419,7 @@ void World::CollectMoved() {
             for (ColliderRecord* r : b->riders) MarkDue(*r, false);
             continue;
         }
-        MarkSubtree(*t, false);
+        MarkMoved(*t);
     }
     Transform::ClearMoved();
 }
