@@ -385,8 +385,8 @@ void World::MarkSubtree(const Transform& t, bool ownerStale) {
         t, [&](ColliderRecord& c) { MarkDue(c, ownerStale); }, [&](BodyRecord& b) { MarkDue(b); });
 }
 
-void World::MarkMoved(const Transform& t) {
-    if (std::optional<std::span<const RecordsBelow::Entry>> known = recordsBelow_.Find(&t)) {
+void World::MarkMoved(const Transform& t, const std::optional<std::span<const RecordsBelow::Entry>>& known) {
+    if (known) {
         for (const RecordsBelow::Entry& e : *known) {
             if (e.collider) MarkDue(*e.collider, false);
             else MarkDue(*e.body);
@@ -414,12 +414,14 @@ void World::CollectMoved() {
     recordsBelow_.Validate(layoutEpoch_, Transform::HierarchyEpoch());
     for (const Transform* t : Transform::Moved()) {
         if (!t) continue;
+        const std::optional<std::span<const RecordsBelow::Entry>> known = recordsBelow_.Find(t);
+        if (known && known->empty()) continue;  // nothing physical at or below it
         if (BodyRecord* b = WrittenBack(*t)) {
             // Moved by the step alone: its solids hold their places on it, its triggers follow.
             for (ColliderRecord* r : b->riders) MarkDue(*r, false);
             continue;
         }
-        MarkMoved(*t);
+        MarkMoved(*t, known);
     }
     Transform::ClearMoved();
 }

@@ -118,8 +118,9 @@ private:
     template <class OnCollider, class OnBody>
     void ForRecordsBelow(const Transform& t, OnCollider&& onCollider, OnBody&& onBody);
     void MarkSubtree(const Transform& t, bool ownerStale);
-    // MarkSubtree for a transform that moved: what lies below it is remembered between walks.
-    void MarkMoved(const Transform& t);
+    // MarkSubtree for a transform that moved, given what is remembered of what lies below it
+    // (none: it is walked, and what the walk finds is remembered).
+    void MarkMoved(const Transform& t, const std::optional<std::span<const RecordsBelow::Entry>>& known);
     void MarkDue(ColliderRecord& c, bool ownerStale);
     BodyRecord& MarkDue(BodyRecord& b);
     void MarkBoundsDue(BodyRecord& b);
