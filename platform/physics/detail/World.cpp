@@ -387,9 +387,14 @@ void World::MarkSubtree(const Transform& t, bool ownerStale) {
 
 void World::MarkMoved(const Transform& t, const std::optional<std::span<const RecordsBelow::Entry>>& known) {
     if (known) {
+        // As a walk would: only the records of components still alive (one that died without
+        // leaving is dropped at the next step's sync).
         for (const RecordsBelow::Entry& e : *known) {
-            if (e.collider) MarkDue(*e.collider, false);
-            else MarkDue(*e.body);
+            if (e.collider) {
+                if (e.collider->ref) MarkDue(*e.collider, false);
+            } else if (e.body->ref) {
+                MarkDue(*e.body);
+            }
         }
         return;
     }
