@@ -4,10 +4,12 @@
 //                         as a multiple of the floor measured just before in the same process;
 //                         smooth:1 adds the (optional) edge smoothing, to show what it costs
 //   BM_OffscreenSwapMemory  resident memory after 60 and 600 off-screen frames swapped unpaced
-//   BM_GatherFrame/copies:N  the CPU side alone (no GL): gathering the level frame's meshes and
-//                         blob shadows and building its UI, with N more copies of the level's
-//                         content far down the lane, out of view: the cost should follow what
-//                         is in view, not what exists
+//   BM_GatherFrame/copies:N/asleep:A  the CPU side alone (no GL): gathering the level frame's
+//                         meshes and blob shadows and building its UI, with N more copies of the
+//                         level's content far down the lane, out of view, laid as pieces of a
+//                         level: the cost should follow what is in view, not what exists.
+//                         asleep:1 lets the far pieces doze off as in the game; asleep:0 keeps
+//                         them awake
 //   BM_RenderScreen/...   the real game's menu, play and end screens at 1080x1920 (the game runs
 //                         headless to that moment, then its scene is drawn again and again): fps
 // Every timed case also prints cpu_ms, the CPU time of all threads per frame: the work itself,
@@ -18,6 +20,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -31,6 +34,7 @@
 #include "platform/app/Application.h"
 #include "platform/app/Screenshot.h"
 #include "platform/app/Trace.h"
+#include "platform/core/Mathf.h"
 #include "platform/core/Time.h"
 #include "platform/app/Window.h"
 #include "platform/effects/ParticleSystem.h"
@@ -43,6 +47,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/UiRenderer.h"
 #include "platform/scene/Scene.h"
+#include "platform/scene/Vicinity.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectLayout.h"
@@ -66,19 +71,24 @@ double ProcessCpuMs() {
 }
 
 // Also sets cpu_ms: the CPU time of all threads per frame, the work a frame takes whatever else
-// the machine is busy with (the wall figures move with the load of a shared machine).
+// the machine is busy with (the wall figures move with the load of a shared machine), and
+// submit_ms: the median time until the frame's calls return, before the wait for the rasteriser.
 template <class F>
 double TimeFrames(benchmark::State& state, F&& frame) {
-    std::vector<double> ms;
+    std::vector<double> ms, submit;
     double cpuStart = ProcessCpuMs();
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         frame();
+        auto handed = std::chrono::steady_clock::now();
         glFinish();
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        submit.push_back(std::chrono::duration<double, std::milli>(handed - start).count());
     }
     if (ms.empty()) return 0;
     state.counters["cpu_ms"] = (ProcessCpuMs() - cpuStart) / static_cast<double>(ms.size());
+    std::sort(submit.begin(), submit.end());
+    state.counters["submit_ms"] = submit[submit.size() / 2];
     std::sort(ms.begin(), ms.end());
     double median = ms[ms.size() / 2];
     state.counters["median_ms"] = median;
@@ -305,7 +315,8 @@ void BM_OffscreenSwapMemory(benchmark::State& state) {
 BENCHMARK(BM_OffscreenSwapMemory)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 // Copies of a stretch of lane far ahead of the camera, out of view: ground, balloons that cast
-// shadows, blocks, and characters with a world-space count over them.
+// shadows, blocks, and characters with a world-space count over them. Each copy is laid as the
+// level loader lays a level: its pieces are the children of one object, each a dormant unit.
 void BuildFarContent(Scene& s, int copies) {
     const Color strip{0.56f, 0.86f, 0.62f, 1}, balloon{1.0f, 0.36f, 0.42f, 1};
     for (int k = 0; k < copies; ++k) {
@@ -319,22 +330,36 @@ void BuildFarContent(Scene& s, int copies) {
             Piece(s, t, PrimitiveMesh::Cube, {(i % 3) * 2.5f - 2.5f, 0.75f, i * 9.0f}, {1.5f, 1.5f, 1.5f}, strip);
         for (int i = 0; i < 4; ++i) {
             Transform* enemy = Character(s, {(i % 2) * 3.0f - 1.5f, 0, 400.0f + k * 140.0f + i * 18.0f}, balloon, strip);
+            enemy->SetParent(t, true);
             SceneObject* label = s.CreateObject("Count", enemy);
             label->transform().setLocalPosition({0, 2.3f, 0});
             auto* text = label->AddComponent<Text>();
             text->worldSpace = true;
             text->SetText("3");
         }
+        s.AddDormantUnits(*root);
     }
 }
 
+// asleep:1 is the game's case: the character's play area reaches what the camera can show (as
+// PlayArea sets it, with the game's far plane) and the far pieces doze off. asleep:0 keeps them
+// all awake, for what awake content out of view still costs.
 void BM_GatherFrame(benchmark::State& state) {
     Camera::SetScreenSize(kWidth, kHeight);
     Scene scene;
     Scene::SetActive(&scene);
     BuildLevel(scene);
     BuildFarContent(scene, static_cast<int>(state.range(0)));
-    RenderView view = MakeRenderView(*Camera::main(), kWidth, kHeight);
+    Camera& camera = *Camera::main();
+    camera.farClipPlane = 400;  // the game's camera rig
+    if (state.range(1) != 0) {
+        const float up = std::tan(camera.fieldOfView * 0.5f * Mathf::Deg2Rad), side = up * camera.aspect();
+        const Vector3 player{0, 0, 0};
+        Vicinity::Set(player, camera.farClipPlane * std::sqrt(1 + up * up + side * side) +
+                                  Vector3::Distance(camera.transform().position(), player));
+        scene.RunLateUpdate();  // the frame's end, where far pieces doze off
+    }
+    RenderView view = MakeRenderView(camera, kWidth, kHeight);
     RenderQueue queue;
     UiRenderer ui;  // no font: texts are laid out by nothing, the walk for them still runs
     for (auto _ : state) {
@@ -342,12 +367,23 @@ void BM_GatherFrame(benchmark::State& state) {
         ui.Build(scene, &view, kWidth, kHeight);
         benchmark::DoNotOptimize(ui.vertices().data());
     }
+    std::size_t drawn = queue.transparent.size();
+    for (const auto& slot : queue.opaque) drawn += slot.size();
     state.counters["objects"] = static_cast<double>(scene.objectCount());
+    state.counters["dormant"] = static_cast<double>(scene.dormantUnitCount());
+    state.counters["meshes"] = static_cast<double>(drawn);
     state.counters["shadows"] = static_cast<double>(queue.shadows.size());
     state.counters["ui_quads"] = static_cast<double>(ui.vertices().size() / 4);
+    Vicinity::Clear();
     Scene::SetActive(nullptr);
 }
-BENCHMARK(BM_GatherFrame)->ArgName("copies")->Arg(0)->Arg(10)->Arg(50)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GatherFrame)
+    ->ArgNames({"copies", "asleep"})
+    ->Args({0, 1})
+    ->Args({10, 1})
+    ->Args({50, 1})
+    ->Args({50, 0})
+    ->Unit(benchmark::kMicrosecond);
 
 enum class Screen { Menu, Play, End };
 

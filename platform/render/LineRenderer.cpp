@@ -25,6 +25,13 @@ std::vector<Vector3> LineRenderer::WorldPositions() const {
     return out;
 }
 
+float LineRenderer::dormantReach() const {
+    const Vector3 at = transform().position();
+    float reach = 0;
+    for (Vector3 p : WorldPositions()) reach = std::max(reach, Vector3::Distance(p, at));
+    return reach + width * 0.5f;
+}
+
 void LineRenderer::Reflect(TypeBuilder<LineRenderer>& t) {
     t.Field("positions", &LineRenderer::positions)
         .Field("width", &LineRenderer::width, Range{0, 100})

@@ -27,6 +27,9 @@ public:
     Vector3 GetPosition(int index) const;
     // The points in world space, as they will be drawn.
     std::vector<Vector3> WorldPositions() const;
+    // How far from its object the line runs as it stands (its farthest point): a piece of the
+    // level dozes off only once all it draws lies beyond what play can show.
+    float dormantReach() const override;
 
     static void Reflect(TypeBuilder<LineRenderer>& t);
 };

@@ -23,6 +23,11 @@ public:
     Color GetColor() const { return color; }
     void SetColor(Color c) { color = c; }
 
+    // How far from its object the mesh reaches as it stands (its farthest corner): a piece of
+    // the level dozes off only once all of it, drawn parts included, lies beyond what play can
+    // show, so the renderer may pass over a dormant piece.
+    float dormantReach() const override;
+
     // Pooled things (balloons, ropes) draw as they were built when they come back.
     bool Recyclable() const override { return true; }
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <typeinfo>
 
 #include "platform/effects/ParticleSystem.h"
 #include "platform/render/LineRenderer.h"
@@ -78,6 +80,49 @@ int DetailFor(PrimitiveMesh mesh, const Bounds& b, const Matrix4x4& m, const Ren
     return DetailForRadius(0.5f * round * view.PixelsPerUnitAt(depth));
 }
 
+// What the gather does with a component, by its class. Most components draw nothing; asking
+// each one a chain of dynamic casts every frame was most of the gather's cost, so the answer is
+// kept per class (the type_info object the component's vtable points at) after the first ask.
+enum class Drawn : std::uint8_t { Nothing, Mesh, Line, Trail, Particles };
+
+Drawn AskDrawn(const Component& c) {
+    if (dynamic_cast<const MeshRenderer*>(&c)) return Drawn::Mesh;
+    if (dynamic_cast<const LineRenderer*>(&c)) return Drawn::Line;
+    if (dynamic_cast<const TrailRenderer*>(&c)) return Drawn::Trail;
+    if (dynamic_cast<const ParticleSystem*>(&c)) return Drawn::Particles;
+    return Drawn::Nothing;
+}
+
+// An open-addressed table of the classes met so far; a class beyond its room is asked each time.
+class DrawnByClass {
+public:
+    Drawn Of(const Component& c) {
+        const std::type_info* type = &typeid(c);
+        const auto key = reinterpret_cast<std::uintptr_t>(type);
+        std::size_t slot = static_cast<std::size_t>((key >> 3) * 0x9E3779B97F4A7C15ull >> 58);  // 64 slots
+        for (std::size_t probe = 0; probe < kSlots; ++probe, slot = (slot + 1) % kSlots) {
+            Entry& e = entries_[slot];
+            if (e.type == type) return e.drawn;
+            if (e.type) continue;
+            if (used_ == kMostUsed) break;  // keep free slots so a search for a new class ends
+            e = {type, AskDrawn(c)};
+            ++used_;
+            return e.drawn;
+        }
+        return AskDrawn(c);
+    }
+
+private:
+    static constexpr std::size_t kSlots = 64, kMostUsed = 48;
+    struct Entry {
+        const std::type_info* type = nullptr;
+        Drawn drawn = Drawn::Nothing;
+    };
+    std::array<Entry, kSlots> entries_{};
+    std::size_t used_ = 0;
+};
+thread_local DrawnByClass drawnByClass;
+
 struct Gatherer {
     Gatherer(RenderQueue& q, const RenderView& v) : queue(q), view(v) {}
 
@@ -92,20 +137,36 @@ struct Gatherer {
     };
     std::vector<SeeThrough> seeThrough;
 
+    // A piece of the level lying dormant is beyond the reach of play, which holds all the camera
+    // can show: nothing in it can be seen, cast a shadow into view or take one. Its subtree is
+    // left out whole, so far content costs the gather one look at each piece's transform.
+    void VisitUnlessDormant(const Transform& t) {
+        if (t.dormant())
+            ++queue.dormantSkipped;
+        else
+            Visit(t.gameObject());
+    }
+
     void Visit(const SceneObject& obj) {
         if (!obj.activeSelf() || obj.isDestroying()) return;
         for (const auto& c : obj.components()) {
             if (!c->enabled() || c->isDestroying()) continue;
-            if (auto* mr = dynamic_cast<const MeshRenderer*>(c.get()))
-                AddMesh(*mr);
-            else if (auto* lr = dynamic_cast<const LineRenderer*>(c.get()))
-                queue.AddLine(lr->WorldPositions(), lr->width, lr->color, view);
-            else if (auto* tr = dynamic_cast<const TrailRenderer*>(c.get()))
-                AddTrail(*tr);
-            else if (auto* ps = dynamic_cast<const ParticleSystem*>(c.get()))
-                for (const Particle& p : ps->particles()) queue.AddParticle(p.position, p.size, p.color, true, view);
+            switch (drawnByClass.Of(*c)) {
+                case Drawn::Nothing: break;
+                case Drawn::Mesh: AddMesh(static_cast<const MeshRenderer&>(*c)); break;
+                case Drawn::Line: {
+                    const auto& lr = static_cast<const LineRenderer&>(*c);
+                    queue.AddLine(lr.WorldPositions(), lr.width, lr.color, view);
+                    break;
+                }
+                case Drawn::Trail: AddTrail(static_cast<const TrailRenderer&>(*c)); break;
+                case Drawn::Particles:
+                    for (const Particle& p : static_cast<const ParticleSystem&>(*c).particles())
+                        queue.AddParticle(p.position, p.size, p.color, true, view);
+                    break;
+            }
         }
-        for (const Transform* child : obj.transform().children()) Visit(child->gameObject());
+        for (const Transform* child : obj.transform().children()) VisitUnlessDormant(*child);
     }
 
     void AddTrail(const TrailRenderer& tr) {
@@ -128,15 +189,18 @@ struct Gatherer {
         MeshInstance inst;
         CopyColor(mr.color, inst.color);
         const MeshData& mesh = PrimitiveMeshData(mr.mesh);
+        Bounds bounds = WorldBounds(mesh, m);
         if (mr.color.a < 0.999f) {
-            Vector3 centre = m.MultiplyPoint3x4((mesh.boundsMin + mesh.boundsMax) * 0.5f);
-            SetPose(inst, mr.mesh, m);
-            seeThrough.push_back({Vector3::Dot(centre - view.eye, view.forward), mr.mesh, inst});
+            // Wholly out of view it would colour no pixel: left out, the others keep their order.
+            if (frustum.MayShow(bounds)) {
+                Vector3 centre = m.MultiplyPoint3x4((mesh.boundsMin + mesh.boundsMax) * 0.5f);
+                SetPose(inst, mr.mesh, m);
+                seeThrough.push_back({Vector3::Dot(centre - view.eye, view.forward), mr.mesh, inst});
+            }
             // A see-through caster (a faded balloon) keeps its shadow; it receives none.
-            if (mr.castShadow) casters.push_back(WorldBounds(mesh, m));
+            if (mr.castShadow) casters.push_back(bounds);
             return;
         }
-        Bounds bounds = WorldBounds(mesh, m);
         // Out of view it is not drawn, but it still casts and receives shadows that may be in view.
         if (frustum.MayShow(bounds)) {
             SetPose(inst, mr.mesh, m);
@@ -180,6 +244,20 @@ struct Gatherer {
             return !frustum.MayShow({{centre.x - reach, c.min.y - kShadowFadeHeight, centre.z - reach},
                                      {centre.x + reach, c.min.y + kShadowSink, centre.z + reach}});
         });
+        // A receiver takes a blob only under a caster's centre: those wholly beside every
+        // remaining caster's centre (the ground out of view) are left out before the grid.
+        if (!casters.empty()) {
+            constexpr float kBig = std::numeric_limits<float>::max();
+            Vector2 lo{kBig, kBig}, hi{-kBig, -kBig};
+            for (const Bounds& c : casters) {
+                const Vector3 centre = (c.min + c.max) * 0.5f;
+                lo = {std::min(lo.x, centre.x), std::min(lo.y, centre.z)};
+                hi = {std::max(hi.x, centre.x), std::max(hi.y, centre.z)};
+            }
+            std::erase_if(receivers, [lo, hi](const Bounds& r) {
+                return r.max.x < lo.x || r.min.x > hi.x || r.max.z < lo.y || r.min.z > hi.y;
+            });
+        }
         queue.shadows = PlaceBlobShadows(casters, receivers);
         std::stable_sort(queue.effects.begin(), queue.effects.end(),
                          [](const EffectQuad& a, const EffectQuad& b) { return a.depth > b.depth; });
@@ -209,12 +287,13 @@ void RenderQueue::Clear() {
     transparent.clear();
     shadows.clear();
     effects.clear();
+    dormantSkipped = 0;
 }
 
 void RenderQueue::Collect(const Scene& scene, const RenderView& view) {
     Clear();
     Gatherer g{*this, view};
-    for (const Transform* root : scene.roots()) g.Visit(root->gameObject());
+    for (const Transform* root : scene.roots()) g.VisitUnlessDormant(*root);
     g.Finish();
 }
 

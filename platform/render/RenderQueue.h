@@ -50,13 +50,16 @@ struct RenderQueue {
     std::vector<MeshRun> transparent;  // far to near
     std::vector<BlobShadow> shadows;
     std::vector<EffectQuad> effects;  // far to near once Collect has run
+    // Dormant pieces of the level the last Collect passed over whole (each out of view).
+    std::size_t dormantSkipped = 0;
 
     static int MeshSlot(PrimitiveMesh mesh, int detail = 0) { return static_cast<int>(mesh) * kMeshDetailLevels + detail; }
     // Solid instances of a primitive over all detail levels.
     std::size_t OpaqueCount(PrimitiveMesh mesh) const;
 
     void Clear();
-    // Gathers every enabled MeshRenderer, LineRenderer and ParticleSystem on an active object.
+    // Gathers every enabled MeshRenderer, LineRenderer, TrailRenderer and ParticleSystem on an
+    // active object, but none in a dormant piece of the level (Scene::AddDormantUnits).
     void Collect(const Scene& scene, const RenderView& view);
 
     // A camera-facing ribbon through world points (one quad per segment, joined at the points).

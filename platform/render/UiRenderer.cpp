@@ -324,6 +324,14 @@ private:
 
 bool Live(const Component& c) { return c.attached() && c.enabled() && !c.isDestroying(); }
 
+// A text over something in a dormant piece of the level: beyond the reach of play, which holds
+// all the camera can show, so it is out of view. (Screen UI in such a piece is drawn as ever.)
+bool DormantWorldText(const Graphic& g) {
+    if (!g.dormant()) return false;
+    const auto* text = dynamic_cast<const Text*>(&g);
+    return text && text->worldSpace;
+}
+
 }  // namespace
 
 UiRenderer::~UiRenderer() {
@@ -391,7 +399,7 @@ void UiRenderer::Build(const Scene& scene, const RenderView* view, int width, in
         walker.tints[s->targetGraphic.get()] = s->tintColor();
     }
     for (const Graphic* g : Graphic::All())
-        if (Live(*g)) drawn.Add(g->gameObject(), nullptr);
+        if (Live(*g) && !DormantWorldText(*g)) drawn.Add(g->gameObject(), nullptr);
     const SceneObject* last = nullptr;
     for (const auto& e : drawn.Sorted()) {
         if (e.obj != last) walker.Visit(*e.obj);  // an object with several UI components once
