@@ -186,6 +186,11 @@ void World::MakeReservedRoom() {
     joinedBodies_.reserve(2 * allBodies);  // both ends of every joint
     joints_.reserve(allBodies);
     bodies_.reserve(allBodies);
+    // Dozing off takes nothing from the heap either: room for every record to wait, and a spot
+    // per body (marked once something is out of play).
+    dormantBodies_.reserve(allBodies);
+    dormantColliders_.reserve(allColliders);
+    Vicinity::ReserveSpots(allBodies);
     colliders_.reserve(allColliders);
     spareBodies_.reserve(allBodies);
     spareColliders_.reserve(allColliders);
