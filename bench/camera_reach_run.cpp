@@ -77,7 +77,7 @@ Figures Play(const std::filesystem::path& assets, int level, unsigned seed) {
             if (had) {
                 // The picture of this frame against play as set in the last one.
                 const float move = platform::Vector3::Distance(t.position(), eye);
-                const float turn = Code::Utils::TurnBetween(rotation, t.rotation());
+                const float turn = platform::Quaternion::Angle(rotation, t.rotation()) * platform::Mathf::Deg2Rad;
                 const float moveOver = move - PlayArea::kPaceFactor * pace.x;
                 const float turnOver = turn - PlayArea::kPaceFactor * paceTurn;
                 f.move = std::max(f.move, move);
@@ -89,7 +89,7 @@ Figures Play(const std::filesystem::path& assets, int level, unsigned seed) {
             }
             // The pace PlayArea allowed for this frame's setting: what the camera did since the last.
             pace.x = had ? platform::Vector3::Distance(area->lastEye(), eye) : 0;
-            paceTurn = had ? Code::Utils::TurnBetween(rotation, area->lastRotation()) : 0;
+            paceTurn = had ? platform::Quaternion::Angle(rotation, area->lastRotation()) * platform::Mathf::Deg2Rad : 0;
             eye = area->lastEye();
             rotation = area->lastRotation();
             had = true;

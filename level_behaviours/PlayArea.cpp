@@ -9,12 +9,6 @@
 
 namespace Code::Utils {
 
-float TurnBetween(platform::Quaternion a, platform::Quaternion b) {
-    const platform::Quaternion d = platform::Quaternion::Inverse(a.normalized()) * b.normalized();
-    const float sine = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-    return 2 * std::atan2(sine, std::fabs(d.w));
-}
-
 void PlayArea::LateUpdate() {
     const platform::Camera* camera = platform::Camera::main();
     if (!camera) {
@@ -33,7 +27,7 @@ void PlayArea::LateUpdate() {
     float move = kLeastMove, turn = kLeastTurn;
     if (seen_) {
         move += kPaceFactor * platform::Vector3::Distance(view.eye, eye_);
-        turn += kPaceFactor * TurnBetween(rotation_, view.rotation);
+        turn += kPaceFactor * platform::Quaternion::Angle(rotation_, view.rotation) * platform::Mathf::Deg2Rad;
     }
     seen_ = true;
     eye_ = view.eye;

@@ -43,7 +43,4 @@ private:
     platform::Quaternion rotation_{};
 };
 
-// The angle between two rotations, in radians (precise for small turns).
-float TurnBetween(platform::Quaternion a, platform::Quaternion b);
-
 }  // namespace Code::Utils
