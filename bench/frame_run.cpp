@@ -21,6 +21,8 @@
 //     layer shows. That step still syncs Transforms, writes poses back and delivers contact
 //     moments to the level's components; it leaves out everything else the frame does. The
 //     frame right after the fork pays its copy-on-write page faults and is left out of the timing.
+//     A level that ends before the snapshot point has its world stepped in a copy taken as it
+//     ends (the bot plays on from the world as it was: the level changes below);
 //   - level changes as the bot makes them after the steady state (next after a win, retry after
 //     a loss): the CPU time of the whole process (the writer thread's share of a save included)
 //     from the frame after the end of the level through the new level's first play frame, split
@@ -32,7 +34,13 @@
 // The steady state stops when the level ends (won or lost) or after 40 game seconds; the frame
 // the level ends in (the end screen's first, with the level's report and save) is printed on a
 // line of its own, outside the steady figures. `--level N` plays entry N of LevelsData's list
-// instead of the longest level, `--seed N` seeds the run.
+// instead of the longest level, `--seed N` seeds the run (7 when not given: every run plays the
+// same game, so runs compare).
+// After the bot's play (the steady state and the level changes) it has a plain run of the same
+// level and seed played as long in a fresh process (bench/SameGame.h) and compares the physics
+// world after every frame: a line says whether the game measured was the game balloon_toss
+// plays, and the exit code is 1 when it was not. The reload frames come after that check: they
+// are made by the benchmark, not by the bot.
 // Figures are printed, never checked: speed depends on the machine.
 #include <sys/resource.h>
 #include <time.h>
@@ -61,6 +69,7 @@
 #include "bench/BenchLevels.h"
 #include "bench/BulletMirror.h"
 #include "bench/FrozenMirror.h"
+#include "bench/SameGame.h"
 #include "game/GameSession.h"
 #include "platform/app/Application.h"
 #include "platform/app/Trace.h"
@@ -171,6 +180,7 @@ constexpr float kFixedStep = 0.02f;
 constexpr int kLevelChanges = 3;                       // level changes the bot makes after the steady state
 constexpr int kLevelChangeFrameLimit = 300 * 60;       // game frames allowed for them all
 constexpr int kReloadSamples = 5;
+constexpr std::uint32_t kDefaultSeed = 7;             // the seed the game's trace checks use
 
 double CpuMsNow() {
     timespec t{};
@@ -293,6 +303,44 @@ std::optional<PhysicsAlone> StepPhysicsAloneInCopy(platform::Scene& scene, long 
     return r;
 }
 
+// The mean of the values up to the p-th percentile.
+double MeanUpTo(const std::vector<double>& v, double p) {
+    const double cut = Percentile(v, p);
+    double sum = 0;
+    std::size_t n = 0;
+    for (double x : v)
+        if (x <= cut) sum += x, ++n;
+    return n ? sum / static_cast<double>(n) : 0;
+}
+
+// The line that says whether this run played the game balloon_toss plays; false when it did not.
+bool SayWhetherSameGame(const std::vector<bench::FrameMark>& ours,
+                        const std::optional<std::vector<bench::FrameMark>>& plain, int level, std::uint32_t seed) {
+    std::printf("same game as balloon_toss --headless --autoplay --seed %u --level %d (a plain run in a fresh process): ",
+                seed, level);
+    if (!plain) {
+        std::printf("unknown, the plain run failed\n");
+        return false;
+    }
+    std::size_t alike = 0;
+    while (alike < ours.size() && alike < plain->size() && ours[alike] == (*plain)[alike]) ++alike;
+    if (alike == ours.size()) {
+        const bench::FrameMark last = ours.empty() ? bench::FrameMark{} : ours.back();
+        std::printf("yes, the physics world alike after each of the %zu frames (%d objects at the end, "
+                    "fingerprint %016llx)\n",
+                    ours.size(), last.objects, static_cast<unsigned long long>(last.hash));
+        return true;
+    }
+    if (alike == plain->size()) {
+        std::printf("unknown past frame %zu, the plain run stopped there\n", alike);
+        return false;
+    }
+    std::printf("NO: the physics world differs from frame %zu on (%d objects here, %d in the plain run); the "
+                "figures are not the game's\n",
+                alike, ours[alike].objects, (*plain)[alike].objects);
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -300,6 +348,7 @@ int main(int argc, char** argv) {
     bool sites = false;
     std::optional<int> levelNo;
     std::optional<std::uint32_t> seed;
+    std::optional<int> plainFrames;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -309,9 +358,14 @@ int main(int argc, char** argv) {
             levelNo = std::atoi(argv[++i]);
         } else if (a == "--seed" && hasValue) {
             seed = static_cast<std::uint32_t>(std::strtoul(argv[++i], nullptr, 10));
+        } else if (a == "--plain-run" && hasValue) {
+            plainFrames = std::atoi(argv[++i]);
         } else {
             std::fprintf(stderr, "usage: frame_run [--sites] [--level N] [--seed N]\n"
-                                 "  N of --level: an entry of LevelsData's list, from 0 (default: the longest level)\n");
+                                 "  N of --level: an entry of LevelsData's list, from 0 (default: the longest level)\n"
+                                 "  --seed: default %u\n"
+                                 "  (frame_run --plain-run FRAMES --level N --seed N: the plain run it compares with)\n",
+                         kDefaultSeed);
             return 2;
         }
     }
@@ -320,12 +374,15 @@ int main(int argc, char** argv) {
                      bench::LevelCount(assets) - 1);
         return 2;
     }
+    LevelChoice level = levelNo ? bench::LevelAt(assets, *levelNo) : bench::LongestLevel(assets);
+    const std::string program = platform::ThisProgram(argv[0]);
+    if (!seed) seed = kDefaultSeed;
+    if (plainFrames) return bench::PlayPlainRun(assets.string(), level.index, *seed, *plainFrames);
+    std::printf("level: %s (list entry %d, finish at z %.1f, %ju bytes), seed %u\n", level.name.c_str(), level.index,
+                level.finishZ.value_or(0.0f), level.bytes, *seed);
+
     platform::SetPhysicsHeapWatcher(&RecordBulletSite);
     tPlaysFrames = true;
-
-    LevelChoice level = levelNo ? bench::LevelAt(assets, *levelNo) : bench::LongestLevel(assets);
-    std::printf("level: %s (list entry %d, finish at z %.1f, %ju bytes)\n", level.name.c_str(), level.index,
-                level.finishZ.value_or(0.0f), level.bytes);
 
     std::string saveTemplate = (SaveFolderBase() / "frame_run.XXXXXX").string();
     if (!mkdtemp(saveTemplate.data())) {
@@ -432,6 +489,8 @@ int main(int argc, char** argv) {
             std::uint64_t otherThreads0 = 0;
             double endFrameMs = 0;
             PhaseCounts phases;
+            std::vector<bench::FrameMark> marks;  // the physics world after each frame, for the plain run's
+            marks.reserve(kWarmupFrames + kSteadyFrames + kLevelChangeFrameLimit);
             for (auto& v : phases.news) v.reserve(kSteadyFrames);
             for (auto& v : phases.bullet) v.reserve(kSteadyFrames);
 
@@ -458,6 +517,7 @@ int main(int argc, char** argv) {
                 auto t1 = std::chrono::steady_clock::now();
                 AllocCount spent = AllocCount::Now() - before;
                 bench::AllocSites::Get().setCapturing(false);
+                marks.push_back(bench::MarkOfGame());
                 const Phase phase = phaseWatch.After(app.scene());
                 if (frame < kWarmupFrames) continue;
                 const double mirrorWorkMs = mirror->TakeWorkMs();
@@ -531,6 +591,14 @@ int main(int argc, char** argv) {
                             Mean(mirror->gameInnerMs()));
             }
             std::printf("  game frame / bare step (means): %.2f\n", Mean(bareMs) > 0 ? Mean(gameMs) / Mean(bareMs) : 0);
+            {
+                // A frame or a step the scheduler cut into weighs on its mean: the same ratio
+                // without the slowest 1% of each shows how much of it the machine's load made.
+                const double game = MeanUpTo(gameMs, 99), bare = MeanUpTo(bareMs, 99);
+                std::printf("    without the slowest 1%% of frames and of steps: game frame mean %.4f ms, bare step mean "
+                            "%.4f ms, ratio %.2f\n",
+                            game, bare, bare > 0 ? game / bare : 0);
+            }
             if (partFrames > 0) {
                 const double n = static_cast<double>(partFrames);
                 std::printf("  the game's frame by part (means): touch, fixed updates and our physics layer %.4f ms, "
@@ -543,8 +611,9 @@ int main(int argc, char** argv) {
                         Mean(frozenMs) > 0 ? Mean(gameMs) / Mean(frozenMs) : 0);
             mirror.reset();
             frozen.reset();
-            // The level ended before the snapshot point: step the world as the level left it.
-            if (!physics) physics = StepPhysicsAlone(app.scene(), frames);
+            // The level ended before the snapshot point: step the world as the level left it, in
+            // a copy too (the bot plays on from this world: the level changes below).
+            if (!physics) physics = StepPhysicsAloneInCopy(app.scene(), frames, nullptr);
             std::printf("operator new per frame, game: mean %.2f, max %.0f (mean %.0f bytes); frames with none: %.1f%%\n",
                         Mean(newsPerFrame), Max(newsPerFrame), Mean(bytesPerFrame),
                         newsPerFrame.empty() ? 0.0
@@ -578,16 +647,20 @@ int main(int argc, char** argv) {
             rusage usage{};
             getrusage(RUSAGE_SELF, &usage);
             std::printf("peak memory: %.1f MB (ru_maxrss)\n", static_cast<double>(usage.ru_maxrss) / 1024.0);
-            std::printf("physics alone (%s at frame %ld; %zu bodies, %zu colliders, %zu contacts):\n",
-                        snapshotTried && physics->atFrame < frames ? "forked copy of the run" : "after the run",
-                        physics->atFrame, physics->bodies, physics->colliders, physics->contacts);
-            std::printf("  PhysicsWorld::Step(0.02 s): mean %.3f ms, p99 %.3f ms over %d steps\n", physics->meanMs,
-                        physics->p99Ms, physics->steps);
-            std::printf("  allocations per step: operator new %.2f, bullet %.2f\n", physics->newsPerStep,
-                        physics->bulletPerStep);
-            // A 60 fps frame runs 0.02 s fixed steps 5 times in 6 frames.
-            double physicsPerFrame = physics->meanMs * kFrameDelta / kFixedStep;
-            std::printf("  physics share of a frame: %.3f ms of %.3f ms\n", physicsPerFrame, Mean(frameMs));
+            if (physics) {
+                std::printf("physics alone (forked copy of the run %s frame %ld; %zu bodies, %zu colliders, %zu contacts):\n",
+                            physics->atFrame < frames ? "at" : "after it, at", physics->atFrame, physics->bodies,
+                            physics->colliders, physics->contacts);
+                std::printf("  PhysicsWorld::Step(0.02 s): mean %.3f ms, p99 %.3f ms over %d steps\n", physics->meanMs,
+                            physics->p99Ms, physics->steps);
+                std::printf("  allocations per step: operator new %.2f, bullet %.2f\n", physics->newsPerStep,
+                            physics->bulletPerStep);
+                // A 60 fps frame runs 0.02 s fixed steps 5 times in 6 frames.
+                double physicsPerFrame = physics->meanMs * kFrameDelta / kFixedStep;
+                std::printf("  physics share of a frame: %.3f ms of %.3f ms\n", physicsPerFrame, Mean(frameMs));
+            } else {
+                std::printf("physics alone: no copy of the process could be made to step it in\n");
+            }
             // Level changes as the bot makes them, from the frame after the end through the new
             // level's first play frame.
             enum class Phase { Playing, EndScreen, Menu } phase = won ? Phase::EndScreen : Phase::Playing;
@@ -601,6 +674,7 @@ int main(int argc, char** argv) {
                 app.Frame(kFrameDelta);
                 const double wallMs = MsSince(t0);
                 const double cpuMs = CpuMsNow() - cpu0;
+                marks.push_back(bench::MarkOfGame());
                 if (phase == Phase::Playing) {
                     if (sawEnd) phase = Phase::EndScreen, change = LevelChange{};
                 } else if (phase == Phase::EndScreen) {
@@ -630,6 +704,10 @@ int main(int argc, char** argv) {
             if (static_cast<int>(changes.size()) < kLevelChanges)
                 std::printf("level changes: only %zu of %d within %d frames\n", changes.size(), kLevelChanges,
                             kLevelChangeFrameLimit);
+            // Every frame so far was the bot playing as in balloon_toss (what follows is not).
+            std::fflush(stdout);
+            const auto plainMarks = bench::PlainRunMarks(program, level.index, *seed, static_cast<int>(marks.size()));
+            if (!SayWhetherSameGame(marks, plainMarks, level.index, *seed)) result = 1;
 
             // Reload frames: a retry (the scene reloads at the end of the frame), and a level
             // advance (the record saved, then the reload, in one frame, as the next-level press

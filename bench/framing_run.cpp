@@ -70,6 +70,7 @@ LevelFigures PlayLevel(const std::filesystem::path& assets, int level, double se
     o.level = level;
     o.saveDir = saveTemplate;
     o.narrate = false;
+    o.seed = 7;  // every run plays the same game, so runs compare
     bool ended = false;
     {
         game::GameSession session(1, bot, false);

@@ -71,19 +71,24 @@ double ProcessCpuMs() {
 }
 
 // Also sets cpu_ms: the CPU time of all threads per frame, the work a frame takes whatever else
-// the machine is busy with (the wall figures move with the load of a shared machine).
+// the machine is busy with (the wall figures move with the load of a shared machine), and
+// submit_ms: the median time until the frame's calls return, before the wait for the rasteriser.
 template <class F>
 double TimeFrames(benchmark::State& state, F&& frame) {
-    std::vector<double> ms;
+    std::vector<double> ms, submit;
     double cpuStart = ProcessCpuMs();
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         frame();
+        auto handed = std::chrono::steady_clock::now();
         glFinish();
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        submit.push_back(std::chrono::duration<double, std::milli>(handed - start).count());
     }
     if (ms.empty()) return 0;
     state.counters["cpu_ms"] = (ProcessCpuMs() - cpuStart) / static_cast<double>(ms.size());
+    std::sort(submit.begin(), submit.end());
+    state.counters["submit_ms"] = submit[submit.size() / 2];
     std::sort(ms.begin(), ms.end());
     double median = ms[ms.size() / 2];
     state.counters["median_ms"] = median;

@@ -40,6 +40,7 @@ int RunAtScale(int copies, const bench::LevelChoice& level, const std::filesyste
     o.level = level.index;
     o.saveDir = saveTemplate;
     o.narrate = false;
+    o.seed = 7;  // every run plays the same game, so runs compare
 
     game::GameSession session(o.attempts, true, true);
     platform::GameHooks hooks = session.Hooks();

@@ -9,7 +9,7 @@ void ForwardMotion::FixedUpdate() {
     slide_.Follow(transform(), direction * speed, platform::Time::deltaTime());
 }
 
-void ForwardMotion::Doze() { slide_.Advance(transform(), direction * speed, platform::Time::deltaTime()); }
+void ForwardMotion::Doze() { slide_.Count(transform(), direction * speed, platform::Time::deltaTime()); }
 
 void ForwardMotion::Reflect(platform::TypeBuilder<ForwardMotion>& t) {
     t.Field("speed", &ForwardMotion::speed).Field("direction", &ForwardMotion::direction);

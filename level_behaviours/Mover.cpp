@@ -13,7 +13,7 @@ void Mover::FixedUpdate() {
 
 void Mover::Doze() {
     if (Mirel::MirelEvents::gameState != GameState::Game) return;
-    slide_.Advance(transform(), motion, platform::Time::deltaTime());
+    slide_.Count(transform(), motion, platform::Time::deltaTime());
 }
 
 void Mover::Reflect(platform::TypeBuilder<Mover>& t) { t.Field("motion", &Mover::motion); }

@@ -7,7 +7,7 @@ void Rotate::Update() {
     turn_.Follow(transform(), eulerAngles * speed, platform::Time::deltaTime());
 }
 
-void Rotate::Doze() { turn_.Advance(transform(), eulerAngles * speed, platform::Time::deltaTime()); }
+void Rotate::Doze() { turn_.Count(transform(), eulerAngles * speed, platform::Time::deltaTime()); }
 
 void Rotate::Reflect(platform::TypeBuilder<Rotate>& t) {
     t.Field("speed", &Rotate::speed).Field("eulerAngles", &Rotate::eulerAngles);

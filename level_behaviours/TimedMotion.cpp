@@ -11,6 +11,11 @@ using platform::Quaternion;
 using platform::Vector3;
 
 Vector3 TimedSlide::Advance(const platform::Transform& t, Vector3 motion, float dt) {
+    Count(t, motion, dt);
+    return origin_ + velocity_ * static_cast<float>(seconds_);
+}
+
+void TimedSlide::Count(const platform::Transform& t, Vector3 motion, float dt) {
     const Vector3 velocity = t.rotation() * motion;
     if (!based_ || t.position() != written_) {
         based_ = true;
@@ -23,7 +28,6 @@ Vector3 TimedSlide::Advance(const platform::Transform& t, Vector3 motion, float 
         seconds_ = 0;
     }
     seconds_ += dt;
-    return origin_ + velocity_ * static_cast<float>(seconds_);
 }
 
 void TimedSlide::Follow(platform::Transform& t, Vector3 motion, float dt) {
@@ -48,6 +52,11 @@ Quaternion TimedTurn::TurnSoFar() const {
 }
 
 Quaternion TimedTurn::Advance(const platform::Transform& t, Vector3 degreesPerSecond, float dt) {
+    Count(t, degreesPerSecond, dt);
+    return base_ * TurnSoFar();
+}
+
+void TimedTurn::Count(const platform::Transform& t, Vector3 degreesPerSecond, float dt) {
     if (!based_ || t.localRotation() != written_) {
         based_ = true;
         base_ = written_ = t.localRotation();
@@ -59,7 +68,6 @@ Quaternion TimedTurn::Advance(const platform::Transform& t, Vector3 degreesPerSe
         seconds_ = 0;
     }
     seconds_ += dt;
-    return base_ * TurnSoFar();
 }
 
 void TimedTurn::Follow(platform::Transform& t, Vector3 degreesPerSecond, float dt) {

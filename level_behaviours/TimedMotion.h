@@ -14,6 +14,8 @@ class TimedSlide {
 public:
     // Counts `dt` more seconds and returns where the object belongs now.
     platform::Vector3 Advance(const platform::Transform& t, platform::Vector3 motion, float dt);
+    // Counts them only (a dozing mover: where it belongs is worked out when it is written).
+    void Count(const platform::Transform& t, platform::Vector3 motion, float dt);
     // Puts the object there (the caller decided it is near).
     void Write(platform::Transform& t, platform::Vector3 at);
     // Advances, and writes unless what the object carries is out of play where it now belongs.
@@ -31,6 +33,7 @@ private:
 class TimedTurn {
 public:
     platform::Quaternion Advance(const platform::Transform& t, platform::Vector3 degreesPerSecond, float dt);
+    void Count(const platform::Transform& t, platform::Vector3 degreesPerSecond, float dt);
     void Write(platform::Transform& t, platform::Quaternion local);
     void Follow(platform::Transform& t, platform::Vector3 degreesPerSecond, float dt);
 

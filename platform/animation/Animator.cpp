@@ -313,7 +313,7 @@ void Animator::Step(float deltaTime) {
         poseStale_ = true;  // worked out only if a blend is to start from it
     else
         WritePose(due);
-    FireEvents(from, time_, includeStart);
+    if (due) FireEvents(from, time_, includeStart);  // none is due: no second look through the clip
 }
 
 bool Animator::EventsDue(double from, double to, bool includeStart) const {

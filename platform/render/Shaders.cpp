@@ -11,7 +11,13 @@ std::string WithDefine(const char* source, const std::string& define) {
 // FLAT_FACES (cubes and planes): a face's normal is the same at all its corners, so the sun and
 // the ambient light are worked out once per corner instead of at every pixel, with the same result;
 // the normal, the colour and that light go to the pixels flat, uninterpolated (the same values).
+// PLACED: the vertices come already placed in the world (see kMeshVertex in Shaders.h).
 const char* const kMeshVertex = R"(#version 300 es
+#ifdef PLACED
+layout(location = 0) in vec3 a_world;
+layout(location = 1) in vec3 a_normal;     // through the model's cofactors, not unit length
+layout(location = 2) in vec4 i_color;
+#else
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec4 i_model0;
@@ -19,6 +25,7 @@ layout(location = 3) in vec4 i_model1;
 layout(location = 4) in vec4 i_model2;
 layout(location = 5) in vec4 i_model3;
 layout(location = 6) in vec4 i_color;
+#endif
 uniform mat4 u_viewProj;
 #ifdef FLAT_FACES
 #define FACE flat
@@ -27,7 +34,7 @@ uniform mat4 u_viewProj;
 #endif
 FACE out vec3 v_normal;
 out vec3 v_world;
-FACE out vec4 v_color;
+flat out vec4 v_color;  // one colour a mesh: nothing to interpolate
 #ifdef FLAT_FACES
 uniform vec3 u_lightDir;
 uniform vec3 u_lightColor;
@@ -36,6 +43,10 @@ uniform vec3 u_ambientGround;
 flat out vec3 v_lit;
 #endif
 void main() {
+#ifdef PLACED
+    vec4 world = vec4(a_world, 1.0);
+    v_normal = a_normal;
+#else
     mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
     vec4 world = model * vec4(a_position, 1.0);
     // Normals through the cofactor matrix: right under non-uniform scale, no inverse needed.
@@ -43,6 +54,7 @@ void main() {
     mat3 cofactor = mat3(cross(c1, c2), cross(c2, c0), cross(c0, c1));
     float handedness = dot(c0, cross(c1, c2)) < 0.0 ? -1.0 : 1.0;
     v_normal = cofactor * a_normal * handedness;
+#endif
     v_world = world.xyz;
     v_color = i_color;
 #ifdef FLAT_FACES
@@ -67,7 +79,7 @@ precision highp float;
 #endif
 FACE in vec3 v_normal;
 in vec3 v_world;
-FACE in vec4 v_color;
+flat in vec4 v_color;
 uniform vec3 u_lightDir;       // direction the light travels
 uniform vec3 u_lightColor;
 uniform vec3 u_ambientSky;
@@ -108,7 +120,7 @@ const char* const kDepthFragment = R"(#version 300 es
 precision mediump float;
 in vec3 v_normal;
 in vec3 v_world;
-in vec4 v_color;
+flat in vec4 v_color;
 out vec4 o_color;
 void main() { o_color = vec4(0.0); }
 )";

@@ -8,7 +8,9 @@ namespace platform::shaders {
 std::string WithDefine(const char* source, const std::string& define);
 
 // Solid meshes, instanced: per-instance model matrix (attributes 2..5) and colour (6). Built
-// with FLAT_FACES defined for the flat-sided primitives (lit once per corner).
+// with FLAT_FACES defined for the flat-sided primitives (lit once per corner). With PLACED
+// defined the vertices come already in the world, one draw for many meshes: world position (0),
+// normal through the model's cofactors (1, not unit length) and colour (2); the pixels are the same.
 // Toon sun (two soft bands), hemisphere ambient, a faint rim and distance fog toward the sky,
 // then the frame's backdrop (u_backdrop: a flat colour mixed in by its alpha; 0 for none).
 extern const char* const kMeshVertex;

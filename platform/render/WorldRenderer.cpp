@@ -125,10 +125,11 @@ WorldRenderer::~WorldRenderer() {
         glDeleteBuffers(1, &m.vertexBuffer);
         glDeleteBuffers(1, &m.indexBuffer);
     }
-    GLuint buffers[] = {instanceBuffer_, blobCornerBuffer_, blobInstanceBuffer_, effectBuffer_, effectIndexBuffer_};
-    glDeleteBuffers(5, buffers);
-    GLuint vaos[] = {blobVao_, effectVao_, emptyVao_};
-    glDeleteVertexArrays(3, vaos);
+    GLuint buffers[] = {instanceBuffer_, blobCornerBuffer_, blobInstanceBuffer_, effectBuffer_, effectIndexBuffer_,
+                        placedBuffer_, placedIndexBuffer_};
+    glDeleteBuffers(7, buffers);
+    GLuint vaos[] = {blobVao_, effectVao_, emptyVao_, placedVao_};
+    glDeleteVertexArrays(4, vaos);
     if (depthFramebuffer_) glDeleteFramebuffers(1, &depthFramebuffer_);
     if (depthTexture_) glDeleteTextures(1, &depthTexture_);
 }
@@ -136,8 +137,12 @@ WorldRenderer::~WorldRenderer() {
 bool WorldRenderer::Init() {
     const std::string flatVertex = shaders::WithDefine(shaders::kMeshVertex, "FLAT_FACES");
     const std::string flatFragment = shaders::WithDefine(shaders::kMeshFragment, "FLAT_FACES");
+    const std::string placedVertex = shaders::WithDefine(shaders::kMeshVertex, "PLACED");
+    const std::string placedFlatVertex = shaders::WithDefine(flatVertex.c_str(), "PLACED");
     if (!meshProgram_.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment) ||
         !flatMeshProgram_.Build("flat mesh", flatVertex.c_str(), flatFragment.c_str()) ||
+        !placedProgram_.Build("placed mesh", placedVertex.c_str(), shaders::kMeshFragment) ||
+        !placedFlatProgram_.Build("placed flat mesh", placedFlatVertex.c_str(), flatFragment.c_str()) ||
         !depthProgram_.Build("depth", shaders::kMeshVertex, shaders::kDepthFragment) ||
         !blobProgram_.Build("blob shadow", shaders::kBlobVertex, shaders::kBlobFragment) ||
         !gradientProgram_.Build("gradient", shaders::kFullScreenVertex, shaders::kGradientFragment) ||
@@ -206,6 +211,19 @@ bool WorldRenderer::Init() {
     glGenBuffers(1, &effectIndexBuffer_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, effectIndexBuffer_);
 
+    glGenVertexArrays(1, &placedVao_);
+    glBindVertexArray(placedVao_);
+    glGenBuffers(1, &placedBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, placedBuffer_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(PlacedVertex), reinterpret_cast<void*>(offsetof(PlacedVertex, world)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(PlacedVertex), reinterpret_cast<void*>(offsetof(PlacedVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(PlacedVertex), reinterpret_cast<void*>(offsetof(PlacedVertex, color)));
+    glGenBuffers(1, &placedIndexBuffer_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, placedIndexBuffer_);
+
     glGenVertexArrays(1, &emptyVao_);
     glBindVertexArray(0);
 
@@ -249,6 +267,24 @@ void WorldRenderer::DrawInstances(const GpuMesh& mesh, const std::vector<MeshIns
     ++drawCalls_;
 }
 
+void WorldRenderer::DrawPlaced(const RenderQueue& queue, bool flat) {
+    placed_.Clear();
+    // In the queue's order, as the instanced draws went: depth ties resolve the same way.
+    for (std::size_t i = 0; i < meshes_.size(); ++i)
+        if (IsFlat(i) == flat && !queue.opaque[i].empty())
+            placed_.Add(DrawnMeshData(static_cast<PrimitiveMesh>(i / kMeshDetailLevels), static_cast<int>(i % kMeshDetailLevels)),
+                        queue.opaque[i]);
+    if (placed_.indices.empty()) return;
+    glBindVertexArray(placedVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, placedBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(placed_.vertices.size() * sizeof(PlacedVertex)),
+                 placed_.vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(placed_.indices.size() * sizeof(std::uint32_t)),
+                 placed_.indices.data(), GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(placed_.indices.size()), GL_UNSIGNED_INT, nullptr);
+    ++drawCalls_;
+}
+
 void WorldRenderer::DrawQueue(const RenderQueue& queue, const RenderView& view, const Light* light, const WorldLook& look,
                               Color backdrop) {
     glViewport(0, 0, view.width, view.height);
@@ -267,9 +303,8 @@ void WorldRenderer::DrawQueue(const RenderQueue& queue, const RenderView& view, 
     // Round things before the flat ones: the big ground blocks come last, so the depth test
     // skips the ground behind everything standing on it instead of shading it twice.
     for (bool flat : {false, true}) {
-        UseMeshProgram(flat ? flatMeshProgram_ : meshProgram_, view, light, look, backdrop);
-        for (std::size_t i = 0; i < meshes_.size(); ++i)
-            if (IsFlat(i) == flat) DrawInstances(meshes_[i], queue.opaque[i]);
+        UseMeshProgram(flat ? placedFlatProgram_ : placedProgram_, view, light, look, backdrop);
+        DrawPlaced(queue, flat);
     }
 
     // The sky where no solid is: at the far plane, behind everything already drawn.

@@ -8,6 +8,7 @@
 
 #include "platform/core/Color.h"
 #include "platform/render/GlProgram.h"
+#include "platform/render/PlacedMeshes.h"
 #include "platform/render/RenderQueue.h"
 
 namespace platform {
@@ -54,6 +55,8 @@ private:
     };
     void DrawGradient(const WorldLook& look, float depth, Color backdrop);
     void DrawInstances(const GpuMesh& mesh, const std::vector<MeshInstance>& instances);
+    // The queue's solid meshes of one kind (flat-sided or round), placed on the CPU, in one draw.
+    void DrawPlaced(const RenderQueue& queue, bool flat);
     void DrawShadows(const RenderQueue& queue, const RenderView& view, const WorldLook& look, Color backdrop);
     // One pass over blobs_ from `first`: `small` drawn as squares, then `large` as octagons.
     void DrawBlobs(std::size_t first, std::size_t small, std::size_t large);
@@ -62,9 +65,12 @@ private:
     void UseMeshProgram(const GlProgram& program, const RenderView& view, const Light* light, const WorldLook& look,
                         Color backdrop);
 
-    GlProgram meshProgram_, flatMeshProgram_, depthProgram_, blobProgram_, gradientProgram_, effectProgram_;
+    GlProgram meshProgram_, flatMeshProgram_, placedProgram_, placedFlatProgram_, depthProgram_, blobProgram_,
+        gradientProgram_, effectProgram_;
     std::array<GpuMesh, kPrimitiveMeshCount * kMeshDetailLevels> meshes_{};  // by RenderQueue::MeshSlot
     GLuint instanceBuffer_ = 0;
+    PlacedMeshes placed_;  // this frame's solids of one kind; kept between frames
+    GLuint placedVao_ = 0, placedBuffer_ = 0, placedIndexBuffer_ = 0;
     GLuint blobVao_ = 0, blobCornerBuffer_ = 0, blobInstanceBuffer_ = 0;
     std::vector<BlobShadow> blobs_;  // this frame's in drawing order (DrawShadows); kept between frames
     std::vector<char> blobOverlaps_;  // by queue.shadows: whether another blob may cover its pixels

@@ -188,9 +188,9 @@ private:
         float radius = -1;   // holds everything it carries, at any turn of what turns in it
         float drift = 0;     // how fast a dozing mover in it may carry it off
         float since = 0;     // game time it dozed off at
-        unsigned seen = 0;   // the last wake check that looked at it
         bool candidate = false;  // far from play in this frame's doze check
-        int firstBucket = 0, lastBucket = -1;  // filed there while dormant and not drifting
+        float outSince = -1;     // game time it was first found out of reach in a row of checks, or -1
+        float filedAt = 0;       // the z it is filed at while dormant and not drifting
     };
     void WakeNear();
     void DozeFar();
@@ -208,12 +208,17 @@ private:
     std::vector<Unit> units_;
     std::vector<std::uint32_t> awakeUnits_;     // looked at after every LateUpdate
     std::vector<std::uint32_t> driftingUnits_;  // dormant and carried by a mover: looked at always
-    std::vector<std::vector<std::uint32_t>> buckets_;  // the other dormant ones, by z
-    int bucketBase_ = 0;                        // the z bucket buckets_[0] stands for
+    // The other dormant ones, by the z of their centres (room for every unit is made with them,
+    // so dozing off takes nothing from the heap), and the largest radius among them.
+    struct Filed {
+        float z;
+        std::uint32_t index;
+    };
+    std::vector<Filed> filed_;
+    float filedWidest_ = 0;
     std::vector<std::uint32_t> waking_;         // room for one check's wakes
     std::vector<std::uint32_t> dozing_;         // and for one check's candidates to doze off
     std::size_t dormantCount_ = 0, unitsWoken_ = 0;
-    unsigned checks_ = 0;
     static DormancyHook dormancyHook_;
     static ReachMeasure reachMeasure_;
 

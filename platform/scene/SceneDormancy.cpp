@@ -13,15 +13,9 @@ Scene::DormancyHook Scene::dormancyHook_ = nullptr;
 Scene::ReachMeasure Scene::reachMeasure_ = nullptr;
 
 namespace {
-constexpr float kBucket = 16;  // the stretch of z one bucket of dormant units stands for
 // Beyond what a dozing mover covered while dormant, what it may cover before the next look
 // (a frame's worth of fixed steps, with room to spare).
 constexpr float kDriftHorizon = 0.25f;
-
-int BucketOf(float z) {
-    constexpr float kFarthest = 1e8f;  // a sight beyond this covers every bucket there can be
-    return static_cast<int>(std::floor(std::clamp(z, -kFarthest, kFarthest) / kBucket));
-}
 
 template <class F>
 void ForEachInSubtree(SceneObject& o, F&& f) {
@@ -39,6 +33,7 @@ void Scene::AddDormantUnits(SceneObject& parent) {
         units_.push_back(std::move(u));
     }
     waking_.reserve(units_.size());
+    filed_.reserve(units_.size());
     dozing_.reserve(units_.size());
     driftingUnits_.reserve(units_.size());
 }
@@ -49,7 +44,8 @@ void Scene::ForgetUnits() {
     units_.clear();
     awakeUnits_.clear();
     driftingUnits_.clear();
-    buckets_.clear();
+    filed_.clear();
+    filedWidest_ = 0;
     waking_.clear();
     dozing_.clear();
     dormantCount_ = 0;
@@ -100,15 +96,31 @@ void Scene::DozeFar() {
         const SceneObject* root = units_[index].root.get();
         return !root || root->isDestroying();  // gone with its piece
     });
+    // A unit dozes off only once it has stayed out of reach for the settling time, so one that
+    // leaves play for a moment (a camera swinging past it) is not put off and woken over and over.
+    const float now = Time::time(), settle = Vicinity::settle();
+    auto settled = [now, settle](Unit& u) {
+        if (u.outSince < 0) u.outSince = now;
+        return now - u.outSince >= settle;
+    };
     for (std::uint32_t index : awakeUnits_) {
         Unit& u = units_[index];
-        // The last measure, moved with the root, first: only a unit that looks far is measured.
+        // The last measure, moved with the root, first: only a unit that looks far is measured,
+        // and only once it has settled there.
         if (u.radius >= 0) {
             u.center = u.root->transform().position();
-            if (!Vicinity::OutOfReach(u.center, Extent(u))) continue;
+            if (!Vicinity::OutOfReach(u.center, Extent(u))) {
+                u.outSince = -1;
+                continue;
+            }
+            if (!settled(u)) continue;
         }
         Measure(u);
-        if (!Vicinity::OutOfReach(u.center, Extent(u))) continue;
+        if (!Vicinity::OutOfReach(u.center, Extent(u))) {
+            u.outSince = -1;
+            continue;
+        }
+        if (!settled(u)) continue;
         u.candidate = true;
         dozing_.push_back(index);
     }
@@ -167,18 +179,15 @@ void Scene::WakeNear() {
         for (std::uint32_t i = 0; i < units_.size(); ++i)
             if (units_[i].dormant) waking_.push_back(i);
     } else {
-        ++checks_;
         for (std::uint32_t index : driftingUnits_)
             if (!units_[index].root || !FarNow(units_[index])) waking_.push_back(index);
-        const int from = std::max(BucketOf(lo) - bucketBase_, 0);
-        const int to = std::min(BucketOf(hi) - bucketBase_, static_cast<int>(buckets_.size()) - 1);
-        for (int b = from; b <= to; ++b)
-            for (std::uint32_t index : buckets_[static_cast<std::size_t>(b)]) {
-                Unit& u = units_[index];
-                if (u.seen == checks_) continue;  // filed in more than one bucket
-                u.seen = checks_;
-                if (!u.root || !FarNow(u)) waking_.push_back(index);
-            }
+        // Only a unit whose centre lies within the widest radius of the stretch can be near.
+        auto it = std::lower_bound(filed_.begin(), filed_.end(), lo - filedWidest_,
+                                   [](const Filed& f, float z) { return f.z < z; });
+        for (; it != filed_.end() && it->z <= hi + filedWidest_; ++it) {
+            const Unit& u = units_[it->index];
+            if (!u.root || !FarNow(u)) waking_.push_back(it->index);
+        }
     }
     if (waking_.empty()) return;
     // In the order the units were added, whatever order they were found in.
@@ -193,6 +202,7 @@ void Scene::Wake(std::uint32_t index) {
     else
         Unfile(index);
     u.dormant = false;
+    u.outSince = -1;
     --dormantCount_;
     SceneObject* root = u.root.get();
     if (!root) return;  // gone while dormant: forgotten
@@ -204,28 +214,18 @@ void Scene::Wake(std::uint32_t index) {
 
 void Scene::File(std::uint32_t index) {
     Unit& u = units_[index];
-    const int first = BucketOf(u.center.z - u.radius), last = BucketOf(u.center.z + u.radius);
-    if (buckets_.empty()) bucketBase_ = first;
-    if (first < bucketBase_) {
-        buckets_.insert(buckets_.begin(), static_cast<std::size_t>(bucketBase_ - first), {});
-        bucketBase_ = first;
-    }
-    if (last - bucketBase_ >= static_cast<int>(buckets_.size())) buckets_.resize(static_cast<std::size_t>(last - bucketBase_ + 1));
-    for (int b = first; b <= last; ++b) buckets_[static_cast<std::size_t>(b - bucketBase_)].push_back(index);
-    u.firstBucket = first;
-    u.lastBucket = last;
+    u.filedAt = u.center.z;
+    auto at = std::upper_bound(filed_.begin(), filed_.end(), u.filedAt, [](float z, const Filed& f) { return z < f.z; });
+    filed_.insert(at, Filed{u.filedAt, index});
+    filedWidest_ = std::max(filedWidest_, u.radius);
 }
 
 void Scene::Unfile(std::uint32_t index) {
-    Unit& u = units_[index];
-    for (int b = u.firstBucket; b <= u.lastBucket; ++b) {
-        std::vector<std::uint32_t>& bucket = buckets_[static_cast<std::size_t>(b - bucketBase_)];
-        auto at = std::find(bucket.begin(), bucket.end(), index);
-        if (at == bucket.end()) continue;
-        *at = bucket.back();
-        bucket.pop_back();
-    }
-    u.lastBucket = u.firstBucket - 1;
+    const Unit& u = units_[index];
+    auto it = std::lower_bound(filed_.begin(), filed_.end(), u.filedAt, [](const Filed& f, float z) { return f.z < z; });
+    while (it != filed_.end() && it->z == u.filedAt && it->index != index) ++it;
+    if (it != filed_.end() && it->index == index) filed_.erase(it);
+    if (filed_.empty()) filedWidest_ = 0;
 }
 
 }  // namespace platform

@@ -1,7 +1,9 @@
 #pragma once
-// Where play is. Things farther than the reach from the centre can be neither seen nor touched
-// soon, so what moves them by time alone may skip moving them and put them where they belong
-// once they come near (the movers, rotators and animators do). The game sets the centre every
+// Where play is. Things outside it can be neither seen nor touched soon, so what moves them by
+// time alone may skip moving them and put them where they belong once they come near (the
+// movers, rotators and animators do). Play is a sphere round a centre (what can touch it soon)
+// and, when the game gives one, what a camera can show: its view out to the far plane, grown by
+// how far the camera may move and turn before the game sets play again. The game sets play every
 // frame; until it does, or while it is switched off, nothing is far.
 //
 // Bodies the physics simulates are never put off, wherever they are, so a thing that waits must
@@ -11,15 +13,31 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/core/Quaternion.h"
 #include "platform/core/Vector.h"
 
 namespace platform {
 
 class Vicinity {
 public:
+    // What a camera shows: from the eye along the rotation's forward, up to `far`, `tanUp` and
+    // `tanSide` the tangents of half its vertical and horizontal field of view.
+    struct View {
+        Vector3 eye{};
+        Quaternion rotation{};
+        float tanUp = 0, tanSide = 0, far = 0;
+    };
+    // Play is the sphere of `reach` round `center` alone.
     static void Set(Vector3 center, float reach);
+    // Play is the sphere of `touch` round `center` and everything `view` shows with the camera
+    // moved up to `move` and turned up to `turn` radians any way from where it is.
+    static void Set(Vector3 center, float touch, const View& view, float move, float turn);
     // Nothing is far until the next Set.
     static void Clear();
+    // What leaves play is put off only once it has stayed out for `seconds` of game time (0, the
+    // default: at once), so what a camera swings past is not put off and woken over and over.
+    static void SetSettle(float seconds) { s.settle = seconds; }
+    static float settle() { return s.settle; }
     // Off: nothing is far whatever is set (to compare a run with everything awake).
     static void SetEnabled(bool on);
     static bool enabled();
@@ -71,11 +89,25 @@ private:
         float radius;
         int unit;
     };
+    // The view's volume: a pyramid from the eye, as the planes it lies behind (side, side, top,
+    // bottom, far, the eye's own), and `slack`, how far anything it can show while the camera
+    // moves and turns as allowed lies outside it.
+    struct Volume {
+        Vector3 eye{};
+        Vector3 normal[6];
+        float offset[6] = {};
+        float slack = 0;
+        float zLo = 0, zHi = 0;  // the z its corners span, slack included
+    };
+    static bool InView(Vector3 p, float extent);
     struct State {
         Vector3 center{};
         float reach = 0;
         bool set = false;
+        bool viewed = false;  // the view's volume is part of play
+        Volume view;
         bool on = true;
+        float settle = 0;
         std::vector<Spot> spots;  // by z
         void (*make)(void*) = nullptr;  // due: marks them anew
         void* maker = nullptr;

@@ -3,9 +3,9 @@
 // and off. The one thing that changes is a simulated body (a swing, a raft, a buoy): it waits in
 // the pose it had and starts simulating again when its piece wakes, so records are compared up to
 // the first such waking. The camera's sight is cut short here so that most of the level starts
-// far away (with the real sight a whole level is near from its start), yet the reach it makes
-// (some 45 units with the camera's distance) still covers the band ahead the bot looks at (26
-// units): what the game reads must be near.
+// far away (with the real sight a whole level is in view from its start), yet what it shows
+// (the ground some 30 units ahead of the character) still covers the band ahead the bot looks
+// at (26 units): what the game reads must be near.
 #include <cstdint>
 
 #include "GameRun.h"
@@ -20,7 +20,7 @@ using json = nlohmann::json;
 
 namespace {
 
-constexpr float kShortSight = 25;  // the camera's far plane in these runs
+constexpr float kShortSight = 40;  // the camera's far plane in these runs
 
 struct FarLevel {
     const char* name;

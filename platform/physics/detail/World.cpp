@@ -186,6 +186,11 @@ void World::MakeReservedRoom() {
     joinedBodies_.reserve(2 * allBodies);  // both ends of every joint
     joints_.reserve(allBodies);
     bodies_.reserve(allBodies);
+    // Dozing off takes nothing from the heap either: room for every record to wait, and a spot
+    // per body (marked once something is out of play).
+    dormantBodies_.reserve(allBodies);
+    dormantColliders_.reserve(allColliders);
+    Vicinity::ReserveSpots(allBodies);
     colliders_.reserve(allColliders);
     spareBodies_.reserve(allBodies);
     spareColliders_.reserve(allColliders);
@@ -385,18 +390,48 @@ void World::MarkSubtree(const Transform& t, bool ownerStale) {
         t, [&](ColliderRecord& c) { MarkDue(c, ownerStale); }, [&](BodyRecord& b) { MarkDue(b); });
 }
 
+void World::MarkMoved(const Transform& t, const std::optional<std::span<const RecordsBelow::Entry>>& known) {
+    if (known) {
+        // As a walk would: only the records of components still alive (one that died without
+        // leaving is dropped at the next step's sync).
+        for (const RecordsBelow::Entry& e : *known) {
+            if (e.collider) {
+                if (e.collider->ref) MarkDue(*e.collider, false);
+            } else if (e.body->ref) {
+                MarkDue(*e.body);
+            }
+        }
+        return;
+    }
+    const bool remember = recordsBelow_.Begin(&t);
+    ForRecordsBelow(
+        t,
+        [&](ColliderRecord& c) {
+            MarkDue(c, false);
+            if (remember) recordsBelow_.Add({&c, nullptr});
+        },
+        [&](BodyRecord& b) {
+            MarkDue(b);
+            if (remember) recordsBelow_.Add({nullptr, &b});
+        });
+    if (remember) recordsBelow_.End();
+}
+
 void World::CollectMoved() {
     for (BodyRecord* b : joiningBodies_)
         if (Rigidbody* rb = b->ref.get()) MarkSubtree(rb->transform(), true);
     joiningBodies_.clear();
+    recordsBelow_.Validate(layoutEpoch_, Transform::HierarchyEpoch());
     for (const Transform* t : Transform::Moved()) {
         if (!t) continue;
+        const std::optional<std::span<const RecordsBelow::Entry>> known = recordsBelow_.Find(t);
+        if (known && known->empty()) continue;  // nothing physical at or below it
         if (BodyRecord* b = WrittenBack(*t)) {
             // Moved by the step alone: its solids hold their places on it, its triggers follow.
             for (ColliderRecord* r : b->riders) MarkDue(*r, false);
             continue;
         }
-        MarkSubtree(*t, false);
+        MarkMoved(*t, known);
     }
     Transform::ClearMoved();
 }

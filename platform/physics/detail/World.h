@@ -10,6 +10,7 @@
 #include "platform/physics/detail/Contacts.h"
 #include "platform/physics/detail/Filter.h"
 #include "platform/physics/detail/Records.h"
+#include "platform/physics/detail/RecordsBelow.h"
 
 namespace platform::detail {
 
@@ -117,6 +118,9 @@ private:
     template <class OnCollider, class OnBody>
     void ForRecordsBelow(const Transform& t, OnCollider&& onCollider, OnBody&& onBody);
     void MarkSubtree(const Transform& t, bool ownerStale);
+    // MarkSubtree for a transform that moved, given what is remembered of what lies below it
+    // (none: it is walked, and what the walk finds is remembered).
+    void MarkMoved(const Transform& t, const std::optional<std::span<const RecordsBelow::Entry>>& known);
     void MarkDue(ColliderRecord& c, bool ownerStale);
     BodyRecord& MarkDue(BodyRecord& b);
     void MarkBoundsDue(BodyRecord& b);
@@ -186,6 +190,7 @@ private:
     std::vector<ColliderRecord*> stillDue_;  // a query's sync: those it left due (room kept)
     std::vector<BodyRecord*> dueBodies_;
     std::vector<BodyRecord*> joiningBodies_;  // the colliders below them may be theirs now
+    RecordsBelow recordsBelow_;               // what lies below the transforms that move
     bool allDue_ = true;                      // after a reset or a change of the layer matrix
     std::size_t reservedBodies_ = 0, reservedColliders_ = 0;  // asked for since the last reset
     bool rehearse_ = false;  // after the next step: room for the level's bodies still to be made

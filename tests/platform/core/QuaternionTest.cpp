@@ -57,3 +57,22 @@ TEST(Quaternion, EulerAnglesStayBelow360ForTinyNegativeAngles) {
 }
 
 }  // namespace
+
+TEST(Quaternion, AngleBetweenRotationsHoldsForTinyAndWholeTurns) {
+    // A camera's turn in one frame is a fraction of a degree: an arc cosine of the rotations' dot
+    // product reads it as nothing.
+    struct Case {
+        float degrees;
+        Vector3 axis;
+    };
+    const Case cases[] = {{0.01f, Vector3::up()}, {0.3f, Vector3::right()}, {45, {1, 1, 0}}, {179, Vector3::forward()}};
+    const Quaternion from = Quaternion::Euler(10, 20, 30);
+    for (const Case& c : cases) {
+        const Quaternion to = from * Quaternion::AngleAxis(c.degrees, c.axis);
+        EXPECT_NEAR(Quaternion::Angle(from, to), c.degrees, c.degrees * 1e-3f) << c.degrees;
+        EXPECT_NEAR(Quaternion::Angle(to, from), c.degrees, c.degrees * 1e-3f) << c.degrees;
+    }
+    // The same rotation written negated is no turn at all.
+    const Quaternion minus{-from.x, -from.y, -from.z, -from.w};
+    EXPECT_NEAR(Quaternion::Angle(from, minus), 0, 1e-3f);
+}

@@ -125,4 +125,96 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "AfterABlindQuery" : "");
     });
 
+// A holder that code moves along +z every frame, like an animated limb, with a child below it.
+// What lies below the holder changes by one of these between two moves; the ray along +z must
+// then see the box where the holder's last move put it, where it was left, or not at all.
+constexpr int kBelowLayer = 12;
+enum class Start { NoBox, Below, Aside };  // the box, on an object of its own: under the child, or apart
+enum class After { Follows, Stays, Gone };
+
+struct BelowCase {
+    const char* name;
+    Start start;
+    void (*change)(Scene&, SceneObject& child, SceneObject*& box);
+    After after;
+};
+
+class WhatLiesBelowAMovedTransform : public PhysicsTest, public ::testing::WithParamInterface<BelowCase> {};
+
+TEST_P(WhatLiesBelowAMovedTransform, TheRaySeesTheBoxWhereTheLastMovePutIt) {
+    const BelowCase& c = GetParam();
+    SceneObject* holder = scene.CreateObject("holder");
+    SceneObject* child = scene.CreateObject("child", &holder->transform());
+    child->transform().setLocalPosition({0, 0, 1});
+    SceneObject* box = nullptr;
+    if (c.start != Start::NoBox) {
+        box = scene.CreateObject("box", c.start == Start::Below ? &child->transform() : nullptr);
+        box->layer = kBelowLayer;
+        box->AddComponent<BoxCollider>();
+        if (c.start == Start::Aside) box->transform().setPosition({5, 0, 0});  // out of the ray's way
+    }
+    float z = 10;
+    auto moveAndLook = [&] {
+        z += 1;
+        holder->transform().setPosition({0, 0, z});
+        return Ray(kBelowLayer);
+    };
+    Step();
+    // Moved and looked at a few times, so whatever is known of the holder's subtree is known.
+    for (int i = 0; i < 3; ++i) {
+        float seen = moveAndLook();
+        EXPECT_NEAR(seen, c.start == Start::Below ? z + 0.5f : -1, 1e-3f) << "move " << i;
+        Step();
+    }
+    c.change(scene, *child, box);
+    const float left = z + 0.5f;
+    Step();
+    for (int i = 0; i < 2; ++i) {
+        float seen = moveAndLook();
+        float want = c.after == After::Follows ? z + 0.5f : c.after == After::Stays ? left : -1;
+        EXPECT_NEAR(seen, want, 1e-3f) << "move " << i << " after the change";
+        Step();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Queries, WhatLiesBelowAMovedTransform,
+    ::testing::Values(
+        BelowCase{"ColliderAddedToTheChild", Start::NoBox,
+                  [](Scene&, SceneObject& child, SceneObject*& box) {
+                      child.layer = kBelowLayer;
+                      child.AddComponent<BoxCollider>();
+                      box = &child;
+                  },
+                  After::Follows},
+        BelowCase{"NewObjectWithACollider", Start::NoBox,
+                  [](Scene& scene, SceneObject& child, SceneObject*& box) {
+                      box = scene.CreateObject("box", &child.transform());
+                      box->layer = kBelowLayer;
+                      box->AddComponent<BoxCollider>();
+                  },
+                  After::Follows},
+        BelowCase{"BoxBroughtUnderTheChild", Start::Aside,
+                  [](Scene&, SceneObject& child, SceneObject*& box) {
+                      box->transform().SetParent(&child.transform(), false);
+                      box->transform().setLocalPosition({0, 0, 0});
+                  },
+                  After::Follows},
+        BelowCase{"BoxSwitchedOnAgain", Start::Below,
+                  [](Scene&, SceneObject&, SceneObject*& box) {
+                      box->GetComponent<BoxCollider>()->setEnabled(false);
+                      box->GetComponent<BoxCollider>()->setEnabled(true);
+                  },
+                  After::Follows},
+        BelowCase{"BoxTakenAway", Start::Below,
+                  [](Scene&, SceneObject&, SceneObject*& box) { box->transform().SetParent(nullptr, true); },
+                  After::Stays},
+        BelowCase{"BoxSwitchedOff", Start::Below,
+                  [](Scene&, SceneObject&, SceneObject*& box) { box->GetComponent<BoxCollider>()->setEnabled(false); },
+                  After::Gone},
+        BelowCase{"BoxDestroyed", Start::Below,
+                  [](Scene& scene, SceneObject&, SceneObject*& box) { scene.Destroy(*box); },
+                  After::Gone}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

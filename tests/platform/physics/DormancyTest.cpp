@@ -1,8 +1,11 @@
 // A piece of the level far from play and from everything moving dozes off: its bodies leave the
 // simulation and wait in the pose they had, and it wakes before play or a moving body reaches it.
+#include <cmath>
 #include <cstdint>
 
 #include "PhysicsFixture.h"
+#include "platform/core/Mathf.h"
+#include "platform/core/Time.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Vicinity.h"
 
@@ -19,6 +22,8 @@ protected:
         level_ = scene.CreateObject("Level");
     }
     void TearDown() override {
+        Vicinity::SetSettle(0);
+        Time::Reset();
         Vicinity::Clear();
         Vicinity::ClearSpots();
         PhysicsTest::TearDown();
@@ -115,6 +120,72 @@ TEST_F(Dormancy, ContactsHoldWhileAPieceDozes) {
     // It never left the ground: neither an end nor a second beginning of the contact.
     EXPECT_EQ(Count("ball.CollisionEnter(piece ground)"), 1);
     EXPECT_EQ(Count("ball.CollisionExit(piece ground)"), 0);
+}
+
+// Play as the game sets it: a camera at the origin looking along +z (or turned about y), 60
+// degrees tall, seeing 200 units, and a touch of 10 round a play area just ahead of it.
+void SetPlay(float yawDegrees) {
+    Vicinity::View view;
+    view.rotation = Quaternion::Euler(0, yawDegrees, 0);
+    view.tanUp = std::tan(30 * Mathf::Deg2Rad);
+    view.tanSide = view.tanUp * (9.0f / 16.0f);
+    view.far = 200;
+    Vicinity::Set({0, 0, 10}, 10, view, 1, 0.04f);
+}
+
+TEST_F(Dormancy, APieceBehindTheCameraDozesAndWakesAsTheCameraTurnsToIt) {
+    Rigidbody* ball = Piece(-80, 4);  // behind the camera, well within its sight
+    scene.AddDormantUnits(*level_);
+    SetPlay(0);
+    Frames();
+    ASSERT_EQ(scene.dormantUnitCount(), 1u) << "out of view and out of touch, it dozes off";
+    const Vector3 held = ball->transform().position();
+    Frames(10);
+    EXPECT_EQ(ball->transform().position(), held);
+    // Half turned, the camera still shows nothing of it; turned round, it shows it.
+    SetPlay(90);
+    Frames();
+    EXPECT_EQ(scene.dormantUnitCount(), 1u);
+    SetPlay(180);
+    Frames();
+    EXPECT_EQ(scene.dormantUnitCount(), 0u) << "it woke in the first frame the camera could show it";
+    EXPECT_LT(ball->transform().position().y, held.y) << "and goes on falling";
+}
+
+TEST_F(Dormancy, APieceOutOfViewStaysAwakeWhileSomethingMovingCanTouchIt) {
+    Piece(-80, 0);  // resting on its ground behind the camera
+    scene.AddDormantUnits(*level_);
+    // A ball of no piece drifting past just above the piece's ground.
+    SceneObject* drifting = Ball("drifting", {3, 2, -84}, 0.5f);
+    auto* rb = drifting->GetComponent<Rigidbody>();
+    rb->setUseGravity(false);
+    rb->setVelocity({0, 0, 1});
+    SetPlay(0);
+    Frames(20);
+    EXPECT_EQ(scene.dormantUnitCount(), 0u) << "the drifting ball can touch it";
+    scene.Destroy(*drifting);
+    Frames(2);
+    EXPECT_EQ(scene.dormantUnitCount(), 1u) << "with nothing moving near, it dozes off";
+}
+
+TEST_F(Dormancy, APieceDozesOffOnlyOnceItHasStayedOutOfPlayForTheSettlingTime) {
+    Piece(-80, 0);
+    scene.AddDormantUnits(*level_);
+    Vicinity::SetSettle(0.5f);
+    auto frames = [&](int n, float yaw) {
+        for (int i = 0; i < n; ++i) {
+            Time::BeginFrame(1.0 / 60);
+            SetPlay(yaw);
+            Frames();
+        }
+    };
+    frames(20, 0);
+    EXPECT_EQ(scene.dormantUnitCount(), 0u) << "a third of a second out of view";
+    frames(1, 180);  // the camera swings past it
+    frames(25, 0);
+    EXPECT_EQ(scene.dormantUnitCount(), 0u) << "out of view again for less than the settling time";
+    frames(10, 0);
+    EXPECT_EQ(scene.dormantUnitCount(), 1u) << "out for longer: it dozes off";
 }
 
 TEST_F(Dormancy, WithWaitingOffOrPlayUnsetEverythingWakes) {
