@@ -118,18 +118,18 @@ bool BoxSpan(const ClipRows& m, platform::Vector3 lo, platform::Vector3 hi, floa
 // One object's picture: its cheap bounds now, its exact rectangle when asked for.
 struct Picture {
     const platform::Camera& cam;
-    const platform::SceneObject& object;
+    const std::vector<const platform::MeshRenderer*>& meshes;
     platform::ScreenRectEdges& edges;  // kept from the last measure
     platform::ScreenBounds bounds;
     bool measured = false, seen = false;
     platform::ScreenRect rect;
 
-    Picture(const platform::Camera& c, const platform::SceneObject& o, platform::ScreenRectEdges& e)
-        : cam(c), object(o), edges(e), bounds(c.ScreenBoundsOf(o, &e)) {}
+    Picture(const platform::Camera& c, const std::vector<const platform::MeshRenderer*>& m, platform::ScreenRectEdges& e)
+        : cam(c), meshes(m), edges(e), bounds(c.ScreenBoundsOf(m, &e)) {}
     // Sure to be off the screen.
     bool Unseen() const { return bounds.known && !bounds.seen; }
     void Measure() {
-        if (!measured) seen = cam.ScreenRectOf(object, rect, &edges);
+        if (!measured) seen = cam.ScreenRectOf(meshes, rect, &edges);
         measured = true;
     }
 };
@@ -144,7 +144,6 @@ float Farthest(platform::Vector3 lo, platform::Vector3 hi) {
                                 std::max(std::fabs(lo.z), std::fabs(hi.z))};
     return far.magnitude();
 }
-
 
 // Whether picture `what`'s share under the balloon is above `share` (0 or more). The bounds hold
 // the exact rectangles and the inner ones are held by them, and in floats a larger overlap or a
@@ -185,8 +184,19 @@ bool RoundBoundsOf(const platform::Camera& cam, const platform::SceneObject& roo
     return RoundBoundsOf(cam, ToClip(cam), root, out);
 }
 
-bool RoundBoundsOf(const platform::Camera& cam, const platform::Matrix4x4& toClip, const platform::SceneObject& root,
-                   platform::ScreenRect& out) {
+namespace {
+// The meshes below an object as its walk meets them, or the same from a list made of them.
+auto Below(const platform::SceneObject& root) {
+    return [&root](auto&& f) { root.ForEachInChildren<platform::MeshRenderer>(f); };
+}
+auto Listed(const std::vector<const platform::MeshRenderer*>& meshes) {
+    return [&meshes](auto&& f) {
+        for (const platform::MeshRenderer* mr : meshes) f(mr);
+    };
+}
+
+template <class Each>
+bool RoundBoundsOver(const platform::Camera& cam, const platform::Matrix4x4& toClip, Each&& each, platform::ScreenRect& out) {
     const float near = cam.nearClipPlane;
     constexpr double kBall = 0.5 * (1 + 1e-4);  // the primitives' radius, widened far past their rounding
     bool ok = true, any = false;
@@ -195,7 +205,7 @@ bool RoundBoundsOf(const platform::Camera& cam, const platform::Matrix4x4& toCli
         out.max = any ? platform::Vector2::Max(out.max, r.max) : r.max;
         any = true;
     };
-    root.ForEachInChildren<platform::MeshRenderer>([&](const platform::MeshRenderer* mr) {
+    each([&](const platform::MeshRenderer* mr) {
         if (!ok) return;
         const ClipRows m(toClip, mr->transform().localToWorldMatrix());
         platform::ScreenRect r;
@@ -216,23 +226,16 @@ bool RoundBoundsOf(const platform::Camera& cam, const platform::Matrix4x4& toCli
     return ok && any;
 }
 
-bool SphereBounds::Apart(const platform::ScreenRect& r) const {
-    if (!known) return false;
-    return !any || rect.max.x <= r.min.x || rect.min.x >= r.max.x || rect.max.y <= r.min.y || rect.min.y >= r.max.y;
-}
-
-SphereBounds SphereBoundsOf(const platform::Camera& cam, const platform::SceneObject& root) {
-    return SphereBoundsOf(cam, ToClip(cam), root);
-}
-
-SphereBounds SphereBoundsOf(const platform::Camera& cam, const platform::Matrix4x4& toClip, const platform::SceneObject& root) {
+template <class Each>
+SphereBounds SphereBoundsOver(const platform::Camera& cam, const platform::Matrix4x4& toClip, const platform::SceneObject& root,
+                              Each&& each) {
     // A point of a mesh is no farther from the root than the mesh's farthest box corner,
     // stretched by each object's largest scale and moved by its offset on the way up, whatever
     // the rotations.
     SphereBounds b;
     const platform::Transform& top = root.transform();
     float reach = 0;  // in the root's own space
-    root.ForEachInChildren<platform::MeshRenderer>([&](const platform::MeshRenderer* mr) {
+    each([&](const platform::MeshRenderer* mr) {
         const platform::MeshData& mesh = platform::PrimitiveMeshData(mr->mesh);
         float r = Farthest(mesh.boundsMin, mesh.boundsMax);
         for (const platform::Transform* t = &mr->transform(); t && t != &top; t = t->parent())
@@ -276,6 +279,25 @@ SphereBounds SphereBoundsOf(const platform::Camera& cam, const platform::Matrix4
     b.known = true;
     return b;
 }
+}  // namespace
+
+bool RoundBoundsOf(const platform::Camera& cam, const platform::Matrix4x4& toClip, const platform::SceneObject& root,
+                   platform::ScreenRect& out) {
+    return RoundBoundsOver(cam, toClip, Below(root), out);
+}
+
+bool SphereBounds::Apart(const platform::ScreenRect& r) const {
+    if (!known) return false;
+    return !any || rect.max.x <= r.min.x || rect.min.x >= r.max.x || rect.max.y <= r.min.y || rect.min.y >= r.max.y;
+}
+
+SphereBounds SphereBoundsOf(const platform::Camera& cam, const platform::SceneObject& root) {
+    return SphereBoundsOf(cam, ToClip(cam), root);
+}
+
+SphereBounds SphereBoundsOf(const platform::Camera& cam, const platform::Matrix4x4& toClip, const platform::SceneObject& root) {
+    return SphereBoundsOver(cam, toClip, root, Below(root));
+}
 
 bool BallCover::Above(float share) {
     const platform::Camera* cam = platform::Camera::main();
@@ -289,27 +311,29 @@ bool BallCover::Above(float share) {
     }
     Ball* ball = HangingBall();
     if (!ball) return false;
-    Picture balloon(*cam, ball->gameObject(), balloon_);
+    Picture balloon(*cam, balloonMeshes_.Of(ball->gameObject()), balloon_);
     const platform::Matrix4x4 toClip = ToClip(*cam);  // once for both round measures below
     // The balloon is round: its outline hugs it far closer than its box's corners do, so fewer
     // frames need every vertex of it.
-    if (platform::ScreenRect round; balloon.bounds.known && balloon.bounds.seen && RoundBoundsOf(*cam, toClip, ball->gameObject(), round)) {
+    if (platform::ScreenRect round; balloon.bounds.known && balloon.bounds.seen && RoundBoundsOver(*cam, toClip, Listed(balloon.meshes), round)) {
         platform::ScreenRect& o = balloon.bounds.outer;
         o.min = platform::Vector2::Max(o.min, round.min);
         o.max = platform::Vector2::Min(o.max, round.max);
         balloon.bounds.seen = o.max.x > o.min.x && o.max.y > o.min.y;
     }
-    Picture character(*cam, player->gameObject(), character_);
+    Picture character(*cam, characterMeshes_.Of(player->gameObject()), character_);
     if (ShareAbove(balloon, character, share)) return true;
     Transporter* carrier = Transporter::Instance();
     if (!carrier) return false;
     // Most frames the balloon is nowhere near the carrier on the screen: then the carrier is
     // covered by none of it, as its meshes one by one would show.
+    const std::vector<const platform::MeshRenderer*>& carried = carrierMeshes_.Of(carrier->gameObject());
     if ((balloon.measured ? balloon.seen : balloon.bounds.known) &&
-        SphereBoundsOf(*cam, toClip, carrier->gameObject()).Apart(balloon.measured ? balloon.rect : balloon.bounds.outer))
+        SphereBoundsOver(*cam, toClip, carrier->gameObject(), Listed(carried))
+            .Apart(balloon.measured ? balloon.rect : balloon.bounds.outer))
         return false;
-    Picture carried(*cam, carrier->gameObject(), carrier_);
-    return ShareAbove(balloon, carried, share);
+    Picture carriedPicture(*cam, carried, carrier_);
+    return ShareAbove(balloon, carriedPicture, share);
 }
 
 }  // namespace Code

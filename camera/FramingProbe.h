@@ -35,6 +35,10 @@ public:
 
 private:
     platform::ScreenRectEdges balloon_, character_, carrier_;
+    // Each picture's meshes, listed again only when the scene's layout changes; room for a
+    // figure and what it carries, made with the level.
+    static constexpr std::size_t kMeshRoom = 64;
+    platform::MeshList balloonMeshes_{kMeshRoom}, characterMeshes_{kMeshRoom}, carrierMeshes_{kMeshRoom};
 };
 
 // A rectangle on the screen sure to hold every vertex `root` draws (what Camera::ScreenRectOf

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
@@ -42,14 +44,36 @@ void Camera::setAspect(float widthOverHeight) { aspectOverride_ = widthOverHeigh
 
 void Camera::ResetAspect() { aspectOverride_ = 0; }
 
+namespace {
+// Bit for bit, so that a kept matrix is only ever the one the same numbers would give again
+// (+0 and -0, or two NaNs, are not the same input here).
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
 Matrix4x4 Camera::worldToCameraMatrix() const {
-    Matrix4x4 mirrorZ;
-    mirrorZ.at(2, 2) = -1;
-    return mirrorZ * Matrix4x4::TRS(transform().position(), transform().rotation(), Vector3::one()).inverse();
+    const ViewKey key{transform().position(), transform().rotation()};
+    if (!viewKnown_ || !SameBits(key.position, viewKey_.position) || !SameBits(key.rotation, viewKey_.rotation)) {
+        Matrix4x4 mirrorZ;
+        mirrorZ.at(2, 2) = -1;
+        view_ = mirrorZ * Matrix4x4::TRS(key.position, key.rotation, Vector3::one()).inverse();
+        viewKey_ = key;
+        viewKnown_ = true;
+    }
+    return view_;
 }
 
 Matrix4x4 Camera::projectionMatrix() const {
-    return Matrix4x4::Perspective(fieldOfView, aspect(), nearClipPlane, farClipPlane);
+    const ProjectionKey key{fieldOfView, aspect(), nearClipPlane, farClipPlane};
+    if (!projectionKnown_ || !SameBits(key, projectionKey_)) {
+        projection_ = Matrix4x4::Perspective(key.fieldOfView, key.aspect, key.nearClip, key.farClip);
+        projectionKey_ = key;
+        projectionKnown_ = true;
+    }
+    return projection_;
 }
 
 Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
@@ -164,6 +188,18 @@ struct ScreenProjection {
     // to clip space, where a box corner is a sum of one of two terms per axis, and the clip w of
     // a perspective projection is the distance in front of the eye. Its rounding differs from
     // Box's by far less than kBoundsSlack.
+    // toClip * world as far as ClipBox reads it: rows x, y and w by the product's own sums, the
+    // depth row left out (a quarter of the product, for every mesh of every bounds each frame).
+    static Matrix4x4 ClipRows(const Matrix4x4& toClip, const Matrix4x4& world) {
+        Matrix4x4 r;
+        for (int row : {0, 1, 3})
+            for (int col = 0; col < 4; ++col) {
+                float s = 0;
+                for (int k = 0; k < 4; ++k) s += toClip.at(row, k) * world.at(k, col);
+                r.at(row, col) = s;
+            }
+        return r;
+    }
     bool ClipBox(const Matrix4x4& toClip, const MeshData& mesh, ScreenRect& box) const {
         const float lo[3] = {mesh.boundsMin.x, mesh.boundsMin.y, mesh.boundsMin.z};
         const float hi[3] = {mesh.boundsMax.x, mesh.boundsMax.y, mesh.boundsMax.z};
@@ -188,18 +224,27 @@ struct ScreenProjection {
 };
 
 bool Drawn(const MeshRenderer* mr) { return mr->enabled() && mr->color.a > 0.001f; }  // what the renderer skips too
-}  // namespace
 
-bool Camera::ScreenRectOf(const SceneObject& root, ScreenRect& out, ScreenRectEdges* edges) const {
+// The meshes below an object as its walk meets them, or the same from a list made of them.
+auto Below(const SceneObject& root) {
+    return [&root](auto&& f) { root.ForEachInChildren<MeshRenderer>(f); };
+}
+auto Listed(const std::vector<const MeshRenderer*>& meshes) {
+    return [&meshes](auto&& f) {
+        for (const MeshRenderer* mr : meshes) f(mr);
+    };
+}
+
+template <class Each>
+bool RectOver(const ScreenProjection& view, Each&& each, ScreenRect& out, ScreenRectEdges* edges) {
     // Every vertex of every drawn mesh through one view-projection: the rectangle hugs the
     // silhouette (a sphere's box would make it larger by half again). A part whose bounding box
     // lands well inside what the parts before it covered cannot widen the rectangle, so its
     // vertices are skipped; the biggest boxes go first to cover the most.
-    const ScreenProjection view{worldToCameraMatrix(), projectionMatrix(), Screen(), nearClipPlane};
     std::vector<MeshPart>& parts = MeasuredParts();
     parts.clear();
     // Visited, not listed: the camera rig asks every frame.
-    root.ForEachInChildren<MeshRenderer>([&](const MeshRenderer* mr) {
+    each([&](const MeshRenderer* mr) {
         if (!Drawn(mr)) return;
         MeshPart part{mr, view.worldToView * mr->transform().localToWorldMatrix(), {}, true};
         part.boxed = view.Box(part.toView, PrimitiveMeshData(mr->mesh), part.box);
@@ -239,21 +284,21 @@ bool Camera::ScreenRectOf(const SceneObject& root, ScreenRect& out, ScreenRectEd
     return true;
 }
 
-ScreenBounds Camera::ScreenBoundsOf(const SceneObject& root, const ScreenRectEdges* edges) const {
+template <class Each>
+ScreenBounds BoundsOver(const ScreenProjection& view, Each&& each, const ScreenRectEdges* edges) {
     // Each vertex lies inside its mesh's bounds, and with the whole box in front of the eye the
     // projection keeps it inside the box's projected corners: the union of the boxes holds every
     // vertex ScreenRectOf projects. The edge points are vertices it projects, by the same sums.
-    const ScreenProjection view{worldToCameraMatrix(), projectionMatrix(), Screen(), nearClipPlane};
     ScreenBounds b;
     bool known = true, any = false, anyInner = false;
     ScreenRect r, in;
     const Matrix4x4 toClip = view.projection * view.worldToView;
-    root.ForEachInChildren<MeshRenderer>([&](const MeshRenderer* mr) {
+    each([&](const MeshRenderer* mr) {
         if (!Drawn(mr)) return;
         const Matrix4x4 world = mr->transform().localToWorldMatrix();
         if (known) {
             ScreenRect box;
-            known = view.ClipBox(toClip * world, PrimitiveMeshData(mr->mesh), box) && std::isfinite(box.min.x) &&
+            known = view.ClipBox(ScreenProjection::ClipRows(toClip, world), PrimitiveMeshData(mr->mesh), box) && std::isfinite(box.min.x) &&
                     std::isfinite(box.min.y) && std::isfinite(box.max.x) && std::isfinite(box.max.y);
             if (known) {
                 r.min = any ? Vector2::Min(r.min, box.min) : box.min;
@@ -280,13 +325,41 @@ ScreenBounds Camera::ScreenBoundsOf(const SceneObject& root, const ScreenRectEdg
         if (in.max.x > in.min.x && in.max.y > in.min.y) b.inner = in;
     }
     if (!known) return b;
-    const Vector2 slack{kBoundsSlack, kBoundsSlack};
+    const Vector2 slack{Camera::kBoundsSlack, Camera::kBoundsSlack};
     r.min = Vector2::Max(r.min - slack, Vector2{0, 0});
     r.max = Vector2::Min(r.max + slack, view.screen);
     b.known = true;
     b.seen = any && r.max.x > r.min.x && r.max.y > r.min.y;
     b.outer = r;
     return b;
+}
+}  // namespace
+
+bool Camera::ScreenRectOf(const SceneObject& root, ScreenRect& out, ScreenRectEdges* edges) const {
+    const ScreenProjection view{worldToCameraMatrix(), projectionMatrix(), Screen(), nearClipPlane};
+    return RectOver(view, Below(root), out, edges);
+}
+bool Camera::ScreenRectOf(const std::vector<const MeshRenderer*>& meshes, ScreenRect& out, ScreenRectEdges* edges) const {
+    const ScreenProjection view{worldToCameraMatrix(), projectionMatrix(), Screen(), nearClipPlane};
+    return RectOver(view, Listed(meshes), out, edges);
+}
+ScreenBounds Camera::ScreenBoundsOf(const SceneObject& root, const ScreenRectEdges* edges) const {
+    const ScreenProjection view{worldToCameraMatrix(), projectionMatrix(), Screen(), nearClipPlane};
+    return BoundsOver(view, Below(root), edges);
+}
+ScreenBounds Camera::ScreenBoundsOf(const std::vector<const MeshRenderer*>& meshes, const ScreenRectEdges* edges) const {
+    const ScreenProjection view{worldToCameraMatrix(), projectionMatrix(), Screen(), nearClipPlane};
+    return BoundsOver(view, Listed(meshes), edges);
+}
+
+const std::vector<const MeshRenderer*>& MeshList::Of(const SceneObject& root) {
+    if (&root != root_ || epoch_ != SceneObject::LayoutEpoch()) {
+        meshes_.clear();
+        root.ForEachInChildren<MeshRenderer>([&](const MeshRenderer* mr) { meshes_.push_back(mr); });
+        root_ = &root;
+        epoch_ = SceneObject::LayoutEpoch();
+    }
+    return meshes_;
 }
 
 namespace {

@@ -5,6 +5,9 @@
 // is the distance in front of the camera along its forward, in world units.
 // Template use: {"type": "Camera", "fieldOfView": 50, "nearClipPlane": 0.3, "farClipPlane": 500,
 //                "depthTextureMode": "Depth"}
+#include <cstddef>
+#include <vector>
+
 #include "platform/core/Math.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/FieldCodec.h"
@@ -44,6 +47,21 @@ struct ScreenBounds {
     // Surely held by the rectangle: the given edge points of parts still drawn, projected now,
     // clipped to the screen. All zero (no area) when that gives no area.
     ScreenRect inner;
+};
+
+// The mesh renderers on an object and its active descendants, in the order a walk meets them
+// (drawn or not: what they say of themselves is read at each use), kept while the scene's
+// layout stays (SceneObject::LayoutEpoch). For a caller that measures the same figure every
+// frame: its walk, and a type test at every component of it, happen once per change instead.
+class MeshList {
+public:
+    explicit MeshList(std::size_t room = 0) { meshes_.reserve(room); }
+    const std::vector<const MeshRenderer*>& Of(const SceneObject& root);
+
+private:
+    const SceneObject* root_ = nullptr;
+    unsigned long epoch_ = 0;
+    std::vector<const MeshRenderer*> meshes_;
 };
 
 // Whether the camera also renders a depth texture that materials can sample.
@@ -97,6 +115,9 @@ public:
     // only need to know which side of a line its answer falls (a few points a mesh instead of
     // every vertex). See ScreenBounds; `edges` from an earlier ScreenRectOf make `inner`.
     ScreenBounds ScreenBoundsOf(const SceneObject& root, const ScreenRectEdges* edges = nullptr) const;
+    // The same two from a MeshList's meshes (in the walk's order, so to the bit the same).
+    bool ScreenRectOf(const std::vector<const MeshRenderer*>& meshes, ScreenRect& out, ScreenRectEdges* edges = nullptr) const;
+    ScreenBounds ScreenBoundsOf(const std::vector<const MeshRenderer*>& meshes, const ScreenRectEdges* edges = nullptr) const;
     static constexpr float kBoundsSlack = 0.5f;  // pixels `outer` is widened by, for rounding
 
     // The first active and enabled camera tagged "MainCamera" in Scene::Active(), in scene
@@ -108,6 +129,20 @@ public:
 
 private:
     float aspectOverride_ = 0;  // 0: the screen's
+    // The last view and projection worked out, with every bit they were worked out from: the
+    // fade, the rig and the renderer ask for them several times a frame, and between two moves
+    // of the camera the answer is the same.
+    struct ViewKey {
+        Vector3 position;
+        Quaternion rotation;
+    };
+    struct ProjectionKey {
+        float fieldOfView, aspect, nearClip, farClip;
+    };
+    mutable ViewKey viewKey_{};
+    mutable ProjectionKey projectionKey_{};
+    mutable Matrix4x4 view_, projection_;
+    mutable bool viewKnown_ = false, projectionKnown_ = false;
 };
 
 }  // namespace platform

@@ -35,7 +35,9 @@ public:
     SceneObject& gameObject() const { return *owner_; }
     // Added to an object yet (a component is made first, then handed to its object).
     bool attached() const { return owner_ != nullptr; }
-    Transform& transform() const;
+    // Read everywhere, many times a frame: kept beside the owner (an object's transform is
+    // made with it and never changes).
+    Transform& transform() const { return *ownerTransform_; }
 
     bool enabled() const { return enabled_; }
     void setEnabled(bool value);
@@ -110,6 +112,7 @@ private:
     template <class T>
     friend T* WithMoments(T* c);
     SceneObject* owner_ = nullptr;
+    Transform* ownerTransform_ = nullptr;  // owner_'s transform, set with it
     std::uint8_t moments_ = kEveryMoment;
     int slots_[4] = {-1, -1, -1, -1};  // its places in the scene's moment lists and unstarted list
     bool enabled_ = true;

@@ -59,6 +59,7 @@ SceneObject* Scene::CreateForBuild(std::string name, Transform* parent) {
     raw->building_ = true;
     auto t = std::make_unique<Transform>();
     t->owner_ = raw;
+    t->ownerTransform_ = t.get();
     t->awoken_ = true;
     t->moments_ = 0;  // a Transform has no per-frame moment: it stays out of the moment lists
     raw->transform_ = t.get();
@@ -70,6 +71,7 @@ SceneObject* Scene::CreateForBuild(std::string name, Transform* parent) {
     } else {
         roots_.push_back(raw->transform_);
     }
+    SceneObject::LayoutChanged();
     return raw;
 }
 
@@ -225,10 +227,12 @@ void Scene::Destroy(Component& c) {
         return;
     }
     c.destroying_ = true;
+    SceneObject::LayoutChanged();
     pendingComponents_.push_back(&c);
 }
 
 void Scene::MarkDestroying(SceneObject& obj) {
+    SceneObject::LayoutChanged();
     obj.destroying_ = true;
     for (auto& c : obj.components_) c->destroying_ = true;
     for (Transform* child : obj.transform().children()) MarkDestroying(child->gameObject());
@@ -369,6 +373,7 @@ void Scene::FlushDestroyed() {
 }
 
 void Scene::FreeComponents(std::vector<const Component*>& dead) {
+    SceneObject::LayoutChanged();
     if (dead.empty()) return;
     for (const Component* c : dead) Unlist(const_cast<Component&>(*c));
     CloseHoles();
@@ -387,6 +392,7 @@ void Scene::FreeComponents(std::vector<const Component*>& dead) {
 
 void Scene::FreeObjects(const std::vector<SceneObject*>& tops, const std::vector<SceneObject*>& all) {
     if (all.empty()) return;
+    SceneObject::LayoutChanged();
     std::vector<const SceneObject*>& dead = destroyLists_.deadObjs;
     dead.assign(all.begin(), all.end());
     SortUnique(dead);
@@ -417,6 +423,7 @@ void Scene::FreeObjects(const std::vector<SceneObject*>& tops, const std::vector
         if (p->pooled_) Retire(std::move(p));
     }
     CloseObjectHoles();
+    SceneObject::LayoutChanged();
 }
 
 void Scene::ReserveDestroys() {
@@ -479,6 +486,7 @@ std::unique_ptr<Component> Scene::TakeSpareComponent(const std::type_info& type)
         if (!s->held || typeid(*s->at) != type) continue;
         Component& c = *s->at;
         c.owner_ = nullptr;
+        c.ownerTransform_ = nullptr;
         c.enabled_ = true;
         c.awoken_ = c.enableCalled_ = c.started_ = c.destroying_ = c.listed_ = false;
         c.dormantMode_ = Component::kAwake;
@@ -495,6 +503,7 @@ bool Scene::KeepSpare(std::unique_ptr<Component>& c) {
         if (s->at != c.get() || s->held) continue;
         c->Renew();  // gone for everyone who knew it, as a freed one would be
         c->owner_ = nullptr;
+        c->ownerTransform_ = nullptr;
         s->held = std::move(c);
         return true;
     }
@@ -502,6 +511,7 @@ bool Scene::KeepSpare(std::unique_ptr<Component>& c) {
 }
 
 void Scene::Clear() {
+    SceneObject::LayoutChanged();
     sparesAsked_.clear();  // the next level asks again; what was made stays
     std::vector<Transform*> roots = roots_;
     for (Transform* r : roots)

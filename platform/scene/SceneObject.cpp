@@ -12,6 +12,7 @@ bool SceneObject::activeInHierarchy() const {
 
 void SceneObject::SetActive(bool value) {
     if (activeSelf_ == value) return;
+    LayoutChanged();
     bool was = activeInHierarchy();
     activeSelf_ = value;
     bool now = activeInHierarchy();
@@ -26,8 +27,10 @@ std::unique_ptr<Component> SceneObject::TakeSpare(const std::type_info& type) co
 Component* SceneObject::AddComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->owner_ = this;
+    raw->ownerTransform_ = transform_;
     mayHavePhysics_ = mayHavePhysics_ || raw->physicsRole() != Component::PhysicsRole::None;
     components_.push_back(std::move(c));
+    LayoutChanged();
     if (!building_ && !destroying_ && activeInHierarchy()) {
         scene_->AwakeAndEnable(*raw);
     }

@@ -94,11 +94,20 @@ public:
     // The scene's dormant unit this object is in (Scene::AddDormantUnits), or -1.
     int dormantUnit() const;
 
+    // Grows whenever what a walk below any object meets may have changed: an object made,
+    // re-parented, switched on or off, marked for destroying, freed or taken from a pool, a
+    // component added, marked or removed. A list of what lies below an object, made at one
+    // value, still holds while it stays (what the listed components say of themselves, such as
+    // being enabled, is theirs to read).
+    static unsigned long LayoutEpoch() { return layoutEpoch_; }
+
 private:
     friend class Scene;
     friend class Component;
     std::unique_ptr<Component> TakeSpare(const std::type_info& type) const;
     friend class Transform;
+    static void LayoutChanged() { ++layoutEpoch_; }
+    static inline unsigned long layoutEpoch_ = 1;
     // Below the first object the ancestors are known to be active: only each object's own
     // switch is read on the way down.
     template <class T>

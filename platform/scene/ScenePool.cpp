@@ -65,6 +65,7 @@ int Scene::pooledCount(const TemplateData& from) const {
 void Scene::Retire(std::unique_ptr<SceneObject> obj) {
     detail::PooledInstance& instance = *obj->pooled_;
     detail::PoolSlot& slot = instance.slots[static_cast<std::size_t>(obj->poolSlot_)];
+    SceneObject::LayoutChanged();
     // Components added in play go (their OnDestroy has run); those destroyed on their own were
     // kept for this (Scene::FreeComponents).
     std::erase_if(obj->components_, [&](std::unique_ptr<Component>& c) {
@@ -94,6 +95,7 @@ SceneObject* Scene::TakeFromPool(const TemplateData& from, Transform* parent) {
     if (it == waiting_.rend()) return nullptr;
     detail::PooledInstance& instance = **it;
     waiting_.erase(std::next(it).base());
+    SceneObject::LayoutChanged();
 
     for (detail::PoolSlot& slot : instance.slots) {
         SceneObject& o = *slot.object;
@@ -135,6 +137,7 @@ SceneObject* Scene::TakeFromPool(const TemplateData& from, Transform* parent) {
         t.setLocalScale(slot.localScale);
         t.MarkMoved();
     }
+    SceneObject::LayoutChanged();
     return instance.slots.front().object;
 }
 

@@ -55,6 +55,16 @@ void Transform::EnsureWorld() const {
         worldScale_ = localScale_;
     }
     worldDirty_ = false;
+    inverseKnown_ = false;
+}
+
+Matrix4x4 Transform::worldToLocalMatrix() const {
+    EnsureWorld();
+    if (!inverseKnown_) {
+        worldInverse_ = world_.inverse();
+        inverseKnown_ = true;
+    }
+    return worldInverse_;
 }
 
 void Transform::setLocalPosition(Vector3 p) { localPosition_ = p; MarkMoved(); }
@@ -118,6 +128,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         scene.DetachRoot(*this);
     parent_ = newParent;
     ++g_hierarchyEpoch;
+    SceneObject::LayoutChanged();
     if (parent_)
         parent_->children_.push_back(this);
     else

@@ -36,7 +36,7 @@ public:
     Vector3 up() const { return rotation() * Vector3::up(); }
 
     Matrix4x4 localToWorldMatrix() const { EnsureWorld(); return world_; }
-    Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+    Matrix4x4 worldToLocalMatrix() const;
     Vector3 TransformPoint(Vector3 p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
     Vector3 InverseTransformPoint(Vector3 p) const { return worldToLocalMatrix().MultiplyPoint3x4(p); }
     Vector3 TransformDirection(Vector3 d) const { return rotation() * d; }
@@ -92,6 +92,10 @@ private:
     mutable Quaternion worldRotation_{};
     mutable Vector3 worldScale_{1, 1, 1};
     mutable bool worldDirty_ = true;
+    // The world matrix's inverse, worked out on the first read after world_ was: a child placed
+    // in world terms asks its parent for it, often for many children or many times a step.
+    mutable Matrix4x4 worldInverse_;
+    mutable bool inverseKnown_ = false;
 };
 
 }  // namespace platform

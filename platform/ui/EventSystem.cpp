@@ -35,8 +35,10 @@ bool Catches(const Graphic& g, const Scene& scene, Vector2 p) {
         if (!o.activeSelf() || o.isDestroying()) return false;
         root = t;
     }
+    // The point first: most graphics are elsewhere on the screen, and the scene has many roots.
+    if (!RectLayout::ScreenRectOf(obj).Contains(p)) return false;
     const std::vector<Transform*>& roots = scene.roots();
-    return std::find(roots.begin(), roots.end(), root) != roots.end() && RectLayout::ScreenRectOf(obj).Contains(p);
+    return std::find(roots.begin(), roots.end(), root) != roots.end();
 }
 
 // The control that handles pointers for a graphic: the first live one at or above it.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <utility>
@@ -55,6 +57,93 @@ TEST_F(CameraTest, WorldAndViewportPointsRoundTripFromAnyPose) {
             // z is the distance along the camera's forward.
             EXPECT_NEAR(Vector3::Dot(world - pose.position, eye->transform().forward()), vp.z, 1e-3f);
         }
+}
+
+// The view and projection follow every change made after a read (the camera's own moves, a
+// parent's, its lens, the screen), to the bit of a camera that never read them before.
+TEST_F(CameraTest, ViewAndProjectionFollowEveryChangeAfterARead) {
+    SceneObject* rig = scene.CreateObject("Rig");
+    eye->transform().SetParent(&rig->transform());
+    eye->transform().setLocalPosition({0, 2, -6});
+    auto bits = [](const Matrix4x4& a, const Matrix4x4& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"nothing", [] {}},
+        {"moved", [&] { eye->transform().setLocalPosition({0.5f, 2, -6}); }},
+        {"turned", [&] { eye->transform().setLocalEulerAngles({12, -30, 0}); }},
+        {"its parent moved", [&] { rig->transform().setPosition({0, 0, 40}); }},
+        {"its parent turned", [&] { rig->transform().setEulerAngles({0, 90, 0}); }},
+        {"moved by a zero's sign", [&] { eye->transform().setLocalPosition({-0.0f, 2, -6}); }},
+        {"field of view", [&] { cam->fieldOfView = 45; }},
+        {"near plane", [&] { cam->nearClipPlane = 1; }},
+        {"far plane", [&] { cam->farClipPlane = 300; }},
+        {"aspect set", [&] { cam->setAspect(1.5f); }},
+        {"aspect reset", [&] { cam->ResetAspect(); }},
+        {"screen resized", [] { Camera::SetScreenSize(1080, 1200); }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        (void)cam->worldToCameraMatrix();
+        (void)cam->projectionMatrix();
+        c.change();
+        SceneObject* twin = scene.CreateObject("Twin");
+        twin->transform().setPosition(eye->transform().position());
+        twin->transform().setRotation(eye->transform().rotation());
+        auto* fresh = twin->AddComponent<Camera>();
+        fresh->fieldOfView = cam->fieldOfView;
+        fresh->nearClipPlane = cam->nearClipPlane;
+        fresh->farClipPlane = cam->farClipPlane;
+        fresh->setAspect(cam->aspect());
+        EXPECT_TRUE(bits(cam->worldToCameraMatrix(), fresh->worldToCameraMatrix()));
+        EXPECT_TRUE(bits(cam->projectionMatrix(), fresh->projectionMatrix()));
+        scene.Destroy(*twin);
+    }
+}
+
+// A kept list of an object's meshes is the walk's list after any change of what lies below it.
+TEST_F(CameraTest, AMeshListFollowsEveryChangeBelowItsObject) {
+    SceneObject* holder = scene.CreateObject("Holder");
+    SceneObject* figure = scene.CreateObject("Figure", &holder->transform());
+    SceneObject* arm = scene.CreateObject("Arm", &figure->transform());
+    SceneObject* hand = scene.CreateObject("Hand", &arm->transform());
+    SceneObject* elsewhere = scene.CreateObject("Elsewhere");
+    figure->AddComponent<MeshRenderer>();
+    MeshRenderer* armMesh = arm->AddComponent<MeshRenderer>();
+    hand->AddComponent<MeshRenderer>();
+    MeshRenderer* loose = elsewhere->AddComponent<MeshRenderer>();
+    SceneObject* made = nullptr;
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"nothing", [] {}},
+        {"a mesh added", [&] { hand->AddComponent<MeshRenderer>(); }},
+        {"an object made below", [&] { made = scene.CreateObject("Made", &hand->transform()); }},
+        {"a mesh on it", [&] { made->AddComponent<MeshRenderer>(); }},
+        {"a part switched off", [&] { arm->SetActive(false); }},
+        {"and on", [&] { arm->SetActive(true); }},
+        {"the holder switched off", [&] { holder->SetActive(false); }},
+        {"and on", [&] { holder->SetActive(true); }},
+        {"a mesh destroyed", [&] { scene.Destroy(*armMesh); }},
+        {"the frame's destroys done", [&] { scene.FlushDestroyed(); }},
+        {"a part destroyed", [&] { scene.Destroy(*made); }},
+        {"and freed", [&] { scene.FlushDestroyed(); }},
+        {"a mesh brought in", [&] { elsewhere->transform().SetParent(&figure->transform()); }},
+        {"a part taken out", [&] { hand->transform().SetParent(nullptr); }},
+        {"a mesh switched off (still listed)", [&] { loose->setEnabled(false); }},
+    };
+    MeshList kept;
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        (void)kept.Of(*figure);
+        c.change();
+        std::vector<const MeshRenderer*> walked;
+        figure->ForEachInChildren<MeshRenderer>([&](const MeshRenderer* mr) { walked.push_back(mr); });
+        EXPECT_EQ(kept.Of(*figure), walked);
+    }
+    EXPECT_EQ(kept.Of(*elsewhere).size(), 1u);  // another object's list is its own
 }
 
 TEST_F(CameraTest, TheViewportSpansTheFieldOfViewAndTheAspect) {

@@ -76,7 +76,10 @@ TEST(Transform, ReadsAfterAChangeSeeTheChange) {
         (void)c.leaf->rotation();
         (void)c.leaf->lossyScale();
         (void)c.leaf->localToWorldMatrix();
+        (void)c.leaf->InverseTransformPoint({1, 2, 3});
+        (void)c.mid->InverseTransformPoint({1, 2, 3});
         (void)c.other->localToWorldMatrix();
+        (void)c.other->InverseTransformPoint({1, 2, 3});
         change.apply(c);
         const Matrix4x4 want = FromLocals(*c.leaf);
         ExpectNear(c.leaf->position(), want.MultiplyPoint3x4(Vector3::zero()));
@@ -87,6 +90,11 @@ TEST(Transform, ReadsAfterAChangeSeeTheChange) {
         Vector3 scale = c.leaf->localScale();
         for (const Transform* t = c.leaf->parent(); t; t = t->parent()) scale = Vector3::Scale(t->localScale(), scale);
         ExpectNear(c.leaf->lossyScale(), scale);
+        // Placing in world terms goes through the inverse of the parent's world matrix, kept too.
+        const Matrix4x4 inverse = want.inverse();
+        ExpectNear(c.leaf->InverseTransformPoint({1, 2, 3}), inverse.MultiplyPoint3x4({1, 2, 3}));
+        c.leaf->setPosition({4, 5, 6});
+        ExpectNear(c.leaf->position(), {4, 5, 6});
     }
 }
 
