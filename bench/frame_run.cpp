@@ -39,8 +39,8 @@
 // After the bot's play (the steady state and the level changes) it has a plain run of the same
 // level and seed played as long in a fresh process (bench/SameGame.h) and compares the physics
 // world after every frame: a line says whether the game measured was the game balloon_toss
-// plays, and the exit code is 1 when it was not. The reload frames come after that check: they
-// are made by the benchmark, not by the bot.
+// plays, and the exit code is 1 when it was not. The reload frames, made by the benchmark and not
+// by the bot, are left out of the check, and measured before it.
 // Figures are printed, never checked: speed depends on the machine.
 #include <sys/resource.h>
 #include <time.h>
@@ -704,11 +704,6 @@ int main(int argc, char** argv) {
             if (static_cast<int>(changes.size()) < kLevelChanges)
                 std::printf("level changes: only %zu of %d within %d frames\n", changes.size(), kLevelChanges,
                             kLevelChangeFrameLimit);
-            // Every frame so far was the bot playing as in balloon_toss (what follows is not).
-            std::fflush(stdout);
-            const auto plainMarks = bench::PlainRunMarks(program, level.index, *seed, static_cast<int>(marks.size()));
-            if (!SayWhetherSameGame(marks, plainMarks, level.index, *seed)) result = 1;
-
             // Reload frames: a retry (the scene reloads at the end of the frame), and a level
             // advance (the record saved, then the reload, in one frame, as the next-level press
             // does). Then what the save's disk write takes, now on the writer thread: Flush waits
@@ -749,6 +744,12 @@ int main(int argc, char** argv) {
                         saveDir.parent_path().c_str(), Percentile(saveCallMs, 50), Max(saveCallMs),
                         Percentile(diskMs, 50), Max(diskMs));
             app.Stop();
+            // The marks are of the bot's frames alone (the reloads above are the benchmark's). The
+            // plain run comes last: the seconds spent waiting for it leave the caches cold, which
+            // the reload and save figures would pay for.
+            std::fflush(stdout);
+            const auto plainMarks = bench::PlainRunMarks(program, level.index, *seed, static_cast<int>(marks.size()));
+            if (!SayWhetherSameGame(marks, plainMarks, level.index, *seed)) result = 1;
         }
         // They refer to this block's locals.
         for (auto* list : {&MirelEvents::OnEndGame, &MirelEvents::OnStartGame, &MirelEvents::OnNextLevel,
