@@ -13,6 +13,21 @@
 namespace platform {
 
 namespace {
+// A vertex array over one buffer of vertices whose attributes 0, 1 and 2 are three, three and
+// four floats at the given offsets, drawn through an index buffer of its own (left bound).
+void MakeIndexedArray(GLuint& vao, GLuint& vertices, GLuint& indices, GLsizei stride, const std::size_t (&offsets)[3]) {
+    constexpr GLint kSizes[3] = {3, 3, 4};
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glGenBuffers(1, &vertices);
+    glBindBuffer(GL_ARRAY_BUFFER, vertices);
+    for (GLuint a = 0; a < 3; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribPointer(a, kSizes[a], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsets[a]));
+    }
+    glGenBuffers(1, &indices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
+}
 
 // The sun when the scene has no Light: from above, a little from the front left.
 const Vector3 kDefaultSun = Vector3{0.35f, -1.0f, 0.55f}.normalized();
@@ -198,31 +213,10 @@ bool WorldRenderer::Init() {
     glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(BlobShadow), reinterpret_cast<void*>(offsetof(BlobShadow, strength)));
     glVertexAttribDivisor(2, 1);
 
-    glGenVertexArrays(1, &effectVao_);
-    glBindVertexArray(effectVao_);
-    glGenBuffers(1, &effectBuffer_);
-    glBindBuffer(GL_ARRAY_BUFFER, effectBuffer_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), reinterpret_cast<void*>(offsetof(EffectVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), reinterpret_cast<void*>(offsetof(EffectVertex, u)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), reinterpret_cast<void*>(offsetof(EffectVertex, color)));
-    glGenBuffers(1, &effectIndexBuffer_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, effectIndexBuffer_);
-
-    glGenVertexArrays(1, &placedVao_);
-    glBindVertexArray(placedVao_);
-    glGenBuffers(1, &placedBuffer_);
-    glBindBuffer(GL_ARRAY_BUFFER, placedBuffer_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(PlacedVertex), reinterpret_cast<void*>(offsetof(PlacedVertex, world)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(PlacedVertex), reinterpret_cast<void*>(offsetof(PlacedVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(PlacedVertex), reinterpret_cast<void*>(offsetof(PlacedVertex, color)));
-    glGenBuffers(1, &placedIndexBuffer_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, placedIndexBuffer_);
+    MakeIndexedArray(effectVao_, effectBuffer_, effectIndexBuffer_, sizeof(EffectVertex),
+                     {offsetof(EffectVertex, position), offsetof(EffectVertex, u), offsetof(EffectVertex, color)});
+    MakeIndexedArray(placedVao_, placedBuffer_, placedIndexBuffer_, sizeof(PlacedVertex),
+                     {offsetof(PlacedVertex, world), offsetof(PlacedVertex, normal), offsetof(PlacedVertex, color)});
 
     glGenVertexArrays(1, &emptyVao_);
     glBindVertexArray(0);
