@@ -2,6 +2,7 @@
 // What the headless benchmark runs share: which level they play and how they sum up timings.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,10 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <stdlib.h>
+
+#include "platform/app/CommandLine.h"
 
 namespace bench {
 
@@ -54,6 +59,28 @@ inline LevelChoice LongestLevel(const std::filesystem::path& assets) {
         if (best.index < 0 || z > bestZ || (z == bestZ && c.bytes > best.bytes)) best = c;
     }
     return best;
+}
+
+// ---- headless runs -------------------------------------------------------------------------
+// A fresh save folder for one run, in the temp directory and named after the benchmark; empty,
+// with a message, when none can be made.
+inline std::string MakeSaveFolder(const char* bench) {
+    std::string folder = (std::filesystem::temp_directory_path() / (std::string(bench) + ".XXXXXX")).string();
+    if (mkdtemp(folder.data())) return folder;
+    std::fprintf(stderr, "%s: cannot make a save folder: ", bench);
+    std::perror(nullptr);
+    return {};
+}
+
+// What every headless benchmark run plays with: no window, no narration, its own save folder.
+inline platform::Options HeadlessOptions(const std::filesystem::path& assets, int level, const std::string& saveDir) {
+    platform::Options o;
+    o.headless = true;
+    o.assets = assets.string();
+    o.level = level;
+    o.saveDir = saveDir;
+    o.narrate = false;
+    return o;
 }
 
 // ---- figures -------------------------------------------------------------------------------

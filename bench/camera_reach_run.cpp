@@ -38,19 +38,11 @@ struct Figures {
 Figures Play(const std::filesystem::path& assets, int level, unsigned seed) {
     using Code::Utils::PlayArea;
     Figures f;
-    std::string saveTemplate = (std::filesystem::temp_directory_path() / "camera_reach_run.XXXXXX").string();
-    if (!mkdtemp(saveTemplate.data())) {
-        std::perror("camera_reach_run: cannot make a save folder");
-        std::exit(1);
-    }
-    platform::Options o;
-    o.headless = true;
+    const std::string saveTemplate = bench::MakeSaveFolder("camera_reach_run");
+    if (saveTemplate.empty()) std::exit(1);
+    platform::Options o = bench::HeadlessOptions(assets, level, saveTemplate);
     o.autoplay = true;
-    o.assets = assets.string();
-    o.level = level;
     o.seed = seed;
-    o.saveDir = saveTemplate;
-    o.narrate = false;
     {
         game::GameSession session(1, true, true);
         platform::GameHooks hooks = session.Hooks();

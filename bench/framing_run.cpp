@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchLevels.h"
 #include "camera/FramingProbe.h"
 #include "game/GameSession.h"
 #include "platform/app/Application.h"
@@ -57,19 +58,11 @@ const char* Name(Player p) {
 
 LevelFigures PlayLevel(const std::filesystem::path& assets, int level, double seconds, Player who) {
     const bool bot = who == Player::Bot;
-    std::string saveTemplate = (std::filesystem::temp_directory_path() / "framing_run.XXXXXX").string();
+    const std::string saveTemplate = bench::MakeSaveFolder("framing_run");
     LevelFigures f;
-    if (!mkdtemp(saveTemplate.data())) {
-        std::perror("framing_run: cannot make a save folder");
-        std::exit(1);
-    }
-    platform::Options o;
-    o.headless = true;
+    if (saveTemplate.empty()) std::exit(1);
+    platform::Options o = bench::HeadlessOptions(assets, level, saveTemplate);
     o.autoplay = bot;
-    o.assets = assets.string();
-    o.level = level;
-    o.saveDir = saveTemplate;
-    o.narrate = false;
     o.seed = 7;  // every run plays the same game, so runs compare
     bool ended = false;
     {

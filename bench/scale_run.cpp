@@ -31,15 +31,10 @@ constexpr int kSteadyFrames = 20 * 60;
 constexpr float kGap = 20.0f;  // between one copy's finish and the next copy's start
 
 int RunAtScale(int copies, const bench::LevelChoice& level, const std::filesystem::path& assets) {
-    std::string saveTemplate = (std::filesystem::temp_directory_path() / "scale_run.XXXXXX").string();
-    if (!mkdtemp(saveTemplate.data())) return 1;
-    platform::Options o;
-    o.headless = true;
+    const std::string saveTemplate = bench::MakeSaveFolder("scale_run");
+    if (saveTemplate.empty()) return 1;
+    platform::Options o = bench::HeadlessOptions(assets, level.index, saveTemplate);
     o.autoplay = true;
-    o.assets = assets.string();
-    o.level = level.index;
-    o.saveDir = saveTemplate;
-    o.narrate = false;
     o.seed = 7;  // every run plays the same game, so runs compare
 
     game::GameSession session(o.attempts, true, true);
